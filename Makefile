@@ -1,0 +1,58 @@
+# The two commands that matter: `make run` (set up, build, play) and `make test`
+# (set up, build, every test). Everything else here is a step of those two.
+JOBS   ?= $(shell nproc)
+BUILD  ?= build
+ASAN   ?= build-asan
+FUZZ   ?= build-fuzz
+FUZZ_SECONDS ?= 5
+CMAKE_FLAGS ?=
+
+.PHONY: all setup build run test unit asan smoke fuzz bench clean
+
+all: build
+
+setup:
+	@scripts/setup
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/quillmoor $(ARGS)
+
+# Unit tests, then the same tests under ASan and UBSan, then the fuzzers briefly.
+test: unit asan fuzz
+	@echo "make test: all suites passed"
+
+unit: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+$(ASAN)/CMakeCache.txt:
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+
+asan: setup $(ASAN)/CMakeCache.txt
+	cmake --build $(ASAN) -j $(JOBS)
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+$(FUZZ)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+
+fuzz: setup $(FUZZ)/CMakeCache.txt
+	cmake --build $(FUZZ) -j $(JOBS) --target qm_fuzzers
+	@for f in $(FUZZ)/fuzz/fuzz_*; do \
+		[ -x "$$f" ] || continue; \
+		echo "fuzzing $$f for $(FUZZ_SECONDS) s"; \
+		mkdir -p $(FUZZ)/corpus/$$(basename $$f); \
+		"$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $(FUZZ)/corpus/$$(basename $$f) fuzz/corpus/$$(basename $$f) 2>$(FUZZ)/$$(basename $$f).log \
+			|| { tail -n 40 $(FUZZ)/$$(basename $$f).log; exit 1; }; \
+	done
+
+bench: build
+	./$(BUILD)/bench/quillmoor_bench $(ARGS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)
