@@ -51,16 +51,16 @@ bool Has(const xml_node* n, const char* a) { return Attribute(n, a) != nullptr; 
 // Map sizes and the story stage at which the player first reaches each map (docs/world.md).
 struct MapInfo {
   const char* name;
-  int width, height, stage;
+  int width, height, stage, number;
 };
 const MapInfo kMaps[] = {
-    {"beginning", 30, 20, 1}, {"beginning_house1", 12, 10, 1}, {"futuretownresidence", 30, 16, 2},
-    {"futuretowncenter", 60, 45, 2}, {"futurelab", 32, 34, 2}, {"sewer", 24, 24, 3}, {"medievalland", 60, 50, 5},
-    {"woodenhouse1", 12, 12, 5}, {"medievalcastle", 30, 24, 5}, {"medievalmine", 36, 30, 5}, {"ship", 10, 17, 5},
-    {"dinocave1", 40, 40, 1}, {"dinoland", 90, 80, 4}, {"dinocave2", 40, 30, 4}, {"dinohut1", 12, 10, 4},
-    {"empty", 36, 25, 1}, {"empty2", 36, 25, 7}, {"icekingdom", 70, 66, 6}, {"icehall", 24, 18, 6},
-    {"icecave1", 40, 30, 6}, {"volcano1", 40, 30, 6}, {"volcano2", 66, 37, 6}, {"volcano3", 37, 25, 6},
-    {"icedragoncave1", 40, 30, 6}, {"icedragoncave2", 34, 20, 7}, {"ending", 30, 26, 7}, {"ending_house1", 12, 10, 7}};
+    {"beginning", 30, 20, 1, 59}, {"beginning_house1", 12, 10, 1, -1}, {"futuretownresidence", 30, 16, 2, -1},
+    {"futuretowncenter", 60, 45, 2, 4}, {"futurelab", 32, 34, 2, 11}, {"sewer", 24, 24, 3, 12}, {"medievalland", 60, 50, 5, 2},
+    {"woodenhouse1", 12, 12, 5, -1}, {"medievalcastle", 30, 24, 5, 16}, {"medievalmine", 36, 30, 5, 7}, {"ship", 10, 17, 5, -1},
+    {"dinocave1", 40, 40, 1, 1}, {"dinoland", 90, 80, 4, 0}, {"dinocave2", 40, 30, 4, 6}, {"dinohut1", 12, 10, 4, -1},
+    {"empty", 36, 25, 1, -1}, {"empty2", 36, 25, 7, -1}, {"icekingdom", 70, 66, 6, 3}, {"icehall", 24, 18, 6, -1},
+    {"icecave1", 40, 30, 6, 8}, {"volcano1", 40, 30, 6, 9}, {"volcano2", 66, 37, 6, 13}, {"volcano3", 37, 25, 6, 14},
+    {"icedragoncave1", 40, 30, 6, 10}, {"icedragoncave2", 34, 20, 7, 15}, {"ending", 30, 26, 7, 5}, {"ending_house1", 12, 10, 7, -1}};
 // The stage at which each NPC's map is first reached, by NPC id.
 const int kNpcStage[] = {1, 2, 2, 2, 2, 3, 2, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 2, 5, 6, 6, 6, 6, 6, 6, 2,
                          2, 2, 2, 2, 2, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 7, 7, 7, 7, 1, 5};
@@ -124,6 +124,7 @@ struct Kind {
 
 struct World {
   std::vector<int> objectIds, kindIds, npcIds, recipeIds, tutorialIds, helpIds;
+  std::vector<std::pair<std::string, int>> hintTriggers;  // in file order; empty type: none
   std::map<int, Object> objects;
   std::vector<Recipe> recipes;
   std::vector<Kind> kinds;
@@ -238,6 +239,8 @@ World LoadWorld() {
     for (xml_node* g = help.root->first_node("helps"); g; g = g->next_sibling("helps"))
       for (xml_node* h = g->first_node("help"); h; h = h->next_sibling("help")) {
         w.helpIds.push_back(Int(h, "id"));
+        xml_node* trigger = h->first_node("trigger");
+        w.hintTriggers.emplace_back(trigger ? Text(trigger, "type") : "", trigger ? Int(trigger, "value") : 0);
         for (const char* part : {"text1", "text2"})
           if (xml_node* tx = h->first_node(part)) w.textKeys.push_back(Text(tx, "value"));
       }
@@ -638,6 +641,52 @@ TEST(WorldStory, EveryStageCanBeFinishedWithWhatTheWorldOffersByThen) {
       EXPECT_TRUE(reach[7].quests.count(id)) << "quest " << id << " can never be finished";
     }
   }
+}
+
+// The hint chain follows the story: every hint can be fulfilled, and no hint waits on a stage
+// later than a hint after it, or it would hide that one until then.
+TEST(WorldStory, HintsFollowTheStoryInOrder) {
+  const World& w = TheWorld();
+  std::vector<Reach> reach(8);
+  for (int s = 1; s <= 7; ++s) reach[s] = ReachAt(w, s);
+  std::map<int, int> memo;
+  struct Dated {
+    size_t index;
+    int earliest, exact;  // exact: the stage the story reaches it in, when the trigger fixes one
+  };
+  std::vector<Dated> hints;
+  for (size_t i = 0; i < w.hintTriggers.size(); ++i) {
+    const auto& [type, value] = w.hintTriggers[i];
+    if (type.empty()) continue;
+    Dated d{i, 8, 8};
+    for (int s = 7; s >= 1; --s) {
+      const Reach& r = reach[s];
+      bool done = false;
+      if (type == "Object") done = r.items.count(value) > 0;
+      if (type == "Quest") done = r.quests.count(value) > 0 || (value >= 221 && value <= 291 && StoryStage(value) <= s);
+      if (type == "Monster") done = r.kills.count(value) > 0;
+      if (type == "Condition") done = r.conditions.count(value) > 0;
+      if (type == "Zone")
+        for (const MapInfo& m : kMaps) done = done || (m.number == value && m.stage <= s);
+      if (done) d.earliest = s;
+    }
+    if (type == "Quest" && w.quests.count(value)) d.exact = QuestStage(w, value, memo);
+    if (type == "Condition") d.exact = ConditionStage(value);
+    if (type == "Zone")
+      for (const MapInfo& m : kMaps)
+        if (m.number == value) d.exact = m.stage;
+    EXPECT_LE(d.earliest, 7) << "hint " << w.helpIds[i] << " (" << type << " " << value << ") can never be fulfilled";
+    hints.push_back(d);
+  }
+  EXPECT_GE(hints.size(), 20u);
+  for (size_t a = 0; a < hints.size(); ++a)
+    for (size_t b = a + 1; b < hints.size(); ++b) {
+      EXPECT_LE(hints[a].earliest, hints[b].exact)
+          << "hint " << w.helpIds[hints[a].index] << " waits past hint " << w.helpIds[hints[b].index];
+    }
+  const size_t last = std::find(w.helpIds.begin(), w.helpIds.end(), 89) - w.helpIds.begin();
+  ASSERT_LT(last, w.hintTriggers.size());
+  EXPECT_TRUE(w.hintTriggers[last].first.empty()) << "hint 89 is the last word and must never be current itself";
 }
 
 TEST(WorldStory, BroodCountsCanBeMetExactly) {
