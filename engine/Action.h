@@ -32,7 +32,8 @@ class Action : public Ref {
   int m_tag = -1;
 };
 
-// An action with a duration. update(t) receives the progress 0..1.
+// An action with a duration. Each step adds dt to the elapsed time and calls
+// update(t) with the progress min(1, elapsed / duration) (1 at once for duration 0).
 class FiniteTimeAction : public Action {
  public:
   float getDuration() const { return m_duration; }
@@ -45,7 +46,6 @@ class FiniteTimeAction : public Action {
   explicit FiniteTimeAction(float duration) : m_duration(duration) {}
   float m_duration = 0;
   float m_elapsed = 0;
-  bool m_firstTick = true;
 };
 
 class MoveTo : public FiniteTimeAction {
@@ -248,6 +248,7 @@ class ActionManager {
   // Steps every running action by dt; finished actions are removed. Actions added or
   // removed by callbacks during the step are handled safely.
   void update(float dt);
+  // Releases the actions that were removed or finished (done at once outside a step).
   void clear();
 
  private:

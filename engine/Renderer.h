@@ -45,7 +45,6 @@ class RenderQueue {
   std::vector<DrawCommand> m_commands;
   std::vector<Rect> m_clips;
   std::vector<int> m_clipStack;
-  std::vector<DrawCommand> m_scratch;
   uint32_t m_sequence = 0;
 };
 
