@@ -73,6 +73,7 @@ class LocalServer {
       std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
       for (int fd : clients) fds.push_back({fd, POLLIN, 0});
       if (poll(fds.data(), fds.size(), 20) <= 0) continue;
+      const size_t polled = clients.size();  // a client accepted below is polled next time
       if (fds[0].revents & POLLIN) {
         int fd = accept(m_listen, nullptr, nullptr);
         if (fd >= 0) {
@@ -85,7 +86,7 @@ class LocalServer {
           }
         }
       }
-      for (size_t i = clients.size(); i-- > 0;) {
+      for (size_t i = polled; i-- > 0;) {
         if (!(fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         char buffer[2048];
         ssize_t got = recv(clients[i], buffer, sizeof buffer, 0);
