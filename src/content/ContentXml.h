@@ -1,7 +1,9 @@
 #pragma once
 // Small readers the content loaders share on top of the game's attribute readers.
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/DataFile.h"
 
@@ -47,5 +49,12 @@ inline bool BoolAttribute(const xml_node* node, const char* name) {
 }
 
 inline bool HasAttribute(const xml_node* node, const char* name) { return Attribute(node, name) != nullptr; }
+
+// How an element is named in error lines: its kind, its place in the file and its id.
+inline std::string ElementName(const char* kind, int position, int id) {
+  char text[64];
+  std::snprintf(text, sizeof(text), "%s #%d (id %d)", kind, position, id);
+  return text;
+}
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/ContentLimits.h"
+#include "content/ContentXml.h"
 #include "engine/Log.h"
 
 namespace content {
@@ -31,12 +32,6 @@ bool PlaceAtId(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item, i
   if (static_cast<size_t>(id) >= list.size()) list.resize(id + 1);
   list[id] = std::move(item);
   return true;
-}
-
-inline std::string ElementName(const char* kind, int position, int id) {
-  char text[64];
-  std::snprintf(text, sizeof(text), "%s #%d (id %d)", kind, position, id);
-  return text;
 }
 
 }  // namespace content
