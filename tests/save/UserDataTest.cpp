@@ -1,6 +1,7 @@
 // The progress record in memory: the new game, its setters and their bounds, the
 // new-item rule, restarts and the queries that read content through the hooks.
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
