@@ -123,7 +123,9 @@ std::string Printable(const char* text, size_t capacity) {
   return out;
 }
 
-enum class e_Read { Loaded, Nothing, Damaged };
+// Unreadable: the file looks like a save but could not be read just now (locked, an
+// input error); it is neither loaded nor touched.
+enum class e_Read { Loaded, Nothing, Damaged, Unreadable };
 
 struct s_ReadResult {
   e_Read Outcome = e_Read::Nothing;
@@ -140,6 +142,12 @@ s_ReadResult ReadSave(c_UserData* record, const std::string& path) {
     result.Why = std::move(why);
     return result;
   };
+  // A failed statement: damaged when SQLite says the file is not a save of ours.
+  auto failed = [&result](int code, const std::string& what, const char* message) {
+    result.Outcome = IsDamage(code) ? e_Read::Damaged : e_Read::Unreadable;
+    result.Why = what + ": " + message;
+    return result;
+  };
   if (!PathExists(path)) {
     engine::logInfo("no save at %s yet", path.c_str());
     return result;
@@ -150,31 +158,32 @@ s_ReadResult ReadSave(c_UserData* record, const std::string& path) {
   bool hasTable = false;
   {
     c_Statement query(db.Get(), kTableQuery);
-    if (!query.Prepared()) return damaged(std::string("cannot be read: ") + db.Message());
+    if (!query.Prepared()) return failed(query.Result(), "cannot be read", db.Message());
     int step = query.Step();
     if (step == SQLITE_ROW) {
       hasTable = true;
     } else if (step != SQLITE_DONE) {
-      return damaged(std::string("cannot be read: ") + db.Message());
+      return failed(step, "cannot be read", db.Message());
     }
   }
   if (!hasTable) {
     // An empty database is what a crash during the very first save leaves: no save yet.
     c_Statement count(db.Get(), "SELECT count(*) FROM sqlite_master;");
-    if (!count.Prepared() || count.Step() != SQLITE_ROW) return damaged(std::string("cannot be read: ") + db.Message());
+    if (!count.Prepared()) return failed(count.Result(), "cannot be read", db.Message());
+    if (count.Step() != SQLITE_ROW) return failed(count.Result(), "cannot be read", db.Message());
     if (sqlite3_column_int(count.Get(), 0) != 0) return damaged("a database of other tables, without the table Master");
     engine::logInfo("save %s is empty: a new game starts", path.c_str());
     return result;
   }
 
   c_Statement read(db.Get(), kReadRecord);
-  if (!read.Prepared()) return damaged(std::string("the table Master has another layout: ") + db.Message());
+  if (!read.Prepared()) return failed(read.Result(), "the table Master has another layout", db.Message());
   int step = read.Step();
   if (step == SQLITE_DONE) {
     engine::logInfo("save %s holds no record: a new game starts", path.c_str());
     return result;
   }
-  if (step != SQLITE_ROW) return damaged(std::string("the record cannot be read: ") + db.Message());
+  if (step != SQLITE_ROW) return failed(step, "the record cannot be read", db.Message());
   int type = sqlite3_column_type(read.Get(), 0);
   if (type != SQLITE_BLOB) return damaged(type == SQLITE_NULL ? "the record is NULL" : "the record is not a blob");
 
@@ -346,6 +355,12 @@ void c_UserData::LoadUserData() {
   const std::string path = SavePath();
   s_ReadResult read = ReadSave(this, path);
   bool movedAside = false;
+  if (read.Outcome == e_Read::Unreadable) {
+    // Not damaged, only out of reach now: a new game is played, but never saved over it.
+    engine::logError("save %s %s: it is left as it is and this run will not save over it", path.c_str(),
+                     read.Why.c_str());
+    SaveFileHeld = true;
+  }
   if (read.Outcome == e_Read::Damaged || read.OddSize) {
     engine::logError("save %s cannot be used as it is: %s", path.c_str(), read.Why.c_str());
     movedAside = MoveSaveAside(path, read.Why.c_str());
@@ -464,7 +479,7 @@ bool c_UserData::SaveUserData() {
     PushMenu("popupwarningunabletosave");
   };
   if (SaveFileHeld) {
-    engine::logError("not saving: the damaged save %s could not be moved aside", path.c_str());
+    engine::logError("not saving: the save %s that could not be read is kept as it is", path.c_str());
     reportUnable(nullptr, 0);
     return false;
   }

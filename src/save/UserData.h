@@ -190,7 +190,7 @@ class c_UserData {
   static inline s_UserDataHooks Hooks;
   // One flag for the whole run: the first save error is reported, later ones only shown.
   static inline bool SaveErrorReported = false;
-  // Set when a damaged save could not be moved aside: nothing is written over it in this run.
+  // Set when a save could not be read nor moved aside: nothing is written over it in this run.
   static inline bool SaveFileHeld = false;
   // The save file's full path: the writable directory followed by "save.db".
   static std::string SavePath();

@@ -261,6 +261,29 @@ TEST_F(SaveFile, UnusableSaveIsKeptAsideAndANewOneStarted) {
   }
 }
 
+// A save locked by another program at start-up is not damaged: it is neither moved
+// nor written over for the whole run.
+TEST_F(SaveFile, SaveOutOfReachAtStartUpIsNeverSavedOver) {
+  m_Record->Diamonds = 500;
+  ASSERT_TRUE(m_Record->SaveUserData());
+  std::vector<unsigned char> original = ReadFile(SavePath());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(SavePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  std::unique_ptr<c_UserData> loaded = NewRecord();
+  loaded->LoadUserData();
+  sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_FALSE(loaded->SaveUserData()) << "the lock is gone, but the run still does not save over it";
+
+  EXPECT_EQ(loaded->Diamonds, 25);
+  EXPECT_TRUE(DamagedFiles().empty());
+  EXPECT_EQ(PopUps("popupwarningdatacorrupted"), 0);
+  EXPECT_EQ(PopUps("popupwarningunabletosave"), 2);
+  EXPECT_TRUE(ReadFile(SavePath()) == original);
+}
+
 TEST_F(SaveFile, EmptyDatabaseIsANewGameNotADamagedSave) {
   WriteFile(SavePath(), "");
   m_Record->LoadUserData();
