@@ -276,6 +276,104 @@ void ClearQuests(uint8_t* quests, int first, int last) {
   for (int id = first; id <= last; ++id) quests[id] = 0;
 }
 
+// Corrections of states that older versions of the game saved wrongly.
+void MendLoadedRecord(c_UserData& r) {
+  for (int id = 1932; id <= 1945; ++id) {
+    r.MonsterSpawn[id].Present = 0;
+    r.MonsterSpawn[id].RespawnSeconds = 0;
+  }
+  for (int id : {211, 212, 213, 222}) {
+    s_SpawnSlot& slot = r.MonsterSpawn[id];
+    if (slot.Column >= 55 && slot.Column <= 61 && (slot.Row == 53 || slot.Row == 54)) {
+      slot.Column = 65;
+      slot.Row = 51;
+    }
+  }
+  if (r.FirstLaunch <= 1) {
+    ClearQuests(r.CompletedQuest, 231, 253);
+    ClearQuests(r.CompletedQuest, 256, 275);
+    ClearQuests(r.CompletedQuest, 277, 283);
+    ClearQuests(r.CompletedQuest, 290, 291);
+  }
+  if (r.FirstLaunch <= 3) {
+    ClearQuests(r.CompletedQuest, 240, 253);
+    ClearQuests(r.CompletedQuest, 256, 275);
+    ClearQuests(r.CompletedQuest, 277, 283);
+    ClearQuests(r.CompletedQuest, 291, 291);
+  }
+  if (r.FirstLaunch <= 4) {
+    ClearQuests(r.CompletedQuest, 246, 253);
+    ClearQuests(r.CompletedQuest, 256, 264);
+    ClearQuests(r.CompletedQuest, 266, 275);
+    ClearQuests(r.CompletedQuest, 277, 283);
+    ClearQuests(r.CompletedQuest, 291, 291);
+  }
+  if (r.FirstLaunch <= 6) {
+    ClearQuests(r.CompletedQuest, 256, 264);
+    ClearQuests(r.CompletedQuest, 266, 275);
+    ClearQuests(r.CompletedQuest, 277, 283);
+  }
+  if (r.MonsterKilled[49] == 0) ClearQuests(r.CompletedQuest, 277, 283);
+
+  // Names that the rest of the game prints with %s must end inside their field.
+  r.OutdoorMap[sizeof r.OutdoorMap - 1] = '\0';
+  r.UserId[sizeof r.UserId - 1] = '\0';
+}
+
+// The saved map name becomes part of a file path: only a plain name is looked up, and
+// a position outside its map (or on no map) moves to a respawn point that exists.
+void CheckLoadedPosition(c_UserData& r) {
+  auto resetToStart = [&r]() {
+    char map[c_UserData::kMapNameSize];
+    int x = 0, y = 0;
+    if (!ReadStartPosition(map, &x, &y)) {
+      engine::logError("scenes/game.data gives no start position: the saved position is kept");
+      return;
+    }
+    engine::logWarning("the saved position is moved to the start position %s (%d, %d)", map, x, y);
+    r.MapFlag = 0;
+    r.SetMap(map);
+    r.SetPos(x, y);
+  };
+  if (!c_UserData::IsPlainMapName(r.Map)) {
+    std::string shown = Printable(r.Map, sizeof r.Map);
+    engine::logError("save: the current map \"%s\" is not a map name", shown.c_str());
+    r.SendStat("WrongCurrentMap", shown.c_str());
+    r.SendStat("WrongCurrentMap", 0);
+    resetToStart();
+    return;
+  }
+  char mapPath[96];
+  std::snprintf(mapPath, sizeof mapPath, "scenes/maps/%s.data", r.Map);
+  c_DataFile mapFile(mapPath);
+  if (!mapFile.Root()) {
+    engine::logError("save: the current map %s has no map file %s", r.Map, mapPath);
+    r.SendStat("WrongCurrentMap", r.Map);
+    r.SendStat("WrongCurrentMap", 0);
+    resetToStart();
+    return;
+  }
+  xml_node* info = mapFile.Root()->first_node("MapInfo");
+  xml_node* tiles = mapFile.Root()->first_node("tiles");
+  int sizeX = 0, sizeY = 0, respawnX = 0, respawnY = 0;
+  Attribute(tiles, "sizeX", &sizeX);
+  Attribute(tiles, "sizeY", &sizeY);
+  Attribute(info, "RespawnX", &respawnX);
+  Attribute(info, "RespawnY", &respawnY);
+  if (r.PlayerX >= 1 && r.PlayerY >= 1 && r.PlayerX < sizeX && r.PlayerY < sizeY) return;
+
+  r.SendStat("DidResetPosition", r.Map);
+  r.MapFlag = 0;
+  const char* respawnMap = Attribute(info, "RespawnMap");
+  if (!respawnMap || !c_UserData::IsPlainMapName(respawnMap, std::strlen(respawnMap) + 1)) {
+    engine::logError("%s: \"MapInfo\" has no usable \"RespawnMap\"", mapPath);
+    resetToStart();
+    return;
+  }
+  r.SetMap(respawnMap);
+  r.SetPos(respawnX, respawnY);
+}
+
 }  // namespace
 
 std::string c_UserData::SavePath() { return engine::FileUtils::getInstance()->getWritablePath() + "save.db"; }
@@ -372,98 +470,8 @@ void c_UserData::LoadUserData() {
     return;
   }
 
-  // Corrections of states that older versions of the game saved wrongly.
-  for (int id = 1932; id <= 1945; ++id) {
-    MonsterSpawn[id].Present = 0;
-    MonsterSpawn[id].RespawnSeconds = 0;
-  }
-  for (int id : {211, 212, 213, 222}) {
-    s_SpawnSlot& slot = MonsterSpawn[id];
-    if (slot.Column >= 55 && slot.Column <= 61 && (slot.Row == 53 || slot.Row == 54)) {
-      slot.Column = 65;
-      slot.Row = 51;
-    }
-  }
-  if (FirstLaunch <= 1) {
-    ClearQuests(CompletedQuest, 231, 253);
-    ClearQuests(CompletedQuest, 256, 275);
-    ClearQuests(CompletedQuest, 277, 283);
-    ClearQuests(CompletedQuest, 290, 291);
-  }
-  if (FirstLaunch <= 3) {
-    ClearQuests(CompletedQuest, 240, 253);
-    ClearQuests(CompletedQuest, 256, 275);
-    ClearQuests(CompletedQuest, 277, 283);
-    ClearQuests(CompletedQuest, 291, 291);
-  }
-  if (FirstLaunch <= 4) {
-    ClearQuests(CompletedQuest, 246, 253);
-    ClearQuests(CompletedQuest, 256, 264);
-    ClearQuests(CompletedQuest, 266, 275);
-    ClearQuests(CompletedQuest, 277, 283);
-    ClearQuests(CompletedQuest, 291, 291);
-  }
-  if (FirstLaunch <= 6) {
-    ClearQuests(CompletedQuest, 256, 264);
-    ClearQuests(CompletedQuest, 266, 275);
-    ClearQuests(CompletedQuest, 277, 283);
-  }
-  if (MonsterKilled[49] == 0) ClearQuests(CompletedQuest, 277, 283);
-
-  // Names that the rest of the game prints with %s must end inside their field.
-  OutdoorMap[sizeof OutdoorMap - 1] = '\0';
-  UserId[sizeof UserId - 1] = '\0';
-
-  // The saved map name becomes part of a file path: only a plain name is looked up.
-  auto resetToStart = [this]() {
-    char map[kMapNameSize];
-    int x = 0, y = 0;
-    if (!ReadStartPosition(map, &x, &y)) {
-      engine::logError("scenes/game.data gives no start position: the saved position is kept");
-      return;
-    }
-    engine::logWarning("the saved position is moved to the start position %s (%d, %d)", map, x, y);
-    MapFlag = 0;
-    SetMap(map);
-    SetPos(x, y);
-  };
-  if (!IsPlainMapName(Map)) {
-    std::string shown = Printable(Map, sizeof Map);
-    engine::logError("save: the current map \"%s\" is not a map name", shown.c_str());
-    SendStat("WrongCurrentMap", shown.c_str());
-    SendStat("WrongCurrentMap", 0);
-    resetToStart();
-  } else {
-    char mapPath[96];
-    std::snprintf(mapPath, sizeof mapPath, "scenes/maps/%s.data", Map);
-    c_DataFile mapFile(mapPath);
-    if (!mapFile.Root()) {
-      engine::logError("save: the current map %s has no map file %s", Map, mapPath);
-      SendStat("WrongCurrentMap", Map);
-      SendStat("WrongCurrentMap", 0);
-      resetToStart();
-    } else {
-      xml_node* info = mapFile.Root()->first_node("MapInfo");
-      xml_node* tiles = mapFile.Root()->first_node("tiles");
-      int sizeX = 0, sizeY = 0, respawnX = 0, respawnY = 0;
-      Attribute(tiles, "sizeX", &sizeX);
-      Attribute(tiles, "sizeY", &sizeY);
-      Attribute(info, "RespawnX", &respawnX);
-      Attribute(info, "RespawnY", &respawnY);
-      if (PlayerX < 1 || PlayerY < 1 || PlayerX >= sizeX || PlayerY >= sizeY) {
-        SendStat("DidResetPosition", Map);
-        MapFlag = 0;
-        const char* respawnMap = Attribute(info, "RespawnMap");
-        if (respawnMap && IsPlainMapName(respawnMap, std::strlen(respawnMap) + 1)) {
-          SetMap(respawnMap);
-          SetPos(respawnX, respawnY);
-        } else {
-          engine::logError("%s: \"MapInfo\" has no usable \"RespawnMap\"", mapPath);
-          resetToStart();
-        }
-      }
-    }
-  }
+  MendLoadedRecord(*this);
+  CheckLoadedPosition(*this);
 
   // The file was moved aside: what could be read of it becomes the new save at once.
   if (movedAside) SaveUserData();
