@@ -252,6 +252,7 @@ void CheckNPCs(c_Checker& check) {
       check.Range(id, kMaxQuests, "quest id", kNPCs, element);
       if (!seen.insert(id).second) check.Fault(kNPCs, element, "quest id " + std::to_string(id) + " is defined twice");
       if (check.Require(node, "Text", kNPCs, element)) check.Key(Attribute(node, "Text"), kNPCs, element, "Text");
+      check.Key(Attribute(node, "name"), kNPCs, element, "name");
       if (HasAttribute(node, "Next") && IntAttribute(node, "Next") != -1) questRef(IntAttribute(node, "Next"), "Next quest", element);
       int conditions = 0;
       for (xml_node* c = FirstElement(node, "Condition"); c; c = NextNamed(c, "Condition")) {

@@ -50,7 +50,8 @@ class c_Game {
   c_Game& operator=(const c_Game&) = delete;
 
   // ---- Loading (the order matters: drops and shops look object kinds up) ----
-  // Makes this the gameplay scene, clears the total progress and runs the five loaders.
+  // Makes this the gameplay scene, clears the total progress, runs the five loaders and
+  // connects the progress record to the content.
   void LoadContent();
   void InitObjects();
   void InitMonsters();
@@ -58,7 +59,7 @@ class c_Game {
   void LoadHelp();
   void InitNPCs();
   // Points the progress record's hooks at this scene's content (new-item marks, object
-  // types, progress rules, known spawn points).
+  // types, progress rules, known spawn points); a later scene takes them over.
   void ConnectProgressRecord();
 
   // ---- Lookups: null for an id out of range or not defined ----
@@ -117,7 +118,8 @@ class c_Game {
   s_GameSeams Seams;
 
  private:
-  bool m_HooksConnected = false;
+  // The scene whose content the progress record's hooks point at.
+  static inline c_Game* s_HooksOwner = nullptr;
 };
 
 extern c_Game* g_Game;

@@ -25,8 +25,9 @@ c_Game::c_Game(const char* name) : Name(name ? name : "") {
 
 c_Game::~c_Game() {
   if (g_Game == this) g_Game = nullptr;
-  if (m_HooksConnected) {
-    // The record must not call into a scene that is gone.
+  if (s_HooksOwner == this) {
+    // The record must not call into a scene that is gone (a newer scene keeps its own).
+    s_HooksOwner = nullptr;
     s_UserDataHooks& hooks = c_UserData::Hooks;
     hooks.IsObjectSpawn = nullptr;
     hooks.IsMonsterSpawn = nullptr;
@@ -46,6 +47,7 @@ void c_Game::LoadContent() {
   LoadTutorials();
   LoadHelp();
   InitNPCs();
+  ConnectProgressRecord();
 }
 
 c_ObjectList* c_Game::GetObjectKind(int id) const { return AtId(ObjectKinds, id); }
@@ -162,7 +164,7 @@ void c_Game::PlayerTile(int* x, int* y) const {
 }
 
 void c_Game::ConnectProgressRecord() {
-  m_HooksConnected = true;
+  s_HooksOwner = this;
   s_UserDataHooks& hooks = c_UserData::Hooks;
   hooks.IsObjectSpawn = [this](int id) { return FindSpawn(id) != nullptr; };
   hooks.IsMonsterSpawn = [this](int id) { return FindMonsterSpawn(id) != nullptr; };

@@ -53,7 +53,6 @@ class ContentFixture : public ::testing::Test {
   // Loads every definition, as the gameplay scene does when it starts.
   void Load() {
     game->LoadContent();
-    game->ConnectProgressRecord();
   }
 
   // Builds a new scene over the same files, as loading the game again does.

@@ -188,6 +188,15 @@ TEST_F(ObjectsTest, NewItemMarksLightUntilTheMenuCloses) {
   EXPECT_FALSE(game->HasNewItem(3));
   record->AddInventory(0, 1, false);
   EXPECT_FALSE(game->HasNewItem(3)) << "only the first time a kind is owned marks it";
+
+  // A restart builds the new scene before the old one goes: the marks follow the new one.
+  auto next = std::make_unique<c_Game>();
+  next->LoadContent();
+  game.reset();
+  Own(1, c_UserData::kNeverOwned);
+  record->AddInventory(1, 1, false);
+  EXPECT_TRUE(next->HasNewItem(3));
+  game = std::move(next);
 }
 
 TEST_F(ObjectsTest, TotalProgressAddsEveryLoader) {
