@@ -21,4 +21,12 @@ constexpr int kNeverRespawn = 1000000000;
 
 inline bool InRange(int id, int count) { return id >= 0 && id < count; }
 
+// Adds progress points without overflowing, whatever the data files say.
+inline void AddProgress(int* total, long long points) {
+  long long sum = static_cast<long long>(*total) + points;
+  if (sum > 2147483647LL) sum = 2147483647LL;
+  if (sum < -2147483648LL) sum = -2147483648LL;
+  *total = static_cast<int>(sum);
+}
+
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/Quest.h"
 
+#include <algorithm>
+
 #include "content/ContentLimits.h"
 #include "content/ContentText.h"
 #include "content/ObjectList.h"
@@ -77,7 +79,8 @@ void c_Quest::RemoveItems() const {
   if (!g_UserData) return;
   for (int i = 0; i < kSlots; ++i) {
     if (ConditionType[i] != OwnItem || ItemsKept[i]) continue;
-    if (!content::InRange(ConditionValue[i], content::kMaxObjectKinds)) continue;
+    // A negative quantity would hand items out instead of taking them.
+    if (!content::InRange(ConditionValue[i], content::kMaxObjectKinds) || ConditionQuantity[i] <= 0) continue;
     g_UserData->AddInventory(ConditionValue[i], -ConditionQuantity[i], true);
   }
 }
@@ -92,7 +95,7 @@ void c_Quest::GiveRewards() const {
   if (g_Game->Seams.ShowReward) g_Game->Seams.ShowReward(RewardObject, RewardQuantity);
   if (reward->Type == 6) {
     // A heart: more health instead of an inventory entry.
-    g_UserData->SetMaxHP(g_UserData->MaxHp + 2);
+    g_UserData->SetMaxHP(std::min(g_UserData->MaxHp, 60) + 2);
     g_UserData->SetHp(g_UserData->MaxHp);
   } else {
     g_UserData->AddInventory(RewardObject, RewardQuantity, false);

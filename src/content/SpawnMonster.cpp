@@ -18,6 +18,13 @@ s_SpawnSlot* SlotOf(int id) {
   return &g_UserData->MonsterSpawn[id];
 }
 
+// Seconds as the record keeps them, truncated; a countdown beyond the record's range is held at its top.
+int32_t WholeSeconds(float seconds) {
+  if (!(seconds > 0)) return 0;
+  if (seconds >= 2147483520.0f) return 2147483520;
+  return static_cast<int32_t>(seconds);
+}
+
 bool IsDay(float clock) { return clock >= 14400 && clock < 79200; }
 
 int Held(int kind) {
@@ -97,7 +104,7 @@ void c_SpawnMonster::update(float dt) {
   if (ChallengeOnly && !g_UserData->ChallengeMode) return;
   Countdown = std::max(Countdown - dt, 0.0f);
   Spawn();
-  slot->RespawnSeconds = static_cast<int32_t>(Countdown);
+  slot->RespawnSeconds = WholeSeconds(Countdown);
 }
 
 void c_SpawnMonster::StopSpawning() {
@@ -119,7 +126,7 @@ void c_SpawnMonster::HasBeenKilled(bool byDaylight) {
     slot->Present = 0;
     slot->Column = 0;
     slot->Row = 0;
-    slot->RespawnSeconds = static_cast<int32_t>(countdown);
+    slot->RespawnSeconds = WholeSeconds(countdown);
   }
   if (byDaylight || !g_Game) return;
 

@@ -1,5 +1,7 @@
 #include "content/TutorialList.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "content/ContentLimits.h"
@@ -38,20 +40,22 @@ int TutorialTriggerCode(const char* name) {
 void ConvertHighlight(const char* relative, bool horizontal, int scaling, int screen, int* a1, int* a2) {
   const char* nearEdge = horizontal ? "left" : "top";
   const char* farEdge = horizontal ? "right" : "bottom";
-  const int S = scaling;
+  // 64-bit arithmetic, clamped back: a wild value in the file cannot overflow.
+  const int64_t S = scaling, W = screen, x1 = *a1, x2 = *a2;
+  int64_t first, second;
   if (relative && std::strcmp(relative, nearEdge) == 0) {
-    *a1 = S * *a1;
-    *a2 = S * *a2;
+    first = S * x1;
+    second = S * x2;
   } else if (relative && std::strcmp(relative, farEdge) == 0) {
-    *a1 = screen - S * *a1;
-    *a2 = screen - S * *a2;
+    first = W - S * x1;
+    second = W - S * x2;
   } else {
-    const int half = (*a2 - *a1) / 2;
-    const int first = S * (*a1 - half) + screen / 2;
-    const int second = S * (*a2 - half) + screen / 2;
-    *a1 = first;
-    *a2 = second;
+    const int64_t half = (x2 - x1) / 2;
+    first = S * (x1 - half) + W / 2;
+    second = S * (x2 - half) + W / 2;
   }
+  *a1 = static_cast<int>(std::clamp<int64_t>(first, INT32_MIN, INT32_MAX));
+  *a2 = static_cast<int>(std::clamp<int64_t>(second, INT32_MIN, INT32_MAX));
 }
 
 bool c_TutorialList::IsReady(int type, int value, int, const char* name) const {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "content/ContentText.h"
 #include "game/Game.h"
 #include "save/UserData.h"
 
@@ -36,6 +37,7 @@ c_Game::~c_Game() {
     hooks.ObjectProgress = nullptr;
     hooks.MonsterProgress = nullptr;
     hooks.QuestProgress = nullptr;
+    hooks.ObjectName = nullptr;
   }
 }
 
@@ -173,6 +175,10 @@ void c_Game::ConnectProgressRecord() {
     return object ? object->Type : -1;
   };
   hooks.MarkNewItem = [this](int kind) { MarkNewItem(kind); };
+  hooks.ObjectName = [this](int kind) {
+    const c_ObjectList* object = GetObjectKind(kind);
+    return object ? LocalizedText(object->Label) : "#" + std::to_string(kind);
+  };
   hooks.ObjectProgress = [this](int kind, s_ObjectProgress* out) {
     const c_ObjectList* object = GetObjectKind(kind);
     if (!object || !out) return false;

@@ -121,7 +121,7 @@ void c_Game::InitMonsters() {
         engine::logError("%s: %s: Condition %d is outside 0 to 199; the monster never appears", kFile, element.c_str(),
                          spawn->Condition);
       }
-      TotalProgress += kind->Progress;
+      AddProgress(&TotalProgress, kind->Progress);
       MonsterSpawns.push_back(std::move(spawn));
     }
   }

@@ -45,7 +45,7 @@ void c_Game::InitNPCs() {
       auto quest = std::make_unique<c_Quest>();
       quest->Id = id;
       const int progress = IntAttribute(node, "Progress");
-      TotalProgress += progress;
+      AddProgress(&TotalProgress, progress);
       quest->Init(LocalizedText(Attribute(node, "Text")).c_str(), Attribute(node, "name"), IntAttribute(node, "Next"),
                   BoolAttribute(node, "Repeat"), BoolAttribute(node, "Self"));
       quest->Progress = progress;

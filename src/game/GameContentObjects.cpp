@@ -52,7 +52,7 @@ void c_Game::InitObjects() {
       kind->Progress = IntAttribute(node, "Progress");
       kind->ProgressType = ProgressTypeCode(Attribute(node, "ProgressType"));
       // Every kind counts towards the total with the file's cap, whatever its progress type.
-      const int points = kind->Max * kind->Progress;
+      const long long points = static_cast<long long>(kind->Max) * kind->Progress;
       kind->AutoPickup = BoolAttribute(node, "autopickup");
       kind->Special = BoolAttribute(node, "special");
       kind->Hidden = BoolAttribute(node, "hidden");
@@ -74,7 +74,7 @@ void c_Game::InitObjects() {
       kind->TreasureMap = IntAttribute(node, "TreasureMap", kind->TreasureMap);
       kind->BoundingBox = TileBoundingBox(HasAttribute(node, "bbL"), IntAttribute(node, "bbL"), IntAttribute(node, "bbR"),
                                           IntAttribute(node, "bbT"), IntAttribute(node, "bbB"), T, S);
-      if (PlaceAtId(ObjectKinds, std::move(kind), id, kMaxObjectKinds, kFile, element.c_str())) TotalProgress += points;
+      if (PlaceAtId(ObjectKinds, std::move(kind), id, kMaxObjectKinds, kFile, element.c_str())) AddProgress(&TotalProgress, points);
     }
   }
 
@@ -135,7 +135,11 @@ void c_Game::InitObjects() {
         // Recipe titles are short keys; a long one is cut and reported.
         std::memcpy(recipe->Name, name, 48);
         recipe->Name[48] = '\0';
-        SendStatistic("RecipeLabelTooLong", id);
+        if (g_UserData) {
+          g_UserData->SendStat("RecipeLabelTooLong", id);
+        } else {
+          SendStatistic("RecipeLabelTooLong", id);
+        }
       } else {
         CopyText(recipe->Name, name, kFile, element.c_str(), "name");
       }

@@ -241,3 +241,25 @@ TEST_F(ObjectsTest, MissingOrBrokenFileLeavesTheListsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContentFixture, WildNumbersInTheFilesAreHeldNotOverflowed) {
+  Write("objects.data", R"(<Objects>
+      <Object id="0" Resource="a" Label="a" Max="2000000000" Progress="2000000000" bbL="99999999999" bbR="5" bbT="-99999999999" bbB="0"/>
+    </Objects>)");
+  Write("NPC.data", R"(<Quests>
+      <Quest id="1" Text="t" Progress="2147483647"><Condition Type="OwnItem" Value="0" Quantity="-2147483648"/></Quest>
+    </Quests>)");
+  Write("tutorial.data", R"(<tutorials><tutorial id="0" posxrelative="right" posyrelative="x" topleftX="2147483647"
+      topleftY="-2147483648" bottomrightX="-2147483648" bottomrightY="2147483647"><text value="t"/></tutorial></tutorials>)");
+  Load();
+  EXPECT_EQ(game->TotalProgress, 2147483647);
+  ASSERT_NE(game->GetObjectKind(0), nullptr);
+  Own(0, 3);
+  game->GetQuest(1)->RemoveItems();
+  EXPECT_EQ(record->Inventory[0], 3) << "a negative quantity hands nothing out";
+  ASSERT_EQ(game->Tutorials.size(), 1u);
+}
+
+}  // namespace
