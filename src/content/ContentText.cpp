@@ -33,8 +33,9 @@ std::string LocalizedText(const char* key) {
   return std::string(text);
 }
 
-int EstimateLineCount(const std::string& text, const char*, int width, float scale) {
-  const int charWidth = static_cast<int>(12 * (scale > 0 ? scale : 1));
+int EstimateLineCount(const std::string& text, const char*, int width, float) {
+  // The label is scaled as a whole, so its line breaks do not depend on the scale.
+  const int charWidth = 12;
   const int perLine = width / charWidth > 0 ? width / charWidth : 1;
   int lines = 1, column = 0;
   for (size_t i = 0; i < text.size(); ++i) {

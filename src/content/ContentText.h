@@ -34,8 +34,8 @@ extern s_TextSeams g_TextSeams;
 // lacks the key), the key itself when no table is wired; empty for a null key.
 std::string LocalizedText(const char* key);
 
-// The default line measuring: characters of a fixed width (12 px at scale 1), broken
-// at the label's width, with '\n' starting a new line. At least one line.
+// The default line measuring: characters 12 px wide, broken at the label's width, with
+// '\n' starting a new line. At least one line.
 int EstimateLineCount(const std::string& text, const char* font, int width, float scale);
 
 // The display text of a dialogue or tutorial page (see DisplayText.cpp for the layout).

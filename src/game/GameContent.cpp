@@ -44,6 +44,17 @@ c_Game::~c_Game() {
 void c_Game::LoadContent() {
   g_Game = this;
   TotalProgress = 0;
+  // Loading twice starts from empty lists rather than doubling them.
+  ObjectKinds.clear();
+  MonsterKinds.clear();
+  NPCs.clear();
+  Quests.clear();
+  Spawns.clear();
+  Seeds.clear();
+  MonsterSpawns.clear();
+  Recipes.clear();
+  Tutorials.clear();
+  Helps.clear();
   InitObjects();
   InitMonsters();
   LoadTutorials();
