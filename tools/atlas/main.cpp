@@ -2,7 +2,7 @@
 // atlas page, written as NAME.png with its frame list NAME.plist.
 //   qm_atlas --palette PALETTE --name NAME --out DIR SOURCE_DIR
 #include "atlas/ArtBook.h"
-#include "atlas/Packer.h"
+#include "common/Packer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,4 +1,4 @@
-#include "atlas/Packer.h"
+#include "common/Packer.h"
 
 #include <algorithm>
 #include <cstdlib>
