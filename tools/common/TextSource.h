@@ -29,15 +29,16 @@ struct s_Line {
     }
 };
 
-// Where a comment starts: a '#' that opens the line or is followed by a blank or the
-// line's end ("#ff8800" is a colour, not a comment).
+// Where a comment starts: a '#' that opens the line, or a lone '#' word followed by
+// a blank or the line's end ("#ff8800" is a colour and "F#" a note, not comments).
 inline size_t CommentStart(const std::string& text)
 {
     size_t first = text.find_first_not_of(" \t");
     if (first != std::string::npos && text[first] == '#')
         return first;
     for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '#' && (i + 1 == text.size() || text[i + 1] == ' ' || text[i + 1] == '\t'))
+        if (text[i] == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t') &&
+            (i + 1 == text.size() || text[i + 1] == ' ' || text[i + 1] == '\t'))
             return i;
     return std::string::npos;
 }
