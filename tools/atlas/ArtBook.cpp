@@ -50,7 +50,7 @@ void c_ArtBook::ParseSwapsAndFlips(const s_Line& line, size_t first, bool* flipX
     }
 }
 
-void c_ArtBook::LoadFile(const std::string& path)
+void c_ArtBook::LoadFile(const std::string& path, bool shared)
 {
     std::vector<s_Line> lines = ReadLines(path);
     s_FrameSource* current = nullptr;
@@ -87,6 +87,8 @@ void c_ArtBook::LoadFile(const std::string& path)
         if (line.words.empty())
             continue;
         const std::string& verb = line.words[0];
+        if (shared && (verb == "frame" || verb == "copy"))
+            line.Fail("shared art holds only parts ('" + verb + "' belongs in an atlas folder)");
         if (verb == "frame" || verb == "part") {
             if (line.words.size() != 4)
                 line.Fail("expected: " + verb + " NAME WIDTH HEIGHT");
@@ -259,14 +261,17 @@ void c_ArtBook::Apply(s_Image& image, const s_Command& command)
         int cx = num(1, "centre x"), cy = num(2, "centre y"), r = num(3, "radius"), c = colour(4);
         if (r < 0)
             line.Fail("negative radius");
-        paint.Check(cx - r, cy - r, 2 * r + 1, 2 * r + 1, verb.c_str());
+        // Round shapes may be cut by the frame's edge (a crescent is a disc minus
+        // a disc), but their centre must lie inside it.
+        paint.Check(cx, cy, 1, 1, "the centre");
         // A pixel belongs to the disc when its centre lies within r + 0.5.
         int outer = (2 * r + 1) * (2 * r + 1), inner = (2 * r - 1) * (2 * r - 1);
         for (int j = -r; j <= r; ++j)
             for (int i = -r; i <= r; ++i) {
                 int d = 4 * (i * i + j * j);
-                if (d <= outer && (verb == "disc" || d > inner))
-                    image.At(cx + i, cy + j) = static_cast<uint8_t>(c);
+                int x = cx + i, y = cy + j;
+                if (x >= 0 && y >= 0 && x < image.w && y < image.h && d <= outer && (verb == "disc" || d > inner))
+                    image.At(x, y) = static_cast<uint8_t>(c);
             }
     } else if (verb == "grid") {
         if (w.size() != 1 && w.size() != 3)

@@ -40,8 +40,9 @@ class c_ArtBook {
 public:
     explicit c_ArtBook(const c_Palette& palette) : m_Palette(palette) {}
 
-    // Adds every frame of one source file.
-    void LoadFile(const std::string& path);
+    // Adds every frame of one source file. A shared file (read by every atlas)
+    // may hold only parts.
+    void LoadFile(const std::string& path, bool shared = false);
     // The names of the frames to pack (parts left out), in order.
     std::vector<std::string> Names() const;
     const s_Image& Render(const std::string& name) { return Render(name, nullptr); }

@@ -1,6 +1,7 @@
 // qm_atlas: packs every frame drawn by the .art sources of one folder into one
 // atlas page, written as NAME.png with its frame list NAME.plist.
-//   qm_atlas --palette PALETTE --name NAME --out DIR SOURCE_DIR
+//   qm_atlas --palette PALETTE --name NAME --out DIR [--shared DIR] SOURCE_DIR
+// Parts in the shared folder can be stamped by the frames of every atlas.
 #include "atlas/ArtBook.h"
 #include "common/Packer.h"
 
@@ -66,11 +67,14 @@ static void SavePage(const s_Page& page, c_ArtBook& book, const c_Palette& palet
 
 static int Run(int argc, char** argv)
 {
-    std::string palettePath, name, outDir, sourceDir;
+    std::string palettePath, name, outDir, sharedDir, sourceDir;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if ((arg == "--palette" || arg == "--name" || arg == "--out") && i + 1 < argc) {
-            std::string& target = arg == "--palette" ? palettePath : arg == "--name" ? name : outDir;
+        if ((arg == "--palette" || arg == "--name" || arg == "--out" || arg == "--shared") && i + 1 < argc) {
+            std::string& target = arg == "--palette" ? palettePath
+                                  : arg == "--name"  ? name
+                                  : arg == "--out"   ? outDir
+                                                     : sharedDir;
             target = argv[++i];
         } else if (sourceDir.empty() && arg.rfind("--", 0) != 0) {
             sourceDir = arg;
@@ -80,18 +84,27 @@ static int Run(int argc, char** argv)
         }
     }
     if (palettePath.empty() || name.empty() || outDir.empty() || sourceDir.empty()) {
-        std::fprintf(stderr, "usage: qm_atlas --palette PALETTE --name NAME --out DIR SOURCE_DIR\n");
+        std::fprintf(stderr, "usage: qm_atlas --palette PALETTE --name NAME --out DIR [--shared DIR] SOURCE_DIR\n");
         return 2;
     }
 
     c_Palette palette;
     palette.Load(palettePath);
     c_ArtBook book(palette);
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(sourceDir))
-        if (entry.is_regular_file() && entry.path().extension() == ".art")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
+    auto artFiles = [](const std::string& dir) {
+        std::vector<std::string> files;
+        if (!fs::is_directory(dir))
+            throw std::runtime_error(dir + ": not a folder");
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            if (entry.is_regular_file() && entry.path().extension() == ".art")
+                files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    if (!sharedDir.empty())
+        for (const std::string& file : artFiles(sharedDir))
+            book.LoadFile(file, true);
+    std::vector<std::string> files = artFiles(sourceDir);
     if (files.empty())
         throw std::runtime_error(sourceDir + ": no .art sources");
     for (const std::string& file : files)
