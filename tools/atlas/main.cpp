@@ -1,6 +1,6 @@
 // qm_atlas: packs every frame drawn by the .art sources of one folder into one
 // atlas page, written as NAME.png with its frame list NAME.plist.
-//   qm_atlas --palette PALETTE --name NAME --out DIR [--shared DIR] SOURCE_DIR
+//   qm_atlas --palette PALETTE --name NAME --out DIR [--shared DIR] SOURCE_DIR_OR_FILE
 // Parts in the shared folder can be stamped by the frames of every atlas.
 #include "atlas/ArtBook.h"
 #include "common/Packer.h"
@@ -93,8 +93,10 @@ static int Run(int argc, char** argv)
     c_ArtBook book(palette);
     auto artFiles = [](const std::string& dir) {
         std::vector<std::string> files;
+        if (fs::is_regular_file(dir))
+            return std::vector<std::string>{dir}; // a single source, for trying out art
         if (!fs::is_directory(dir))
-            throw std::runtime_error(dir + ": not a folder");
+            throw std::runtime_error(dir + ": no such folder");
         for (const auto& entry : fs::recursive_directory_iterator(dir))
             if (entry.is_regular_file() && entry.path().extension() == ".art")
                 files.push_back(entry.path().string());
