@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -219,15 +220,23 @@ inline s_Wav ReadWav(const std::string& path)
     return wav;
 }
 
+#define QM_SKIP_WITHOUT_TOOL(tool)                                                                   \
+    if (!std::filesystem::exists(assettest::ToolPath(tool)))                                         \
+    GTEST_SKIP() << "no " << assettest::ToolPath(tool) << " (this build reuses data built without it)"
+
 struct s_RunResult {
     int status = -1;
     std::string output;
 };
 
+// The asset tools sit beside the data they built (a sanitizer build may reuse the
+// data, and so the tools, of the normal build).
+inline std::string ToolPath(const std::string& tool) { return std::string(QM_BUILT_DATA_DIR) + "/../tools/bin/" + tool; }
+
 // Runs a built asset tool with its output and errors captured.
 inline s_RunResult RunTool(const std::string& tool, const std::string& arguments)
 {
-    std::string command = std::string(QM_TEST_BINARY_DIR) + "/../tools/bin/" + tool + " " + arguments + " 2>&1";
+    std::string command = ToolPath(tool) + " " + arguments + " 2>&1";
     s_RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)

@@ -107,6 +107,7 @@ class AtlasTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        QM_SKIP_WITHOUT_TOOL("qm_atlas");
         m_Out = std::string(QM_TEST_BINARY_DIR) + "/asset_tool_out/" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(m_Out);

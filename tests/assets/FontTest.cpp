@@ -58,6 +58,7 @@ TEST(BuiltFonts, CoverLatinOneAndExtendedAWithGlyphsOnTheirPage)
 
 TEST(FontTool, RefusesABadFontListNamingFileAndLine)
 {
+    QM_SKIP_WITHOUT_TOOL("qm_fonts");
     struct s_Case {
         const char* fixture;
         const char* where;

@@ -77,6 +77,7 @@ TEST(BuiltSounds, MusicTracksAreDistinctSeamlessLoopsOfAtLeastThirtySeconds)
 
 TEST(SoundTool, RefusesBadRecipesNamingFileAndLineAndWritesNothing)
 {
+    QM_SKIP_WITHOUT_TOOL("qm_sounds");
     struct s_Case {
         const char* fixture;
         const char* where;

@@ -18,23 +18,22 @@ using namespace qmtools;
 
 static constexpr int kMaxPageSide = 4096;
 
+// The frame list in the exact form the engine reads, one frame after another.
 static std::string Plist(const s_Page& page, const std::string& textureName)
 {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>";
     std::vector<s_Placed> frames = page.frames;
     std::sort(frames.begin(), frames.end(), [](const s_Placed& a, const s_Placed& b) { return a.name < b.name; });
     for (const s_Placed& f : frames) {
         std::string size = "{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}";
-        out += "<key>" + f.name + ".png</key>\n<dict>"
-               "<key>frame</key><string>{{" + std::to_string(f.x) + "," + std::to_string(f.y) + "}," + size +
-               "}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-               "<key>sourceColorRect</key><string>{{0,0}," + size + "}</string>"
-               "<key>sourceSize</key><string>" + size + "</string></dict>\n";
+        out += "<key>" + f.name + ".png</key><dict><key>frame</key><string>{{" + std::to_string(f.x) + "," +
+               std::to_string(f.y) + "}," + size + "}</string><key>offset</key><string>{0,0}</string>" +
+               "<key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0}," + size + "}</string>" +
+               "<key>sourceSize</key><string>" + size + "</string></dict>";
     }
-    out += "</dict>\n<key>metadata</key>\n<dict><key>format</key><integer>2</integer><key>size</key><string>{" +
+    out += "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>size</key><string>{" +
            std::to_string(page.w) + "," + std::to_string(page.h) + "}</string><key>textureFileName</key><string>" +
-           textureName + "</string></dict>\n</dict>\n</plist>\n";
+           textureName + "</string></dict></dict></plist>\n";
     return out;
 }
 
