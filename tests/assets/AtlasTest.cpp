@@ -135,7 +135,8 @@ TEST_F(AtlasTool, DrawsGridsCopiesFlipsSwapsAndStampsExactly)
     for (const auto& entry : atlas.frames)
         names.push_back(entry.first);
     EXPECT_EQ(names, (std::vector<std::string>{"arrow.png", "arrow_flipx.png", "arrow_flipy.png", "arrow_swap.png",
-                                               "composed.png", "shapes.png"}));
+                                               "composed.png", "shapes.png", "tuft_0_a.png", "tuft_0_b.png",
+                                               "tuft_1_a.png", "tuft_1_b.png", "tuft_2_a.png", "tuft_2_b.png"}));
 
     const uint32_t kClear = 0, kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF, kCyan = 0x00FFFFFF,
                    kBlack = 0x000000FF, kWhite = 0xFFFFFFFF, kInk = 0x202020FF, kYellow = 0xFFFF00FF,
@@ -164,6 +165,9 @@ TEST_F(AtlasTool, DrawsGridsCopiesFlipsSwapsAndStampsExactly)
         {"shapes.png", 0, 0, kInk},       {"shapes.png", 4, 4, kInk},        {"shapes.png", 1, 1, kYellow},
         {"shapes.png", 3, 3, kYellow},    {"shapes.png", 2, 2, kSky},        {"shapes.png", 0, 4, kSky},
         {"shapes.png", 4, 0, kSky},       {"shapes.png", 2, 0, kInk},
+        // variants of every "tuft_0_" frame: a named swap set, a mirror
+        {"tuft_1_a.png", 0, 0, kYellow},  {"tuft_1_a.png", 1, 0, kSky},      {"tuft_1_b.png", 0, 0, kBlue},
+        {"tuft_2_a.png", 0, 0, kGreen},   {"tuft_2_a.png", 1, 0, kRed},
     };
     for (const s_Case& c : cases)
         EXPECT_EQ(pixel(c.frame, c.x, c.y), c.colour) << c.frame << " at " << c.x << "," << c.y;
@@ -187,6 +191,8 @@ TEST_F(AtlasTool, RefusesBadArtNamingFileAndLineAndWritesNothing)
         {"bad_stamp.art", "bad_stamp.art:2:", "no frame named 'nothing'"},
         {"bad_size.art", "bad_size.art:1:", "frame size"},
         {"bad_command.art", "bad_command.art:2:", "unknown command 'blur'"},
+        {"bad_variants.art", "bad_variants.art:2:", "no frame or part starts with 'b_'"},
+        {"bad_swapset.art", "bad_swapset.art:2:", "unknown swap set 'hot'"},
     };
     for (const s_Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -110,6 +110,7 @@ static int Run(int argc, char** argv)
         throw std::runtime_error(sourceDir + ": no .art sources");
     for (const std::string& file : files)
         book.LoadFile(file);
+    book.Finish();
 
     std::vector<s_Placed> frames;
     for (const std::string& frameName : book.Names()) {
