@@ -48,12 +48,12 @@ class DirectorTest : public ::testing::Test {
 
 TEST_F(DirectorTest, ScheduledNodesUpdateOncePerFrameWithTheFrameTime) {
   Probe* a = Probe::create();
+  a->retain();  // past the frame's pool drain
   a->scheduleUpdate();
   a->scheduleUpdate();  // twice is still once
   director()->drawFrame(0.25f);
   EXPECT_EQ(a->calls, 1);
   EXPECT_FLOAT_EQ(a->lastDt, 0.25f);
-  a->retain();
   a->unscheduleUpdate();
   director()->drawFrame(0.25f);
   EXPECT_EQ(a->calls, 1);
