@@ -96,6 +96,12 @@ float TrueTypeFont::getAdvance(uint32_t codepoint) const {
   return static_cast<float>(advance);
 }
 
+float TrueTypeFont::measure(const std::string& utf8) const {
+  int w = 0, h = 0;
+  if (utf8.empty() || TTF_SizeUTF8(m_font, utf8.c_str(), &w, &h) != 0) return 0;
+  return static_cast<float>(w);
+}
+
 Image* TrueTypeFont::renderLine(const std::string& utf8) const {
   if (utf8.empty()) return nullptr;
   SDL_Surface* drawn = TTF_RenderUTF8_Blended(m_font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
