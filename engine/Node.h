@@ -146,6 +146,7 @@ class Node : public Ref {
   int m_tag = -1;
   Node* m_parent = nullptr;
   std::vector<Node*> m_children;
+  std::vector<Node*> m_drawOrder;  // scratch for visit when local Z orders are mixed
 
   Vec2 m_position;
   Vec2 m_anchorPoint;
