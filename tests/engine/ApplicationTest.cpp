@@ -2,6 +2,8 @@
 // script quits, when the game ends the director; with the right exit code each time.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -98,13 +100,17 @@ class ApplicationRunTest : public ::testing::Test {
     dir = std::filesystem::path(QM_TEST_BINARY_DIR) / "application-run";
     std::filesystem::create_directories(dir);
   }
-  // A run with a scene that counts its frames through an action.
-  int Run(ApplicationOptions options) {
+  // A run with a scene that counts its frames through an action. The platform events
+  // given are queued once the scene exists, as if they had come from the window.
+  int Run(ApplicationOptions options, std::vector<SDL_Event> events = {}) {
     options.headless = true;
     options.width = 64;
     options.height = 48;
     Application app(options);
-    app.createFirstScene = [this]() -> Scene* {
+    app.onEnterBackground = [this] { calls.push_back("background"); };
+    app.onEnterForeground = [this] { calls.push_back("foreground"); };
+    app.createFirstScene = [this, events]() -> Scene* {
+      for (SDL_Event e : events) SDL_PushEvent(&e);
       Scene* scene = Scene::create();
       scene->runAction(RepeatForever::create(CallFunc::create([this] { ++frames; })));
       return scene;
@@ -116,9 +122,48 @@ class ApplicationRunTest : public ::testing::Test {
     std::ofstream(path) << text;
     return path;
   }
+  static SDL_Event Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  }
   std::filesystem::path dir;
   int frames = 0;
+  std::vector<std::string> calls;
 };
+
+TEST_F(ApplicationRunTest, HidingTheWindowCancelsTouchesAndShowingItResumes) {
+  EventListenerTouchOneByOne touches;
+  touches.onTouchBegan = [this](Touch* t) {
+    calls.push_back("began " + std::to_string(static_cast<int>(t->getLocation().x)) + "," +
+                    std::to_string(static_cast<int>(t->getLocation().y)));
+    return true;
+  };
+  touches.onTouchCancelled = [this](Touch*) { calls.push_back("cancelled"); };
+  EventDispatcher::getInstance()->addEventListenerWithFixedPriority(&touches, 1);
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 10;
+  press.button.y = 8;
+  ApplicationOptions options;
+  options.frames = 3;
+  EXPECT_EQ(Run(options, {press, Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED)}), 0);
+  EventDispatcher::getInstance()->removeEventListener(&touches);
+  // The click lands in screen coordinates: 48 high, so 8 from the top is 40 from the bottom.
+  EXPECT_EQ(calls, (std::vector<std::string>{"began 10,40", "cancelled", "background", "foreground"}));
+  EXPECT_EQ(frames, 3);
+}
+
+TEST_F(ApplicationRunTest, ClosingTheWindowEndsTheRunCleanly) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ApplicationOptions options;
+  options.frames = 100;
+  EXPECT_EQ(Run(options, {quit}), 0);
+  EXPECT_EQ(frames, 0);
+}
 
 TEST_F(ApplicationRunTest, RunsTheAskedFramesAndSavesTheLastOne) {
   ApplicationOptions options;
