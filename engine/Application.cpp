@@ -198,10 +198,13 @@ int Application::run() {
     }
   }
 
-  Uint32 systems = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (o.headless ? 0u : SDL_INIT_VIDEO);
-  if (SDL_Init(systems) != 0) {
+  if (SDL_Init(SDL_INIT_EVENTS | (o.headless ? 0u : SDL_INIT_VIDEO)) != 0) {
     logError("SDL cannot start: %s", SDL_GetError());
     return 1;
+  }
+  // The game plays without a controller: a machine where they cannot be read still runs.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    logWarning("game controllers are not available: %s", SDL_GetError());
   }
   Director* director = Director::getInstance();
   if (!director->initWindow("Quillmoor", o.width, o.height, o.headless)) {
