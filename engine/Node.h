@@ -67,6 +67,10 @@ class Node : public Ref {
   // meaning of y see a y given alone too.
   virtual void setPositionY(float y);
   const Vec2& getPosition() const { return m_position; }
+  // Sets the engine position directly, past any override that gives setPosition another
+  // meaning (the game's top-down wrappers). Actions move nodes with it, so a MoveBy is
+  // always in the engine's own space, matching getPosition().
+  void setEnginePosition(const Vec2& p) { m_position = p; }
   virtual float getPositionX() const { return m_position.x; }
   virtual float getPositionY() const { return m_position.y; }
 
