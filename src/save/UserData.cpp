@@ -1,0 +1,3 @@
+#include "save/UserData.h"
+
+c_UserData* g_UserData = nullptr;
