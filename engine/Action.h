@@ -30,6 +30,9 @@ class Action : public Ref {
   Action() = default;
   Node* m_target = nullptr;  // not retained: the node outlives its running actions
   int m_tag = -1;
+  // Grows at every start and stop, so that a composite action whose inner callback
+  // stopped or restarted it can tell and leave its step at once.
+  unsigned m_generation = 0;
 };
 
 // An action with a duration. Each step adds dt to the elapsed time and calls
@@ -41,6 +44,11 @@ class FiniteTimeAction : public Action {
   void step(float dt) override;
   bool isDone() const override;
   virtual void update(float t) = 0;
+  float getElapsed() const { return m_elapsed; }
+  // Steps by at most the time this action still needs and returns what is left of dt
+  // once it has finished (update(1) is then guaranteed to have run), or a negative
+  // value while it is still running. Sequences and repeats carry that leftover on.
+  virtual float advance(float dt);
 
  protected:
   explicit FiniteTimeAction(float duration) : m_duration(duration) {}
@@ -67,6 +75,8 @@ class MoveBy : public FiniteTimeAction {
 
  protected:
   MoveBy(float duration, const Vec2& delta) : FiniteTimeAction(duration), m_delta(delta) {}
+  // m_previous is the part of the delta applied so far: each update adds only the
+  // difference, so moves made meanwhile by others (another MoveBy, setPosition) stay.
   Vec2 m_delta, m_previous;
 };
 
@@ -151,6 +161,7 @@ class Sequence : public FiniteTimeAction {
   ~Sequence() override;
   void startWithTarget(Node* target) override;
   void step(float dt) override;
+  float advance(float dt) override;
   bool isDone() const override;
   void update(float) override {}
   void stop() override;
@@ -168,6 +179,7 @@ class Repeat : public FiniteTimeAction {
   ~Repeat() override;
   void startWithTarget(Node* target) override;
   void step(float dt) override;
+  float advance(float dt) override;
   bool isDone() const override;
   void update(float) override {}
   void stop() override;

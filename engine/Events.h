@@ -30,6 +30,7 @@ class Touch {
 enum class KeyCode : int {
   NONE = 0,
   BACK = 6,  // Escape on the desktop, the back button on a controller
+  BACKSPACE = 7,
   SPACE = 32,
   ENTER = 35,
   LEFT_ARROW = 26,
@@ -97,6 +98,14 @@ class EventDispatcher {
   // Cancels every touch that is down (the listeners get onTouchCancelled).
   void cancelAllTouches();
   bool isKeyDown(KeyCode key) const;
+  bool isTouchDown(int id) const;
+  size_t getListenerCount() const;
+
+  // The program has one (getInstance); tests may make their own.
+  EventDispatcher() = default;
+  ~EventDispatcher();
+  EventDispatcher(const EventDispatcher&) = delete;
+  EventDispatcher& operator=(const EventDispatcher&) = delete;
 
  private:
   struct Registration;
@@ -104,6 +113,14 @@ class EventDispatcher {
   struct ActiveTouch;
   std::vector<ActiveTouch*> m_touches;
   std::vector<KeyCode> m_keysDown;
+  // Listeners removed while events are being delivered are freed once delivery ends.
+  int m_dispatching = 0;
+  unsigned m_nextOrder = 0;
+  void addRegistration(EventListener* listener, Node* node, int priority);
+  std::vector<Registration*> listenersInOrder(bool touch) const;
+  ActiveTouch* findTouch(int id) const;
+  void endTouch(int id, const Vec2& location, bool cancelled);
+  void collectGarbage();
 };
 
 }  // namespace engine
