@@ -6,32 +6,22 @@
 
 #include "app/Input.h"
 #include "app/IntroScreen.h"
+#include "app/Localization.h"
+#include "app/Resources.h"
 #include "app/SceneManager.h"
+#include "app/Sound.h"
 #include "app/Sprite.h"
+#include "engine/Device.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/SpriteFrame.h"
 #include "interface/InterfaceLabel.h"
 #include "save/UserData.h"
 
-// Singletons whose issues land later. Each one's place in the start-up, the frame and
-// the tear-down is kept below behind its guard, which switches on with its header.
-#if __has_include("app/Localization.h")
-#include "app/Localization.h"
-#define QM_HAVE_LOCALIZATION 1
-#endif
-#if __has_include("app/Sound.h")
-#include "app/Sound.h"
-#define QM_HAVE_SOUND 1
-#endif
-#if __has_include("app/Resources.h")
-#include "app/Resources.h"
-#define QM_HAVE_RESOURCES 1
-#endif
-#if __has_include("engine/Platform.h")
-#include "engine/Platform.h"
-#define QM_HAVE_PLATFORM 1
-#endif
+// The gameplay scene lands with a later issue: its place in the start-up and the frame
+// is kept behind this guard, which switches on with its header. The survey bridge and
+// the ad manager keep their places as comments until they exist.
 #if __has_include("game/Game.h")
 #include "game/Game.h"
 #define QM_HAVE_GAME 1
@@ -97,11 +87,7 @@ bool s_ConnectivityPoll::Tick() {
 }
 
 bool InternetStatus::hasInternetConnection() {
-#if QM_HAVE_PLATFORM
   const bool connected = engine::Connectivity::isConnectedToInternet();
-#else
-  const bool connected = false;  // offline until the platform's connectivity query lands
-#endif
   engine::logInfo("is connected: %d", connected ? 1 : 0);
   return connected;
 }
@@ -162,25 +148,23 @@ engine::Scene* Quillmoor::Launch() {
 
 void Quillmoor::EnterBackground() {
   engine::Director::getInstance()->stopAnimation();
-#if QM_HAVE_SOUND
   if (g_Sound) g_Sound->Pause();
-#endif
 }
 
 void Quillmoor::EnterForeground() {
   engine::Director::getInstance()->startAnimation();
-#if QM_HAVE_SOUND
   if (g_Sound) g_Sound->Resume();
-#endif
 }
 
 bool Quillmoor::init() {
   if (!engine::Scene::init()) return false;
   g_Quillmoor = this;
-#if QM_HAVE_LOCALIZATION
+  // The bitmap fonts cover Latin and Cyrillic letters only.
+  const engine::Language language = engine::Device::getCurrentLanguage();
+  c_InterfaceLabel::UsePlatformFont = language == engine::Language::Japanese || language == engine::Language::Korean ||
+                                      language == engine::Language::Chinese || language == engine::Language::Thai;
   g_Localization = new c_Localization();
   g_Localization->Init();
-#endif
   srand48(static_cast<long>(std::time(nullptr)));
 
   const s_DisplayMetrics metrics =
@@ -225,9 +209,7 @@ void Quillmoor::BuildLoadingScreen() {
   m_LoadingText->SetFont("font_smaller");
   m_LoadingText->setWidth(500);
   m_LoadingText->setAlignment(engine::TextHAlignment::CENTER);
-#if QM_HAVE_LOCALIZATION
   if (const char* text = g_Localization->GetString("code_28")) m_LoadingText->setString(text);
-#endif
   m_LoadingText->setColor(engine::Color3B(255, 209, 130));
   m_LoadingText->setOpacity(255);
 
@@ -247,18 +229,17 @@ void Quillmoor::PlaceLoadingBar(float fraction) {
 
 void Quillmoor::CreateSingletons() {
   // The order matters: each one may use those made before it.
-#if QM_HAVE_SOUND
   g_Sound = new c_Sound();
   g_Sound->Init();
-#endif
-#if QM_HAVE_RESOURCES
   g_Resources = new c_Resources();
-#endif
   g_SceneManager = c_SceneManager::create();
   addChild(g_SceneManager);
   g_UserData = new c_UserData();  // value-initialised: a zero-filled record
   g_UserData->Init();
   g_UserData->LoadUserData();
+  // The player's sound and music switches live in the record.
+  SetSoundSwitches([] { return !g_UserData || g_UserData->SoundOn != 0; },
+                   [] { return !g_UserData || g_UserData->MusicOn != 0; });
   // The survey bridge starts here with g_UserData->UserId once it exists.
 #if QM_HAVE_GAME
   g_Game = c_Game::create("game");
@@ -316,9 +297,7 @@ void Quillmoor::update(float dt) {
 #endif
   }
 
-#if QM_HAVE_SOUND
   if (g_Sound) g_Sound->update(dt);
-#endif
   // The ad manager's timers (g_GlobalAdManager->Update(dt)) run here once it exists.
   if (g_SceneManager) g_SceneManager->update(dt);
   if (g_Input) g_Input->Update();
@@ -333,19 +312,13 @@ Quillmoor::~Quillmoor() {
   g_Input = nullptr;
   delete g_UserData;
   g_UserData = nullptr;
-#if QM_HAVE_RESOURCES
   delete g_Resources;
   g_Resources = nullptr;
-#endif
-#if QM_HAVE_SOUND
   delete g_Sound;
   g_Sound = nullptr;
-#endif
   // The ad manager is destroyed and freed here once it exists.
-#if QM_HAVE_LOCALIZATION
   delete g_Localization;
   g_Localization = nullptr;
-#endif
   for (engine::Node* node : {static_cast<engine::Node*>(m_LoadingBar), static_cast<engine::Node*>(m_LoadingBarEnd),
                              static_cast<engine::Node*>(m_LoadingFrame), static_cast<engine::Node*>(m_LoadingText)}) {
     if (node) node->release();

@@ -3,12 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Resources.h"
 #include "engine/Director.h"
 
-#if __has_include("app/Resources.h")
-#include "app/Resources.h"
-#define QM_HAVE_RESOURCES 1
-#endif
 
 c_Scene::c_Scene() = default;
 
@@ -49,16 +46,11 @@ void c_Scene::Init(xml_node* definition) {
   setContentSize(engine::Director::getInstance()->getWinSize());
   engine::Node::init();
   if (definition) {
-#if QM_HAVE_RESOURCES
-    if (g_Resources) g_Resources->LoadResourcesBlock(definition);
-#endif
+    LoadResourcesBlock(definition);
     return;
   }
   const std::string path = "scenes/" + getName() + ".data";
   c_DataFile file(path.c_str());
   if (!file.Root()) return;
-#if QM_HAVE_RESOURCES
-  // Guarded until the resource registry lands.
-  if (g_Resources) g_Resources->LoadResourcesBlock(file.Root());
-#endif
+  LoadResourcesBlock(file.Root());
 }

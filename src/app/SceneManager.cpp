@@ -7,16 +7,13 @@
 
 #include "app/Input.h"
 #include "app/Quillmoor.h"
+#include "app/Sound.h"
 #include "app/Sprite.h"
 #include "engine/Director.h"
 #include "save/UserData.h"
 
-// Singletons and classes that land with later issues: each call below sits behind its
-// guard and switches on when the header arrives.
-#if __has_include("app/Sound.h")
-#include "app/Sound.h"
-#define QM_HAVE_SOUND 1
-#endif
+// The gameplay scene and the menu base land with later issues: each call on them sits
+// behind its guard and switches on when the header arrives.
 #if __has_include("game/Game.h")
 #include "game/Game.h"
 #define QM_HAVE_GAME 1
@@ -276,12 +273,10 @@ void c_SceneManager::CreateNewMenu() {
     }
   }
   SetGamePaused(true);
-#if QM_HAVE_SOUND
   if (g_Sound) {
     if (std::strcmp(m_MenuName, "intro") == 0) g_Sound->SetAmbient("music_16", 70);
     if (std::strcmp(m_MenuName, "popupcontinuegame") == 0) g_Sound->SetAmbient("music_13", 80);
   }
-#endif
   DetachFilter();
   Add(menu);
   AttachFilter();
