@@ -63,9 +63,14 @@ class Director {
   void scheduleUpdate(Node* node);
   void unscheduleUpdate(Node* node);
 
-  void setKeepScreenOn(bool on) { m_keepScreenOn = on; }
+  // Keeps the display from blanking while the game runs (the screen saver is off).
+  void setKeepScreenOn(bool on);
+  bool isKeepScreenOn() const { return m_keepScreenOn; }
   // Opens an http or https address with the desktop's opener; other schemes are refused.
+  // A headless run has no desktop: it only logs the address.
   bool openURL(const std::string& url);
+  // True for an http or https address without spaces or control characters.
+  static bool isOpenableURL(const std::string& url);
 
  private:
   Director();

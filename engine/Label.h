@@ -47,6 +47,9 @@ class Label : public Node {
   void setVerticalAlignment(TextVAlignment v) { setAlignment(m_hAlignment, v); }
   TextHAlignment getHorizontalAlignment() const { return m_hAlignment; }
   TextVAlignment getVerticalAlignment() const { return m_vAlignment; }
+  // A fixed box: width as setWidth, height 0 to fit the text. The vertical alignment
+  // places the text inside a box taller than the text.
+  void setDimensions(float width, float height);
   // Extra space between lines (negative brings them closer).
   void setLineSpacing(float spacing);
   float getLineSpacing() const { return m_lineSpacing; }

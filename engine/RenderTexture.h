@@ -3,6 +3,7 @@
 // it through its sprite.
 
 #include "engine/Node.h"
+#include "engine/Renderer.h"
 
 namespace engine {
 
@@ -35,6 +36,9 @@ class RenderTexture : public Node {
   Sprite* m_sprite = nullptr;
   int m_width = 0, m_height = 0;
   bool m_collecting = false;
+  bool m_clearPending = false;
+  Color4B m_clearColor;
+  RenderQueue m_queue;  // kept so that its storage is reused between uses
 };
 
 }  // namespace engine

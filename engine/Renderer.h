@@ -66,6 +66,8 @@ class Renderer {
   virtual void setTarget(void* targetHandle) = 0;
   // Reads the current target's pixels as RGBA rows from the top.
   virtual bool readPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
+  // Fills the current target with a colour (a render target's clear).
+  virtual void clear(const Color4B& color) { (void)color; }
 };
 
 }  // namespace engine

@@ -16,7 +16,8 @@ class Texture2D;
 class SpriteFrame : public Ref {
  public:
   // rect: the frame's pixels in the texture (top-left origin, as in the atlas);
-  // rotated: stored turned 90 degrees clockwise in the texture; offset: centre offset of
+  // rotated: stored turned 90 degrees clockwise in the texture (rect keeps the upright
+  // width and height; in the texture it covers height x width from the same origin); offset: centre offset of
   // the trimmed image within the original; originalSize: the untrimmed size.
   static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                              const Size& originalSize);

@@ -45,9 +45,12 @@ class Texture2D : public Ref {
   bool isAliased() const { return m_aliased; }
   // The back end's handle (an SDL_Texture* for the SDL renderer).
   void* getBackendHandle() const { return m_handle; }
+  // The back end is going away and takes its textures with it: every live texture
+  // forgets its handle and draws nothing from then on.
+  static void dropAllBackendHandles();
 
  protected:
-  Texture2D() = default;
+  Texture2D();
   friend class RenderTexture;
   int m_width = 0, m_height = 0;
   bool m_aliased = false;
