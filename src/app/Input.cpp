@@ -156,6 +156,12 @@ void c_Input::Reset(int slot) {
   PrevTouchDown[slot] = false;
 }
 
+void c_Input::EndTapsInProgress() {
+  for (int i = 0; i < kSlots; ++i) {
+    if (TouchDown[i]) TouchMoved[i] = true;
+  }
+}
+
 void c_Input::ForceTouchEnd() { engine::EventDispatcher::getInstance()->cancelAllTouches(); }
 
 bool c_Input::IsTap(int slot) const {

@@ -34,6 +34,9 @@ class c_Input {
   // Forgets that the slot was down, so a finger still down does not count as a release
   // for whoever reads it next.
   void Reset(int slot);
+  // A finger down now lifts as a drag, not a tap: a screen opened under it must not
+  // take its release as a touch of its own.
+  void EndTapsInProgress();
   // Cancels every active touch (before a video advertisement covers the game).
   void ForceTouchEnd();
 

@@ -282,10 +282,11 @@ void c_SceneManager::CreateNewMenu() {
   AttachFilter();
   menu->SetActive(true);
   menu->setVisible(true);
-  // The touch that opened the menu must not act on it.
+  // The touch that opened the menu must not act on it, nor a finger still down.
   if (g_Input) {
     g_Input->Reset(0);
     g_Input->Reset(1);
+    g_Input->EndTapsInProgress();
   }
   ++m_MenuCount;
 }
