@@ -145,7 +145,12 @@ void c_SceneManager::SetFilterOpacity(float opacity) {
 
 void c_SceneManager::Add(c_Scene* scene) {
   if (!scene) return;
-  addChild(scene);
+  // The curtain stays the last child whatever is added below it.
+  if (m_TopFilter && m_TopFilter->getParent() == this) {
+    insertChild(scene, getChildrenCount() - 1);
+  } else {
+    addChild(scene);
+  }
   scene->setVisible(false);
   if (!m_TopFilter && scene->getName() == "game") CreateTopFilter();
 }

@@ -28,6 +28,12 @@ class c_RecordingScene : public c_Scene {
   bool takesTouch = false;
 };
 
+c_Scene* c_IntroScreenStandIn() {
+  c_Scene* scene = new c_Scene("introscreen");
+  scene->autorelease();
+  return scene;
+}
+
 class SceneManagerTest : public apptest::HeadlessTest {
  protected:
   void SetUp() override {
@@ -272,6 +278,21 @@ TEST_F(SceneManagerTest, ReplaceSceneSwapsTheGameAndReopensTheMainMenu) {
   EXPECT_EQ(m_Opened.back(), "mainmenu:0");
   EXPECT_EQ(m_Manager->GetTopScene(), Scene("mainmenu"));
   fresh->release();
+}
+
+TEST(SceneManagerStartTest, AGameSceneAddedAfterTheFirstSwitchGoesBelowTheCurtain) {
+  ASSERT_TRUE(engine::Director::getInstance()->initWindow("test", 1280, 720, true));
+  c_SceneManager* manager = c_SceneManager::create();
+  manager->Add(c_IntroScreenStandIn());
+  manager->SwitchTo("introscreen");  // no gameplay scene yet: the switch brings the curtain
+  c_Scene* game = new c_Scene("game");
+  manager->Add(game);
+  game->release();
+  ASSERT_EQ(manager->getChildrenCount(), 3u);
+  EXPECT_EQ(manager->getChildren().back()->getName(), "_TopFilter");
+  EXPECT_EQ(manager->GetTopScene(), game);
+  engine::AutoreleasePool::getInstance()->clear();
+  engine::Director::getInstance()->shutdown();
 }
 
 TEST_F(SceneManagerTest, SwapTopScenesExchangesTheTwoBelowTheFilter) {

@@ -7,6 +7,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "app/ClippingNode.h"
 #include "engine/Action.h"
+#include "interface/InterfaceLabel.h"
 #include "save/UserData.h"
 #include "services/Statistics.h"
 
@@ -208,6 +209,29 @@ TEST_F(SpriteTest, ClippingNodeFollowsTheSameConvention) {
   EXPECT_FLOAT_EQ(clip->getPositionY(), 20);
   clip->setPositionY(40);
   EXPECT_FLOAT_EQ(clip->getPosition().y, 60);
+}
+
+TEST_F(SpriteTest, InterfaceLabelFollowsTheSameConvention) {
+  engine::Node* parent = MakeParent(100);
+  c_InterfaceLabel* label = new c_InterfaceLabel("title", false);
+  EXPECT_EQ(label->getAnchorPoint(), engine::Vec2(0, 1));
+  EXPECT_FLOAT_EQ(label->getGlobalZOrder(), 3);
+  label->setPosition(10, 20);
+  parent->addChild(label);
+  label->release();
+  EXPECT_FLOAT_EQ(label->getPosition().y, 80);
+  label->setPositionY(30);
+  EXPECT_FLOAT_EQ(label->getPositionY(), 30);
+  label->SetOpacity(2.0f);
+  EXPECT_EQ(label->getOpacity(), 255);
+  label->setString("Hello");
+  EXPECT_STREQ(label->GetText(), "Hello");
+  label->SetFont("no_such_font");  // a missing font draws nothing but keeps the text
+  EXPECT_STREQ(label->GetText(), "Hello");
+
+  c_InterfaceLabel* tooltip = new c_InterfaceLabel("hint", true);
+  EXPECT_FALSE(tooltip->isVisible());
+  tooltip->release();
 }
 
 }  // namespace
