@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
   engine::ApplicationOptions options;
   std::string error;
-  const std::string program = argc > 0 && argv[0] ? argv[0] : "quillmoor";
+  std::string program = argc > 0 && argv[0] ? argv[0] : "quillmoor";
+  program = program.substr(program.find_last_of('/') + 1);
   if (!engine::parseApplicationOptions(argc, argv, options, error)) {
     std::fprintf(stderr, "%s: %s\n(%s --help lists the options)\n", program.c_str(), error.c_str(), program.c_str());
     return 2;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Action.h"
+#include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 
@@ -51,7 +52,7 @@ TEST_F(NodeTest, TheFramesPoolFreesWhatNobodyKept) {
   parent->retain();
   parent->addChild(Probe::create(&gone, "child"));
   EXPECT_TRUE(AutoreleasePool::getInstance()->contains(loose));
-  EndFrame();
+  Director::getInstance()->drawFrame(0.016f);  // every frame ends by draining the pool
   EXPECT_EQ(gone, (std::vector<std::string>{"loose"}));
   EXPECT_EQ(kept->getReferenceCount(), 1u);
   kept->release();
