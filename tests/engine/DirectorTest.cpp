@@ -1,6 +1,7 @@
 // The director: the frame loop's scheduled updates, background pauses, repeated set-up,
 // screenshots, coordinates and which addresses may be opened.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,12 +49,12 @@ class DirectorTest : public ::testing::Test {
 
 TEST_F(DirectorTest, ScheduledNodesUpdateOncePerFrameWithTheFrameTime) {
   Probe* a = Probe::create();
+  a->retain();  // past the frame's pool drain
   a->scheduleUpdate();
   a->scheduleUpdate();  // twice is still once
   director()->drawFrame(0.25f);
   EXPECT_EQ(a->calls, 1);
   EXPECT_FLOAT_EQ(a->lastDt, 0.25f);
-  a->retain();
   a->unscheduleUpdate();
   director()->drawFrame(0.25f);
   EXPECT_EQ(a->calls, 1);
@@ -171,6 +172,37 @@ TEST_F(DirectorTest, WindowPositionsMapToScreenCoordinatesFromTheBottom) {
   EXPECT_EQ(sdl::getWindow(), nullptr);  // headless
   EXPECT_EQ(sdl::windowToScreen(0, 0), Vec2(0, 30));
   EXPECT_EQ(sdl::windowToScreen(10, 30), Vec2(10, 0));
+}
+
+TEST(DirectorWindowTest, WindowModeDrawsAndCapturesAtTheLogicalSize) {
+  // SDL's dummy video driver gives a window without a display.
+  Director* director = Director::getInstance();
+  if (!director->initWindow("window", 40, 30, false)) GTEST_SKIP() << "no video driver for a window here";
+  SDL_Window* window = sdl::getWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+  EXPECT_EQ(sdl::windowToScreen(0, 0), Vec2(0, 30));
+  Scene* scene = Scene::create();
+  scene->addChild(LayerColor::create(Color4B(0, 200, 0, 255), 10, 30));
+  director->runWithScene(scene);
+  director->drawFrame(0.016f);
+  Image* shot = director->captureScreen();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->getWidth(), 40);
+  EXPECT_EQ(shot->getHeight(), 30);
+  EXPECT_EQ(shot->getPixel(2, 2), Color4B(0, 200, 0, 255));
+  EXPECT_EQ(shot->getPixel(20, 2), Color4B(0, 0, 0, 255));
+  shot->release();
+
+  // A window twice as large shows the same logical screen, scaled.
+  SDL_SetWindowSize(window, 80, 60);
+  SDL_PumpEvents();
+  Vec2 middle = sdl::windowToScreen(40, 30);
+  EXPECT_NEAR(middle.x, 20, 0.5);
+  EXPECT_NEAR(middle.y, 15, 0.5);
+  EXPECT_EQ(director->getVisibleSize(), Size(40, 30));
+  director->shutdown();
+  EXPECT_EQ(sdl::getWindow(), nullptr);
 }
 
 TEST(DirectorUrlTest, OnlyWebAddressesAreOpened) {

@@ -246,6 +246,14 @@ TEST_F(LabelTest, TrueTypeLabelsFallBackToTheDefaultFontAndWrap) {
   image->release();
   EXPECT_GT(red, 20);
   EXPECT_EQ(other, 0);
+
+  // A label that outlives the director's shutdown still closes its font safely.
+  Label* survivor = Label::createWithTTF("still here", "Comic Sans MS", 12);
+  survivor->retain();
+  Director::getInstance()->shutdown();
+  survivor->release();
+  ASSERT_TRUE(Director::getInstance()->initWindow("test", 128, 64, true));
+  EXPECT_EQ(Label::createWithTTF("again", "Comic Sans MS", 12)->getStringNumLines(), 1);
 }
 
 }  // namespace

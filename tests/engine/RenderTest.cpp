@@ -46,6 +46,12 @@ Texture2D* makeTexture(int w, int h, F colorAt) {
   return Texture2D::createWithImage(image);
 }
 
+// Node tests without a director drain the autorelease pool themselves.
+class NodeTransformTest : public ::testing::Test {
+ protected:
+  void TearDown() override { AutoreleasePool::getInstance()->clear(); }
+};
+
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,7 +78,7 @@ struct BoxCase {
   Rect expected;
 };
 
-TEST(NodeTransformTest, BoundingBoxOfAnchoredScaledAndTurnedNodes) {
+TEST_F(NodeTransformTest, BoundingBoxOfAnchoredScaledAndTurnedNodes) {
   const BoxCase cases[] = {
       {"plain", {10, 20}, {0, 0}, {5, 6}, 1, 1, 0, {5, 6, 10, 20}},
       {"centred anchor", {10, 20}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, {95, 40, 10, 20}},
@@ -98,7 +104,7 @@ TEST(NodeTransformTest, BoundingBoxOfAnchoredScaledAndTurnedNodes) {
   }
 }
 
-TEST(NodeTransformTest, RotationIsClockwiseOnScreen) {
+TEST_F(NodeTransformTest, RotationIsClockwiseOnScreen) {
   Node* node = Node::create();
   node->setRotation(90);
   // A point to the right of the origin ends up below it.

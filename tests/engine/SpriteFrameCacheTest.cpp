@@ -144,6 +144,8 @@ TEST_F(SpriteFrameCacheTest, BadAtlasesLogOneErrorNamingTheFileAndAddNothing) {
       {"no frames", "<plist><dict><key>metadata</key><dict/></dict></plist>", "frames"},
       {"no texture name", "<plist><dict><key>frames</key><dict>" + good + "</dict></dict></plist>", "texture"},
       {"missing texture", atlas(good, "absent.png"), "absent.png"},
+      {"texture outside the folder", atlas(good, "../page.png"), "outside"},
+      {"texture by absolute path", atlas(good, "/etc/page.png"), "outside"},
       {"texture not an image", atlas(good, "bad.plist"), "texture"},
       {"empty file", "", "missing or empty"},
   };
