@@ -1,0 +1,77 @@
+#include "engine/Device.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+struct DeviceSettings {
+  std::string languageOverride;
+  int apiLevel = 30;
+};
+
+DeviceSettings& settings() {
+  static DeviceSettings s;
+  return s;
+}
+
+struct CodeEntry {
+  const char* code;
+  Language language;
+};
+
+constexpr CodeEntry kCodes[] = {
+    {"en", Language::English},    {"zh", Language::Chinese},    {"fr", Language::French},
+    {"it", Language::Italian},    {"de", Language::German},     {"es", Language::Spanish},
+    {"nl", Language::Dutch},      {"ru", Language::Russian},    {"ko", Language::Korean},
+    {"ja", Language::Japanese},   {"hu", Language::Hungarian},  {"pt", Language::Portuguese},
+    {"ar", Language::Arabic},     {"nb", Language::Norwegian},  {"nn", Language::Norwegian},
+    {"no", Language::Norwegian},  {"pl", Language::Polish},     {"tr", Language::Turkish},
+    {"uk", Language::Ukrainian},  {"th", Language::Thai},       {"id", Language::Indonesian},
+    {"in", Language::Indonesian},  // the older code for Indonesian
+};
+
+// The first non-empty of the locale variables; LANGUAGE may be a list "fr:en".
+std::string environmentLocale() {
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    std::string text = value;
+    if (std::strcmp(name, "LANGUAGE") == 0) {
+      size_t colon = text.find(':');
+      if (colon != std::string::npos) text.resize(colon);
+      if (text.empty()) continue;
+    }
+    return text;
+  }
+  return "";
+}
+
+}  // namespace
+
+Language Device::languageFromCode(const std::string& code) {
+  std::string lang;
+  for (char c : code) {
+    if (c == '_' || c == '-' || c == '.' || c == '@') break;
+    lang += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  if (lang.empty() || lang == "c" || lang == "posix") return Language::English;
+  for (const CodeEntry& entry : kCodes) {
+    if (lang == entry.code) return entry.language;
+  }
+  return Language::Other;
+}
+
+Language Device::getCurrentLanguage() {
+  const std::string& forced = settings().languageOverride;
+  return languageFromCode(forced.empty() ? environmentLocale() : forced);
+}
+
+void Device::setLanguageOverride(const std::string& code) { settings().languageOverride = code; }
+
+int Device::getApiLevel() { return settings().apiLevel; }
+
+void Device::setApiLevel(int level) { settings().apiLevel = level; }
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// What the game asks about the device it runs on: its language and its system level.
+// On the desktop the language comes from the environment (LANGUAGE, LC_ALL,
+// LC_MESSAGES, LANG, in that order) unless the program was started with --lang.
+
+#include <string>
+
+namespace engine {
+
+// Numeric values are fixed: the game's text table is chosen by them.
+enum class Language : int {
+  English = 0,
+  Chinese = 1,
+  French = 2,
+  Italian = 3,
+  German = 4,
+  Spanish = 5,
+  Dutch = 6,
+  Russian = 7,
+  Korean = 8,
+  Japanese = 9,
+  Hungarian = 10,
+  Portuguese = 11,
+  Arabic = 12,
+  Norwegian = 13,
+  Polish = 14,
+  Turkish = 15,
+  Ukrainian = 16,
+  Thai = 20,
+  Indonesian = 21,
+  Other = 99,  // a language the engine has no name for
+};
+
+class Device {
+ public:
+  static Language getCurrentLanguage();
+  // "fr", "fr_FR.UTF-8", "pt-BR"...; an empty code goes back to the environment.
+  static void setLanguageOverride(const std::string& code);
+  // A locale or language code to a language: "C" and "POSIX" are English, unknown
+  // codes are Other.
+  static Language languageFromCode(const std::string& code);
+
+  // The platform's system level (API level); a setting on the desktop.
+  static int getApiLevel();
+  static void setApiLevel(int level);
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// The director runs the frame loop: it takes platform events, advances scheduled
+// updates and actions by the frame time, draws the running scene, and drains the
+// autorelease pool. It also answers questions about the screen and the device.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace engine {
+
+class Node;
+class Renderer;
+class Scene;
+class Image;
+
+class Director {
+ public:
+  static Director* getInstance();
+
+  // Sets up drawing: a window (headless false) or an off-screen software surface that
+  // needs no display (headless true). The visible size is the logical screen size.
+  bool initWindow(const std::string& title, int width, int height, bool headless);
+  // Tears down drawing, textures and caches (tests call it between cases).
+  void shutdown();
+  bool isHeadless() const { return m_headless; }
+  Renderer* getRenderer() const { return m_renderer.get(); }
+
+  Size getVisibleSize() const { return m_visibleSize; }
+  Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
+  Size getWinSize() const { return m_visibleSize; }
+
+  // 1/60, 1/30 or 1/20 s: the frame interval the main loop honours.
+  void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+  double getAnimationInterval() const { return m_animationInterval; }
+  // Every frame gets exactly this dt (deterministic runs); 0 measures real time.
+  void setFixedDeltaTime(float seconds) { m_fixedDt = seconds; }
+
+  void runWithScene(Scene* scene);
+  Scene* getRunningScene() const { return m_runningScene; }
+  // Ends the program after the present frame.
+  void end() { m_ending = true; }
+  bool isEnding() const { return m_ending; }
+  // The application went to the background (window hidden or minimised) and back.
+  void stopAnimation();
+  void startAnimation();
+  bool isAnimating() const { return m_animating; }
+
+  // One frame: events are expected to have been dispatched already; runs scheduled
+  // updates, then actions, draws, clears the autorelease pool. dt in seconds.
+  void drawFrame(float dt);
+  // The next frame's dt as the loop measures it (or the fixed dt).
+  float computeDeltaTime();
+  unsigned getTotalFrames() const { return m_totalFrames; }
+
+  // A picture of the last frame drawn (rows from the top). The caller owns one reference.
+  Image* captureScreen();
+
+  // Nodes whose update() the director calls every frame (Node::scheduleUpdate).
+  void scheduleUpdate(Node* node);
+  void unscheduleUpdate(Node* node);
+
+  // Keeps the display from blanking while the game runs (the screen saver is off).
+  void setKeepScreenOn(bool on);
+  bool isKeepScreenOn() const { return m_keepScreenOn; }
+  // Opens an http or https address with the desktop's opener; other schemes are refused.
+  // A headless run has no desktop: it only logs the address.
+  bool openURL(const std::string& url);
+  // True for an http or https address without spaces or control characters.
+  static bool isOpenableURL(const std::string& url);
+
+ private:
+  Director();
+  ~Director();
+  std::unique_ptr<Renderer> m_renderer;
+  bool m_headless = true;
+  Size m_visibleSize{1280, 720};
+  double m_animationInterval = 1.0 / 60;
+  float m_fixedDt = 0;
+  Scene* m_runningScene = nullptr;
+  bool m_ending = false;
+  bool m_animating = true;
+  bool m_keepScreenOn = false;
+  unsigned m_totalFrames = 0;
+  double m_lastTime = -1;
+  std::vector<Node*> m_scheduled;
+  struct Window;
+  Window* m_window = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Drawing is a list of requests collected from the scene graph each frame, sorted by
+// global Z order (ties keep the order of collection) and replayed by a back end.
+// Game code never draws directly; nodes add requests in their draw().
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace engine {
+
+class Texture2D;
+
+struct DrawCommand {
+  enum class Kind : uint8_t { TexturedQuad, SolidQuad };
+  Kind kind = Kind::TexturedQuad;
+  bool additive = false;
+  float globalZ = 0;
+  uint32_t sequence = 0;  // collection order, for a stable sort
+  int clip = -1;          // index into the queue's clip rectangles, -1 for none
+  Texture2D* texture = nullptr;  // not retained: valid for the frame being drawn
+  // Corners in screen space (bottom-left origin): bottom-left, bottom-right,
+  // top-right, top-left; and their texture coordinates 0..1 in the same order.
+  Vec2 corners[4];
+  Vec2 uvs[4];
+  Color4B color;
+};
+
+class RenderQueue {
+ public:
+  void clear();
+  void add(const DrawCommand& command);
+  // Clip rectangles nest: a pushed rectangle is intersected with the one in force.
+  void pushClip(const Rect& screenRect);
+  void popClip();
+  int currentClip() const { return m_clipStack.empty() ? -1 : m_clipStack.back(); }
+  const std::vector<Rect>& clips() const { return m_clips; }
+  // Sorts by global Z order, keeping collection order for equal values. No allocation
+  // once the queue's storage has grown to a frame's size.
+  void sort();
+  const std::vector<DrawCommand>& commands() const { return m_commands; }
+
+ private:
+  std::vector<DrawCommand> m_commands;
+  std::vector<Rect> m_clips;
+  std::vector<int> m_clipStack;
+  uint32_t m_sequence = 0;
+};
+
+// A drawing back end: a window, an off-screen surface, or nothing at all.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual int getWidth() const = 0;
+  virtual int getHeight() const = 0;
+  virtual void beginFrame(const Color4B& clearColor) = 0;
+  virtual void drawQueue(const RenderQueue& queue) = 0;
+  virtual void endFrame() = 0;
+  // Uploads RGBA pixels (rows from the top); returns the back end's texture handle.
+  virtual void* createTexture(int width, int height, const uint8_t* rgba) = 0;
+  virtual void* createTargetTexture(int width, int height) = 0;
+  virtual void destroyTexture(void* handle) = 0;
+  virtual void setTextureFiltering(void* handle, bool linear) = 0;
+  // Redirects drawing into a target texture (null: back to the screen).
+  virtual void setTarget(void* targetHandle) = 0;
+  // Reads the current target's pixels as RGBA rows from the top.
+  virtual bool readPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
+  // Fills the current target with a colour (a render target's clear).
+  virtual void clear(const Color4B& color) { (void)color; }
+};
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include "app/Input.h"
+
+#include <cstdlib>
+
+#include "app/Quillmoor.h"
+#include "engine/Director.h"
+#include "engine/Events.h"
+#include "engine/Node.h"
+
+bool g_TouchProcessed = false;
+c_Input* g_Input = nullptr;
+
+namespace {
+
+bool TrackedId(int id) { return id == 0 || id == 1; }
+
+// A released slot's movement keeps going and slows by 2 per frame.
+int Decay(int delta) {
+  if (delta > 2) return delta - 2;
+  if (delta < -2) return delta + 2;
+  return 0;
+}
+
+}  // namespace
+
+c_Input::c_Input(engine::Node* root) : m_Root(root) { Init(); }
+
+c_Input::~c_Input() {
+  engine::EventDispatcher* dispatcher = engine::EventDispatcher::getInstance();
+  if (m_TouchListener) dispatcher->removeEventListener(m_TouchListener);
+  if (m_KeyListener) dispatcher->removeEventListener(m_KeyListener);
+  delete m_TouchListener;
+  delete m_KeyListener;
+}
+
+void c_Input::Init() {
+  for (int i = 0; i < kSlots; ++i) {
+    TouchId[i] = i;
+    TouchX[i] = TouchY[i] = PrevX[i] = PrevY[i] = 0;
+    TouchDown[i] = PrevTouchDown[i] = false;
+    DeltaX[i] = DeltaY[i] = StartX[i] = StartY[i] = 0;
+    TouchMoved[i] = TouchMoving[i] = false;
+  }
+  m_KeyLeft = m_KeyRight = m_KeyUp = m_KeyDown = false;
+  m_ActionKey = false;
+  if (m_TouchListener) return;
+
+  engine::EventDispatcher* dispatcher = engine::EventDispatcher::getInstance();
+  m_TouchListener = new engine::EventListenerTouchOneByOne();
+  m_TouchListener->setSwallowTouches(true);
+  m_TouchListener->onTouchBegan = [this](engine::Touch* t) {
+    return OnTouchBegan(t->getId(), t->getLocation().x, t->getLocation().y);
+  };
+  m_TouchListener->onTouchMoved = [this](engine::Touch* t) {
+    OnTouchMoved(t->getId(), t->getLocation().x, t->getLocation().y);
+  };
+  m_TouchListener->onTouchEnded = [this](engine::Touch* t) {
+    OnTouchEnded(t->getId(), t->getLocation().x, t->getLocation().y);
+  };
+  m_TouchListener->onTouchCancelled = m_TouchListener->onTouchEnded;
+  m_KeyListener = new engine::EventListenerKeyboard();
+  m_KeyListener->onKeyPressed = [this](engine::KeyCode key) { OnKeyPressed(key); };
+  m_KeyListener->onKeyReleased = [this](engine::KeyCode key) { OnKeyReleased(key); };
+  if (m_Root) {
+    dispatcher->addEventListenerWithSceneGraphPriority(m_TouchListener, m_Root);
+    dispatcher->addEventListenerWithSceneGraphPriority(m_KeyListener, m_Root);
+  }
+}
+
+bool c_Input::InsideRoot(float x, float y) const {
+  return !m_Root || m_Root->getBoundingBox().containsPoint(engine::Vec2(x, y));
+}
+
+bool c_Input::OnTouchBegan(int id, float x, float y) {
+  if (!TrackedId(id) || !InsideRoot(x, y)) return false;
+  const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+  TouchId[id] = id;
+  StartX[id] = PrevX[id] = TouchX[id] = ix;
+  StartY[id] = PrevY[id] = TouchY[id] = iy;
+  TouchMoved[id] = false;
+  PrevTouchDown[id] = TouchDown[id];
+  TouchDown[id] = true;
+  return true;
+}
+
+void c_Input::OnTouchMoved(int id, float x, float y) {
+  if (!TrackedId(id) || !InsideRoot(x, y)) return;
+  TouchX[id] = static_cast<int>(x);
+  TouchY[id] = static_cast<int>(y);
+  TouchMoving[id] = true;
+  const int limit = 10 * g_GlobalScaling;
+  if (std::abs(StartX[id] - TouchX[id]) > limit || std::abs(StartY[id] - TouchY[id]) > limit) TouchMoved[id] = true;
+}
+
+void c_Input::OnTouchEnded(int id, float x, float y) {
+  if (!TrackedId(id)) return;
+  PrevTouchDown[id] = TouchDown[id];
+  TouchDown[id] = false;
+  TouchX[id] = static_cast<int>(x);
+  TouchY[id] = static_cast<int>(y);
+  // The HUD's hold timer of the action button goes back to 0 here once the gameplay
+  // scene and its HUD exist.
+}
+
+void c_Input::OnKeyPressed(engine::KeyCode key) {
+  switch (key) {
+    case engine::KeyCode::LEFT_ARROW:
+    case engine::KeyCode::A: m_KeyLeft = true; break;
+    case engine::KeyCode::RIGHT_ARROW:
+    case engine::KeyCode::D: m_KeyRight = true; break;
+    case engine::KeyCode::UP_ARROW:
+    case engine::KeyCode::W: m_KeyUp = true; break;
+    case engine::KeyCode::DOWN_ARROW:
+    case engine::KeyCode::S: m_KeyDown = true; break;
+    case engine::KeyCode::SPACE:
+    case engine::KeyCode::ENTER: m_ActionKey = true; break;
+    default: break;
+  }
+}
+
+void c_Input::OnKeyReleased(engine::KeyCode key) {
+  switch (key) {
+    case engine::KeyCode::BACK: engine::Director::getInstance()->end(); break;
+    case engine::KeyCode::LEFT_ARROW:
+    case engine::KeyCode::A: m_KeyLeft = false; break;
+    case engine::KeyCode::RIGHT_ARROW:
+    case engine::KeyCode::D: m_KeyRight = false; break;
+    case engine::KeyCode::UP_ARROW:
+    case engine::KeyCode::W: m_KeyUp = false; break;
+    case engine::KeyCode::DOWN_ARROW:
+    case engine::KeyCode::S: m_KeyDown = false; break;
+    default: break;
+  }
+}
+
+void c_Input::Update() {
+  for (int i = 0; i < kSlots; ++i) TouchMoving[i] = false;
+  for (int i = 0; i < kSlots; ++i) {
+    if (TouchDown[i]) {
+      DeltaX[i] = TouchX[i] - PrevX[i];
+      DeltaY[i] = PrevY[i] - TouchY[i];
+      PrevX[i] = TouchX[i];
+      PrevY[i] = TouchY[i];
+    } else {
+      DeltaX[i] = Decay(DeltaX[i]);
+      DeltaY[i] = Decay(DeltaY[i]);
+      if (DeltaX[i] == 0 && DeltaY[i] == 0) TouchMoved[i] = false;
+    }
+  }
+  // An action key nobody read this frame does not linger into the next.
+  m_ActionKey = false;
+}
+
+void c_Input::Reset(int slot) {
+  if (slot < 0 || slot >= kSlots) return;
+  PrevTouchDown[slot] = false;
+}
+
+void c_Input::EndTapsInProgress() {
+  for (int i = 0; i < kSlots; ++i) {
+    if (TouchDown[i]) TouchMoved[i] = true;
+  }
+}
+
+void c_Input::ForceTouchEnd() { engine::EventDispatcher::getInstance()->cancelAllTouches(); }
+
+bool c_Input::IsTap(int slot) const {
+  if (slot < 0 || slot >= kSlots) return false;
+  return !TouchDown[slot] && PrevTouchDown[slot] && !TouchMoved[slot];
+}
+
+int c_Input::KeyDirectionX() const { return (m_KeyRight ? 1 : 0) - (m_KeyLeft ? 1 : 0); }
+int c_Input::KeyDirectionY() const { return (m_KeyDown ? 1 : 0) - (m_KeyUp ? 1 : 0); }
+
+bool c_Input::ConsumeActionKey() {
+  const bool pressed = m_ActionKey;
+  m_ActionKey = false;
+  return pressed;
+}

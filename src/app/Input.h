@@ -1,0 +1,79 @@
+#pragma once
+// Touches and keys as a small polled state. Two touch slots (engine touch ids 0 and 1;
+// further fingers are ignored) keep where the finger is, where it was at the previous
+// frame, where it started and whether it was dragged; their per-frame movement keeps
+// decaying after release, for flick scrolling. Scenes read this state during their
+// update, top-most first; a touch acts on release, when the slot goes from down to up
+// without a drag. On the desktop the arrow keys and WASD give a held direction and
+// Space or Enter presses the action button.
+
+namespace engine {
+class Node;
+class EventListenerTouchOneByOne;
+class EventListenerKeyboard;
+enum class KeyCode : int;
+}  // namespace engine
+
+// Set by the scene that took this frame's touch; scenes updated later ignore it.
+extern bool g_TouchProcessed;
+
+class c_Input {
+ public:
+  static constexpr int kSlots = 2;
+
+  // Registers the touch and keyboard listeners with the root node's graph priority.
+  explicit c_Input(engine::Node* root);
+  ~c_Input();
+  c_Input(const c_Input&) = delete;
+  c_Input& operator=(const c_Input&) = delete;
+
+  // Zeroes both slots and registers the listeners (once).
+  void Init();
+  // The end-of-frame step, after every scene has read the state.
+  void Update();
+  // Forgets that the slot was down, so a finger still down does not count as a release
+  // for whoever reads it next.
+  void Reset(int slot);
+  // A finger down now lifts as a drag, not a tap: a screen opened under it must not
+  // take its release as a touch of its own.
+  void EndTapsInProgress();
+  // Cancels every active touch (before a video advertisement covers the game).
+  void ForceTouchEnd();
+
+  // The listeners' handlers, in screen pixels with the origin at the bottom left.
+  bool OnTouchBegan(int id, float x, float y);
+  void OnTouchMoved(int id, float x, float y);
+  void OnTouchEnded(int id, float x, float y);
+  void OnKeyPressed(engine::KeyCode key);
+  void OnKeyReleased(engine::KeyCode key);
+
+  // A slot released this frame without a drag.
+  bool IsTap(int slot) const;
+  // The held key direction: -1, 0 or 1 (x: left/right, y: up/down, down positive as
+  // rows grow downwards).
+  int KeyDirectionX() const;
+  int KeyDirectionY() const;
+  // True once after Space or Enter was pressed this frame; reading it consumes it.
+  bool ConsumeActionKey();
+
+  int TouchId[kSlots];
+  int TouchX[kSlots], TouchY[kSlots];
+  int PrevX[kSlots], PrevY[kSlots];
+  bool TouchDown[kSlots];
+  bool PrevTouchDown[kSlots];
+  int DeltaX[kSlots], DeltaY[kSlots];
+  int StartX[kSlots], StartY[kSlots];
+  bool TouchMoved[kSlots];
+  bool TouchMoving[kSlots];
+
+ private:
+  bool InsideRoot(float x, float y) const;
+
+  engine::Node* m_Root;
+  engine::EventListenerTouchOneByOne* m_TouchListener = nullptr;
+  engine::EventListenerKeyboard* m_KeyListener = nullptr;
+  bool m_KeyLeft = false, m_KeyRight = false, m_KeyUp = false, m_KeyDown = false;
+  bool m_ActionKey = false;
+};
+
+extern c_Input* g_Input;

@@ -1,0 +1,24 @@
+#include "app/IntroScreen.h"
+
+#include <new>
+
+#include "app/SceneManager.h"
+
+c_IntroScreen* c_IntroScreen::create(const char* name) {
+  c_IntroScreen* scene = new (std::nothrow) c_IntroScreen(name);
+  if (!scene) return nullptr;
+  scene->autorelease();
+  return scene;
+}
+
+// The intro screen reads no scene file.
+bool c_IntroScreen::init() { return engine::Node::init(); }
+
+void c_IntroScreen::SetActive(bool active) {
+  m_Active = active;
+  if (active && g_SceneManager) g_SceneManager->PushMenu("mainmenu", 0, true);
+}
+
+void c_IntroScreen::update(float dt) {
+  if (m_Active) c_Scene::update(dt);
+}

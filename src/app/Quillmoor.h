@@ -1,0 +1,115 @@
+#pragma once
+// The root scene, the one engine scene that ever runs. It fixes the display metrics,
+// shows the loading screen while the atlases are read and the singletons are made
+// (one loading step per frame), then drives every frame of the game: frame pacing, the
+// connectivity poll, sound, ads, the scene stack and the input's end-of-frame step.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Scene.h"
+
+// Switches for the parts that are not built yet. The gameplay scene (c_Game as a
+// c_Scene, with create, init, SetGamePaused and its online flag m_Online) and the menu
+// base (c_Menu with LoadPage and m_Page): every call on them is kept in its place behind
+// these and is switched on by setting them to 1 when they land.
+#define QM_GAME_SCENE_READY 0
+#define QM_MENU_READY 0
+
+class c_IntroScreen;
+class c_Sprite;
+class c_InterfaceLabel;
+
+// Display metrics, fixed once at start-up. Every layout size is multiplied by the
+// scaling (1, 2 or 4); a map tile is g_TileSize x g_GlobalScaling pixels.
+extern int g_GlobalScaling;
+extern int g_TileSize;
+// The visible screen size, truncated to whole pixels.
+int GetVisibleWidth();
+int GetVisibleHeight();
+
+struct s_DisplayMetrics {
+  int scaling = 1;
+  int tileSize = 64;
+};
+s_DisplayMetrics ComputeDisplayMetrics(float visibleWidth, float visibleHeight);
+
+// Frame pacing: slow devices step down from 60 to 30 to 20 frames per second, never
+// back up, and the simulation never sees a step above 0.05 s.
+struct s_FramePacing {
+  float Sum = 0;      // counted frame times, seconds
+  int Counted = 0;    // frames in the sum
+  float Average = 0;  // Sum / Counted
+  int TargetRate = 60;
+  // The dt to pass on for a frame that took `dt`. When the rate steps down, the new
+  // frame interval is written to `newInterval` (left alone otherwise).
+  float Step(float dt, double* newInterval);
+};
+
+// The connectivity poll runs on the first running frame and then every 300 frames.
+struct s_ConnectivityPoll {
+  uint32_t FrameCounter = 0;
+  // True when this frame polls; counts the frame.
+  bool Tick();
+};
+
+// Asks the platform whether the device is online; a failing query reads as offline.
+class InternetStatus {
+ public:
+  static bool hasInternetConnection();
+};
+
+// Where the loading bar and its end cap stand with p (0.1 to 1) of the bar filled.
+struct s_LoadingBarGeometry {
+  float barScaleX = 0;
+  float barX = 0;
+  float endX = 0;
+};
+s_LoadingBarGeometry LoadingBarGeometry(float fraction, float visibleWidth, int scaling);
+// The atlases a loading step reads; steps 6 to 9 depend on the player's sex (1 girl,
+// 2 boy, anything else: none yet).
+std::vector<const char*> LoadingStepAtlases(int step, int sexe);
+
+class Quillmoor : public engine::Scene {
+ public:
+  static constexpr int kLoadingSteps = 10;
+
+  static Quillmoor* create();
+  // The application's start: frame interval, the root scene, the screen kept on.
+  static engine::Scene* Launch();
+  // The application goes to the background and comes back.
+  static void EnterBackground();
+  static void EnterForeground();
+
+  ~Quillmoor() override;
+  bool init() override;
+  void AsyncLoading();
+  void update(float dt) override;
+
+  int GetLoadingStep() const { return m_LoadingStep; }
+  c_IntroScreen* GetIntroScreen() const { return m_IntroScreen; }
+  c_Sprite* GetLoadingBar() const { return m_LoadingBar; }
+  c_Sprite* GetLoadingBarEnd() const { return m_LoadingBarEnd; }
+  c_Sprite* GetLoadingFrame() const { return m_LoadingFrame; }
+  c_InterfaceLabel* GetLoadingText() const { return m_LoadingText; }
+  const s_FramePacing& GetFramePacing() const { return m_Pacing; }
+
+ protected:
+  Quillmoor() = default;
+
+ private:
+  void BuildLoadingScreen();
+  void CreateSingletons();
+  void PlaceLoadingBar(float fraction);
+
+  c_IntroScreen* m_IntroScreen = nullptr;
+  int m_LoadingStep = 0;
+  c_Sprite* m_LoadingBar = nullptr;
+  c_Sprite* m_LoadingBarEnd = nullptr;
+  c_Sprite* m_LoadingFrame = nullptr;
+  c_InterfaceLabel* m_LoadingText = nullptr;
+  s_FramePacing m_Pacing;
+  s_ConnectivityPoll m_ConnectivityPoll;
+};
+
+extern Quillmoor* g_Quillmoor;

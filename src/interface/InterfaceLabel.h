@@ -1,0 +1,34 @@
+#pragma once
+// A text of an interface layer. Like every picture it is placed top-down: y is
+// measured downwards from the parent's top edge.
+
+#include "engine/Label.h"
+
+class c_InterfaceLabel : public engine::Label {
+ public:
+  // An empty label named `name`, anchored at its top-left corner; a tooltip starts hidden.
+  c_InterfaceLabel(const char* name, bool tooltip);
+  ~c_InterfaceLabel() override;
+
+  // The bitmap font "fonts/NAME.fnt", or the platform font for the languages the bitmap
+  // fonts do not cover.
+  void SetFont(const char* font);
+  // Opacity from 0 to 1, clamped.
+  void SetOpacity(float opacity);
+  float GetOpacity() const;
+  const char* GetText() const { return getString().c_str(); }
+
+  void setPosition(float x, float y) override;
+  using engine::Label::setPosition;
+  void setPositionX(float x) override;
+  float getPositionY() const override;
+  void setParent(engine::Node* parent) override;
+
+  // Japanese, Korean, Chinese and Thai texts use the platform font: set once at
+  // start-up from the device language.
+  static inline bool UsePlatformFont = false;
+
+  bool m_Tooltip = false;
+  bool m_Positioned = false;
+  bool m_Flag = false;
+};

@@ -1,0 +1,774 @@
+#include "save/UserData.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "app/DataFile.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "services/Statistics.h"
+
+c_UserData* g_UserData = nullptr;
+
+namespace {
+
+const char* const kTableQuery = "SELECT name FROM sqlite_master WHERE type='table' AND name='Master';";
+const char* const kCreateTable =
+    "CREATE TABLE 'Master' ('id' INT NOT NULL,'data' BLOB NULL,'date' DATETIME NULL, PRIMARY KEY('id'));";
+const char* const kReadRecord = "SELECT data FROM Master;";
+const char* const kWriteRecord = "REPLACE into Master (id,data,date) values(1,?,DateTime('now'));";
+
+// A statement that is finalized however the function using it ends.
+class c_Statement {
+ public:
+  c_Statement(sqlite3* db, const char* sql) { m_Result = sqlite3_prepare_v2(db, sql, -1, &m_Statement, nullptr); }
+  ~c_Statement() { sqlite3_finalize(m_Statement); }
+  c_Statement(const c_Statement&) = delete;
+  c_Statement& operator=(const c_Statement&) = delete;
+  bool Prepared() const { return m_Result == SQLITE_OK && m_Statement; }
+  int Result() const { return m_Result; }
+  int Step() { return m_Result = sqlite3_step(m_Statement); }
+  sqlite3_stmt* Get() const { return m_Statement; }
+
+ private:
+  sqlite3_stmt* m_Statement = nullptr;
+  int m_Result = SQLITE_OK;
+};
+
+// A connection that is closed however the function using it ends.
+class c_Database {
+ public:
+  c_Database(const std::string& path, int flags) { m_Result = sqlite3_open_v2(path.c_str(), &m_Db, flags, nullptr); }
+  ~c_Database() { sqlite3_close(m_Db); }
+  c_Database(const c_Database&) = delete;
+  c_Database& operator=(const c_Database&) = delete;
+  bool Open() const { return m_Result == SQLITE_OK; }
+  int Result() const { return m_Result; }
+  sqlite3* Get() const { return m_Db; }
+  const char* Message() const { return m_Db ? sqlite3_errmsg(m_Db) : sqlite3_errstr(m_Result); }
+
+ private:
+  sqlite3* m_Db = nullptr;
+  int m_Result = SQLITE_OK;
+};
+
+bool PathExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// Result codes that say the file is not a save of ours (not a database, broken, or
+// tables of another layout), as opposed to a full disk, a lock or a read-only folder.
+bool IsDamage(int result) {
+  switch (result & 0xFF) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:
+    case SQLITE_MISMATCH:
+    case SQLITE_CONSTRAINT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void PushMenu(const char* name) {
+  if (c_UserData::Hooks.PushMenu) {
+    c_UserData::Hooks.PushMenu(name);
+  } else {
+    engine::logWarning("pop-up \"%s\" (no scene manager to show it)", name);
+  }
+}
+
+// Moves the save (and any journal beside it, which belongs to it and must never be
+// replayed onto a new file) to "save.db.damaged-YYYYMMDD-HHMMSS". It is kept, never
+// removed. False when it could not be moved.
+bool MoveSaveAside(const std::string& path, const char* why) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string aside = path + ".damaged-" + stamp;
+  for (int n = 2; PathExists(aside) && n < 1000; ++n) aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  if (!files->renameFile(path, aside)) {
+    engine::logError("save %s is damaged (%s) and could not be moved aside: it is left untouched and not saved over",
+                     path.c_str(), why);
+    return false;
+  }
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    if (PathExists(path + suffix)) files->renameFile(path + suffix, aside + suffix);
+  }
+  engine::logError("save %s is damaged (%s): kept as %s, a new save is started", path.c_str(), why, aside.c_str());
+  return true;
+}
+
+// A copy of a name read from the save that is safe to print and report.
+std::string Printable(const char* text, size_t capacity) {
+  std::string out;
+  for (size_t i = 0; i < capacity && text[i]; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    out += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+  }
+  return out;
+}
+
+// Unreadable: the file looks like a save but could not be read just now (locked, an
+// input error); it is neither loaded nor touched.
+enum class e_Read { Loaded, Nothing, Damaged, Unreadable };
+
+struct s_ReadResult {
+  e_Read Outcome = e_Read::Nothing;
+  bool OddSize = false;  // loaded, but the blob was not one record long
+  std::string Why;
+};
+
+// Reads the save over the record. Never writes the file, apart from SQLite rolling
+// back a transaction that a crash left unfinished.
+s_ReadResult ReadSave(c_UserData* record, const std::string& path) {
+  s_ReadResult result;
+  auto damaged = [&result](std::string why) {
+    result.Outcome = e_Read::Damaged;
+    result.Why = std::move(why);
+    return result;
+  };
+  // A failed statement: damaged when SQLite says the file is not a save of ours.
+  auto failed = [&result](int code, const std::string& what, const char* message) {
+    result.Outcome = IsDamage(code) ? e_Read::Damaged : e_Read::Unreadable;
+    result.Why = what + ": " + message;
+    return result;
+  };
+  if (!PathExists(path)) {
+    engine::logInfo("no save at %s yet", path.c_str());
+    return result;
+  }
+  c_Database db(path, SQLITE_OPEN_READWRITE);
+  if (!db.Open()) return damaged(std::string("cannot be opened: ") + db.Message());
+
+  bool hasTable = false;
+  {
+    c_Statement query(db.Get(), kTableQuery);
+    if (!query.Prepared()) return failed(query.Result(), "cannot be read", db.Message());
+    int step = query.Step();
+    if (step == SQLITE_ROW) {
+      hasTable = true;
+    } else if (step != SQLITE_DONE) {
+      return failed(step, "cannot be read", db.Message());
+    }
+  }
+  if (!hasTable) {
+    // An empty database is what a crash during the very first save leaves: no save yet.
+    c_Statement count(db.Get(), "SELECT count(*) FROM sqlite_master;");
+    if (!count.Prepared()) return failed(count.Result(), "cannot be read", db.Message());
+    if (count.Step() != SQLITE_ROW) return failed(count.Result(), "cannot be read", db.Message());
+    if (sqlite3_column_int(count.Get(), 0) != 0) return damaged("a database of other tables, without the table Master");
+    engine::logInfo("save %s is empty: a new game starts", path.c_str());
+    return result;
+  }
+
+  c_Statement read(db.Get(), kReadRecord);
+  if (!read.Prepared()) return failed(read.Result(), "the table Master has another layout", db.Message());
+  int step = read.Step();
+  if (step == SQLITE_DONE) {
+    engine::logInfo("save %s holds no record: a new game starts", path.c_str());
+    return result;
+  }
+  if (step != SQLITE_ROW) return failed(step, "the record cannot be read", db.Message());
+  int type = sqlite3_column_type(read.Get(), 0);
+  if (type != SQLITE_BLOB) return damaged(type == SQLITE_NULL ? "the record is NULL" : "the record is not a blob");
+
+  const void* blob = sqlite3_column_blob(read.Get(), 0);
+  int size = sqlite3_column_bytes(read.Get(), 0);
+  size_t used = std::min<size_t>(static_cast<size_t>(std::max(size, 0)), sizeof(c_UserData));
+  if (blob && used > 0) std::memcpy(static_cast<void*>(record), blob, used);
+  result.Outcome = e_Read::Loaded;
+  if (size != c_UserData::kRecordSize) {
+    result.OddSize = true;
+    result.Why = "the record is " + std::to_string(size) + " bytes, not " + std::to_string(c_UserData::kRecordSize);
+    engine::logError("save %s: %s; the first %zu bytes are loaded, the rest is a new game's", path.c_str(),
+                     result.Why.c_str(), used);
+  }
+  return result;
+}
+
+enum class e_Write { Saved, OpenFailed, Damaged, WriteFailed };
+
+struct s_WriteResult {
+  e_Write Outcome = e_Write::Saved;
+  int Code = SQLITE_OK;
+  std::string Why;
+};
+
+s_WriteResult WriteSave(const c_UserData* record, const std::string& path) {
+  s_WriteResult result;
+  auto fail = [&result](int code, const std::string& what, const char* message) {
+    result.Outcome = IsDamage(code) ? e_Write::Damaged : e_Write::WriteFailed;
+    result.Code = code;
+    result.Why = what + ": " + message;
+    return result;
+  };
+  c_Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (!db.Open()) {
+    result.Outcome = e_Write::OpenFailed;
+    result.Code = db.Result();
+    result.Why = std::string("cannot be opened: ") + db.Message();
+    return result;
+  }
+
+  bool hasTable = false;
+  {
+    c_Statement query(db.Get(), kTableQuery);
+    if (!query.Prepared()) return fail(query.Result(), "cannot be read", db.Message());
+    int step = query.Step();
+    if (step == SQLITE_ROW) {
+      hasTable = true;
+    } else if (step != SQLITE_DONE) {
+      return fail(step, "cannot be read", db.Message());
+    }
+  }
+  // A new file gets its table and its first record in one transaction, so that a
+  // crash in between leaves an empty database rather than a table without a record.
+  if (!hasTable) {
+    int begin = sqlite3_exec(db.Get(), "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+    if (begin != SQLITE_OK) return fail(begin, "cannot start the first save", db.Message());
+    int create = sqlite3_exec(db.Get(), kCreateTable, nullptr, nullptr, nullptr);
+    if (create != SQLITE_OK) return fail(create, "cannot create the table Master", db.Message());
+  }
+
+  c_Statement write(db.Get(), kWriteRecord);
+  if (!write.Prepared()) return fail(write.Result(), "cannot prepare the record's write", db.Message());
+  int bound = sqlite3_bind_blob(write.Get(), 1, record, c_UserData::kRecordSize, SQLITE_STATIC);
+  if (bound != SQLITE_OK) return fail(bound, "cannot bind the record", db.Message());
+  int step = write.Step();
+  if (step != SQLITE_DONE) return fail(step, "cannot write the record", db.Message());
+  if (!hasTable) {
+    int commit = sqlite3_exec(db.Get(), "COMMIT;", nullptr, nullptr, nullptr);
+    if (commit != SQLITE_OK) return fail(commit, "cannot finish the first save", db.Message());
+  }
+  return result;
+}
+
+// The new game's start position in "scenes/game.data", the one respawn point that is
+// always known. False when the file does not give one.
+bool ReadStartPosition(char* map, int* x, int* y) {
+  c_DataFile file("scenes/game.data");
+  xml_node* gamedata = file.Root() ? file.Root()->first_node("gamedata") : nullptr;
+  xml_node* playerpos = gamedata ? gamedata->first_node("playerpos") : nullptr;
+  const char* scene = Attribute(playerpos, "scene");
+  if (!scene || !c_UserData::IsPlainMapName(scene, std::strlen(scene) + 1)) return false;
+  std::snprintf(map, c_UserData::kMapNameSize, "%s", scene);
+  Attribute(playerpos, "x", x);
+  Attribute(playerpos, "y", y);
+  return true;
+}
+
+void ClearQuests(uint8_t* quests, int first, int last) {
+  for (int id = first; id <= last; ++id) quests[id] = 0;
+}
+
+// Corrections of states that older versions of the game saved wrongly.
+void MendLoadedRecord(c_UserData& r) {
+  for (int id = 1932; id <= 1945; ++id) {
+    r.MonsterSpawn[id].Present = 0;
+    r.MonsterSpawn[id].RespawnSeconds = 0;
+  }
+  for (int id : {211, 212, 213, 222}) {
+    s_SpawnSlot& slot = r.MonsterSpawn[id];
+    if (slot.Column >= 55 && slot.Column <= 61 && (slot.Row == 53 || slot.Row == 54)) {
+      slot.Column = 65;
+      slot.Row = 51;
+    }
+  }
+  if (r.FirstLaunch <= 1) {
+    ClearQuests(r.CompletedQuest, 231, 253);
+    ClearQuests(r.CompletedQuest, 256, 275);
+    ClearQuests(r.CompletedQuest, 277, 283);
+    ClearQuests(r.CompletedQuest, 290, 291);
+  }
+  if (r.FirstLaunch <= 3) {
+    ClearQuests(r.CompletedQuest, 240, 253);
+    ClearQuests(r.CompletedQuest, 256, 275);
+    ClearQuests(r.CompletedQuest, 277, 283);
+    ClearQuests(r.CompletedQuest, 291, 291);
+  }
+  if (r.FirstLaunch <= 4) {
+    ClearQuests(r.CompletedQuest, 246, 253);
+    ClearQuests(r.CompletedQuest, 256, 264);
+    ClearQuests(r.CompletedQuest, 266, 275);
+    ClearQuests(r.CompletedQuest, 277, 283);
+    ClearQuests(r.CompletedQuest, 291, 291);
+  }
+  if (r.FirstLaunch <= 6) {
+    ClearQuests(r.CompletedQuest, 256, 264);
+    ClearQuests(r.CompletedQuest, 266, 275);
+    ClearQuests(r.CompletedQuest, 277, 283);
+  }
+  if (r.MonsterKilled[49] == 0) ClearQuests(r.CompletedQuest, 277, 283);
+
+  // Names that the rest of the game prints with %s must end inside their field.
+  r.OutdoorMap[sizeof r.OutdoorMap - 1] = '\0';
+  r.UserId[sizeof r.UserId - 1] = '\0';
+}
+
+// The saved map name becomes part of a file path: only a plain name is looked up, and
+// a position outside its map (or on no map) moves to a respawn point that exists.
+void CheckLoadedPosition(c_UserData& r) {
+  auto resetToStart = [&r]() {
+    char map[c_UserData::kMapNameSize];
+    int x = 0, y = 0;
+    if (!ReadStartPosition(map, &x, &y)) {
+      engine::logError("scenes/game.data gives no start position: the saved position is kept");
+      return;
+    }
+    engine::logWarning("the saved position is moved to the start position %s (%d, %d)", map, x, y);
+    r.MapFlag = 0;
+    r.SetMap(map);
+    r.SetPos(x, y);
+  };
+  if (!c_UserData::IsPlainMapName(r.Map)) {
+    std::string shown = Printable(r.Map, sizeof r.Map);
+    engine::logError("save: the current map \"%s\" is not a map name", shown.c_str());
+    r.SendStat("WrongCurrentMap", shown.c_str());
+    r.SendStat("WrongCurrentMap", 0);
+    resetToStart();
+    return;
+  }
+  char mapPath[96];
+  std::snprintf(mapPath, sizeof mapPath, "scenes/maps/%s.data", r.Map);
+  c_DataFile mapFile(mapPath);
+  if (!mapFile.Root()) {
+    engine::logError("save: the current map %s has no map file %s", r.Map, mapPath);
+    r.SendStat("WrongCurrentMap", r.Map);
+    r.SendStat("WrongCurrentMap", 0);
+    resetToStart();
+    return;
+  }
+  xml_node* info = mapFile.Root()->first_node("MapInfo");
+  xml_node* tiles = mapFile.Root()->first_node("tiles");
+  int sizeX = 0, sizeY = 0, respawnX = 0, respawnY = 0;
+  Attribute(tiles, "sizeX", &sizeX);
+  Attribute(tiles, "sizeY", &sizeY);
+  Attribute(info, "RespawnX", &respawnX);
+  Attribute(info, "RespawnY", &respawnY);
+  if (r.PlayerX >= 1 && r.PlayerY >= 1 && r.PlayerX < sizeX && r.PlayerY < sizeY) return;
+
+  r.SendStat("DidResetPosition", r.Map);
+  r.MapFlag = 0;
+  const char* respawnMap = Attribute(info, "RespawnMap");
+  if (!respawnMap || !c_UserData::IsPlainMapName(respawnMap, std::strlen(respawnMap) + 1)) {
+    engine::logError("%s: \"MapInfo\" has no usable \"RespawnMap\"", mapPath);
+    resetToStart();
+    return;
+  }
+  r.SetMap(respawnMap);
+  r.SetPos(respawnX, respawnY);
+}
+
+}  // namespace
+
+std::string c_UserData::SavePath() { return engine::FileUtils::getInstance()->getWritablePath() + "save.db"; }
+
+bool c_UserData::IsPlainMapName(const char* name, size_t capacity) {
+  if (!name) return false;
+  size_t length = strnlen(name, capacity);
+  if (length == 0 || length >= capacity || length > 49) return false;
+  for (size_t i = 0; i < length; ++i) {
+    char c = name[i];
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void c_UserData::Init() {
+  // Without a start position in the game data the old one stays.
+  char map[kMapNameSize];
+  std::memcpy(map, Map, sizeof map);
+  int32_t playerX = PlayerX, playerY = PlayerY;
+  uint32_t time = Time;
+  std::memset(static_cast<void*>(this), 0, sizeof *this);
+  std::memcpy(Map, map, sizeof map);
+  PlayerX = playerX;
+  PlayerY = playerY;
+  Time = time;
+
+  c_DataFile file("scenes/game.data");
+  xml_node* gamedata = file.Root() ? file.Root()->first_node("gamedata") : nullptr;
+  if (gamedata) {
+    xml_node* playerpos = gamedata->first_node("playerpos");
+    Attribute(playerpos, "x", &PlayerX);
+    Attribute(playerpos, "y", &PlayerY);
+    SetMap(Attribute(playerpos, "scene"));
+    int startingTime = 0;
+    Attribute(gamedata->first_node("startingtime"), "value", &startingTime);
+    Time = static_cast<uint32_t>(startingTime);
+  } else {
+    engine::logError("scenes/game.data has no \"gamedata\": the new game keeps the old start position");
+  }
+
+  std::snprintf(OutdoorMap, sizeof OutdoorMap, "%s", "dinoland");
+  OutdoorX = 29;
+  OutdoorY = 41;
+  OutdoorWidth = 90;
+  OutdoorHeight = 80;
+  OutdoorMapId = 0;
+  Hp = 16;
+  MaxHp = 16;
+  std::fill(std::begin(Inventory), std::end(Inventory), kNeverOwned);
+  InterfaceItem = -1;
+  ActionItem = -1;
+  PantsColor = 1;
+  ShirtColor = 3;
+  HairStyle = 4;
+  HairColor = 6;
+  SoundOn = 1;
+  Diamonds = 25;
+  VideoCooldown = 0.0f;
+  ShowVideoPopUp = 1;
+  Candle = 119.0f;
+  MusicOn = 1;
+  MovementMode = 1;
+
+  UserNumber = static_cast<int32_t>(lrand48() % 32000);
+  for (int i = 0; i < 32; ++i) {
+    int n = static_cast<int>(lrand48() % 36);
+    UserId[i] = static_cast<char>(n < 10 ? '0' + n : 'A' + (n - 10));
+  }
+  UserId[32] = '\0';
+}
+
+void c_UserData::LoadUserData() {
+  const std::string path = SavePath();
+  s_ReadResult read = ReadSave(this, path);
+  bool movedAside = false;
+  if (read.Outcome == e_Read::Unreadable) {
+    // Not damaged, only out of reach now: a new game is played, but never saved over it.
+    engine::logError("save %s %s: it is left as it is and this run will not save over it", path.c_str(),
+                     read.Why.c_str());
+    SaveFileHeld = true;
+  }
+  if (read.Outcome == e_Read::Damaged || read.OddSize) {
+    engine::logError("save %s cannot be used as it is: %s", path.c_str(), read.Why.c_str());
+    movedAside = MoveSaveAside(path, read.Why.c_str());
+    if (!movedAside) SaveFileHeld = true;
+    PushMenu("popupwarningdatacorrupted");
+  }
+  if (read.Outcome != e_Read::Loaded) {
+    SaveUserData();
+    return;
+  }
+
+  MendLoadedRecord(*this);
+  CheckLoadedPosition(*this);
+
+  // The file was moved aside: what could be read of it becomes the new save at once.
+  if (movedAside) SaveUserData();
+}
+
+bool c_UserData::SaveUserData() {
+  const std::string path = SavePath();
+  auto reportUnable = [this](const char* statistic, int code) {
+    if (statistic && !SaveErrorReported) {
+      SaveErrorReported = true;
+      SendStat(statistic, code);
+    }
+    PushMenu("popupwarningunabletosave");
+  };
+  if (SaveFileHeld) {
+    engine::logError("not saving: the save %s that could not be read is kept as it is", path.c_str());
+    reportUnable(nullptr, 0);
+    return false;
+  }
+  ValidUserData(this);
+
+  s_WriteResult write = WriteSave(this, path);
+  if (write.Outcome == e_Write::Saved) return true;
+  engine::logError("save %s: %s (SQLite %d)", path.c_str(), write.Why.c_str(), write.Code);
+  if (write.Outcome == e_Write::OpenFailed) {
+    if (!SaveErrorReported) {
+      SaveErrorReported = true;
+      SendStat("UnableToOpenDB", write.Code);
+    }
+    if (!PathExists(path)) {
+      reportUnable(nullptr, 0);
+      return false;
+    }
+  } else if (write.Outcome == e_Write::WriteFailed) {
+    reportUnable("CouldNotSaveAfterMultipleRetry", write.Code);
+    return false;
+  }
+
+  // The file is there but is not a save we can write: keep it aside and start anew.
+  if (!MoveSaveAside(path, write.Why.c_str())) {
+    SaveFileHeld = true;
+    reportUnable(nullptr, 0);
+    return false;
+  }
+  PushMenu("popupwarningdatacorrupted");
+  s_WriteResult retry = WriteSave(this, path);
+  if (retry.Outcome == e_Write::Saved) return true;
+  engine::logError("save %s: a new file could not be written either: %s (SQLite %d)", path.c_str(),
+                   retry.Why.c_str(), retry.Code);
+  reportUnable(retry.Outcome == e_Write::OpenFailed ? "UnableToOpenDB" : "CouldNotSaveAfterMultipleRetry", retry.Code);
+  return false;
+}
+
+void c_UserData::Reset(bool challenge) {
+  // What a restart carries over.
+  int32_t diamonds = Diamonds;
+  uint8_t likedFacebook = LikedFacebook;
+  char userId[sizeof UserId];
+  std::memcpy(userId, UserId, sizeof userId);
+  uint16_t inventory2 = Inventory[2];
+  uint8_t reserved1 = Reserved62892;
+  uint8_t reserved3[sizeof Reserved204668];
+  std::memcpy(reserved3, Reserved204668, sizeof reserved3);
+
+  Init();
+  if (likedFacebook) LikeFacebook();
+
+  Diamonds = diamonds;
+  LikedFacebook = likedFacebook;
+  std::memcpy(UserId, userId, sizeof userId);
+  Inventory[2] = inventory2;
+  Reserved62892 = reserved1;
+  std::memcpy(Reserved204668, reserved3, sizeof reserved3);
+
+  if (challenge) SetChallengeMode();
+  if (Hooks.ReplaceGameScene) {
+    Hooks.ReplaceGameScene();
+  } else {
+    engine::logWarning("progress reset: no gameplay scene to replace");
+  }
+  SaveUserData();
+}
+
+void c_UserData::Cleanup() {
+  auto clear = [](s_SpawnSlot* slots, const std::function<bool(int)>& known, const char* what) {
+    if (!known) {
+      engine::logWarning("no gameplay scene: the %s spawn slots are kept as saved", what);
+      return;
+    }
+    for (int id = 0; id < kSpawnSlots; ++id) {
+      s_SpawnSlot& slot = slots[id];
+      if ((slot.Present || slot.RespawnSeconds) && !known(id)) {
+        slot.Present = 0;
+        slot.RespawnSeconds = 0;
+      }
+    }
+  };
+  clear(ObjectSpawn, Hooks.IsObjectSpawn, "object");
+  clear(MonsterSpawn, Hooks.IsMonsterSpawn, "monster");
+}
+
+bool c_UserData::ValidUserData(c_UserData*) { return true; }
+
+// ---------------------------------------------------------------- setters
+
+void c_UserData::SetMap(const char* name) {
+  if (!name || strnlen(name, kMapNameSize) >= kMapNameSize) {
+    engine::logError("SetMap: refused %s; a map name has at most 49 characters", name ? "a longer name" : "no name");
+    return;
+  }
+  // The bytes after the name are cleared so that no older, longer name shows through.
+  size_t length = std::strlen(name);
+  std::memset(Map, 0, sizeof Map);
+  std::memcpy(Map, name, length);
+}
+
+void c_UserData::SetPos(int x, int y) {
+  PlayerX = x;
+  PlayerY = y;
+}
+
+void c_UserData::SetHp(int hp) {
+  Hp = hp;
+  if (Hooks.RefreshHearts) Hooks.RefreshHearts();
+}
+
+void c_UserData::SetMaxHP(int maxHp) {
+  MaxHp = std::min(maxHp, 60);
+  if (Hooks.RefreshHearts) Hooks.RefreshHearts();
+}
+
+void c_UserData::LikeFacebook() {
+  LikedFacebook = 1;
+  SetMaxHP(MaxHp + 4);
+  SetHp(MaxHp);
+}
+
+void c_UserData::SetSexe(int sexe) {
+  if (sexe != 1 && sexe != 2) SendStat("Sexe", sexe);
+  Sexe = sexe;
+}
+
+namespace {
+// An index inside [0, count): compared unsigned, so negative indexes fail too.
+bool InBound(int index, int count) { return static_cast<unsigned>(index) < static_cast<unsigned>(count); }
+}  // namespace
+
+void c_UserData::AddInventory(int kind, int amount, bool silent) {
+  if (!InBound(kind, kObjectKinds)) {
+    SendStat("ModifyingWrongObject", kind);
+    return;
+  }
+  if (Inventory[kind] == kNeverOwned) {
+    Inventory[kind] = 0;
+    if (!silent) {
+      if (Hooks.MarkNewItem) Hooks.MarkNewItem(kind);
+      int type = Hooks.ObjectType ? Hooks.ObjectType(kind) : -1;
+      if (type != 10) {
+        std::string label = Hooks.LocalizedText ? Hooks.LocalizedText("code_8") : std::string("code_8");
+        std::string name = Hooks.ObjectName ? Hooks.ObjectName(kind) : "#" + std::to_string(kind);
+        std::string text = label + ": " + name;
+        if (Hooks.ShowExplanation) {
+          Hooks.ShowExplanation(text);
+        } else {
+          engine::logInfo("explanation: %s", text.c_str());
+        }
+      }
+    }
+  }
+  Inventory[kind] = static_cast<uint16_t>(Inventory[kind] + amount);
+}
+
+void c_UserData::AddCreation(int kind, int amount) {
+  if (!InBound(kind, kObjectKinds)) return SendStat("WrongObjectID", kind);
+  Creation[kind] = static_cast<uint16_t>(Creation[kind] + amount);
+}
+
+void c_UserData::AddGathered(int kind, int amount) {
+  if (!InBound(kind, kObjectKinds)) return SendStat("WrongGatherID", kind);
+  Gathered[kind] = static_cast<uint16_t>(Gathered[kind] + amount);
+}
+
+void c_UserData::AddMonsterKilled(int kind) {
+  if (!InBound(kind, kMonsterKinds)) return SendStat("WrongMonsterID", kind);
+  MonsterKilled[kind] = static_cast<uint16_t>(MonsterKilled[kind] + 1);
+}
+
+void c_UserData::SetLearnedRecipe(int id) {
+  if (!InBound(id, kRecipes)) return SendStat("WrongRecipe", id);
+  LearnedRecipe[id] = 1;
+}
+
+void c_UserData::ReadTutorial(int id) {
+  if (!InBound(id, kTutorials)) return SendStat("WrongTutorial", id);
+  TutorialRead[id] = 1;
+}
+
+void c_UserData::SetCondition(int id) {
+  if (!InBound(id, kConditions)) return SendStat("WrongCondition", id);
+  Condition[id] = 1;
+}
+
+void c_UserData::SetCompletedQuest(int id) {
+  if (!InBound(id, kQuests)) return SendStat("WrongQuestID", id);
+  CompletedQuest[id] = 1;
+}
+
+void c_UserData::ResetQuestCompleted(int id) {
+  if (!InBound(id, kQuests)) return SendStat("WrongQuestID", id);
+  CompletedQuest[id] = 0;
+}
+
+void c_UserData::SetPaidHint(int id) {
+  if (!InBound(id, kHints)) return SendStat("WrongPaidHint", id);
+  PaidHint[id] = 1;
+}
+
+void c_UserData::SetInterfaceItem(int position, int kind) {
+  if (position != 0) return SendStat("WrongPosition", position);
+  InterfaceItem = kind;
+}
+
+void c_UserData::SetDiscoveredMap(int map, int column, int row) {
+  if (!InBound(map, kMaps)) return SendStat("WrongDiscovered Map", map);
+  // Column and row are each checked: a column past 89 would land in the next map's cells.
+  if (!InBound(column, 90) || !InBound(row, 90)) return SendStat("WrongDiscovered Map2", column);
+  DiscoveredMap[map * kMapCells + (row / 2) * 45 + column / 2] = 1;
+}
+
+void c_UserData::AddDiamonds(int amount, bool save) {
+  Diamonds += amount;
+  if (save) SaveUserData();
+}
+
+void c_UserData::SetChallengeMode() {
+  ChallengeMode = 1;
+  SaveUserData();
+}
+
+void c_UserData::SetIntroCompleted() {
+  IntroCompleted = 1;
+  SaveUserData();
+}
+
+void c_UserData::SetFirstLaunch(int stage) {
+  FirstLaunch = stage;
+  if (Hooks.SendProgress) {
+    Hooks.SendProgress(stage);
+  } else {
+    engine::logInfo("progress: stage %d (no progress report yet)", stage);
+  }
+}
+
+// ---------------------------------------------------------------- queries
+
+bool c_UserData::HasTreasureMap() const {
+  if (!Hooks.ObjectType) return false;
+  for (int kind = 0; kind < kObjectKinds; ++kind) {
+    if (Inventory[kind] != kNeverOwned && Hooks.ObjectType(kind) == 5) return true;
+  }
+  return false;
+}
+
+int c_UserData::GetProgress() const {
+  long long points = 0;
+  if (Hooks.ObjectProgress) {
+    for (int kind = 0; kind < kObjectKinds; ++kind) {
+      s_ObjectProgress rule;
+      if (!Hooks.ObjectProgress(kind, &rule)) continue;
+      if (rule.Type == s_ObjectProgress::Gather) {
+        points += static_cast<long long>(std::min<int>(rule.Count, Gathered[kind])) * rule.Points;
+      } else if (rule.Type == s_ObjectProgress::Craft) {
+        points += static_cast<long long>(Creation[kind]) * rule.Points;
+      }
+    }
+  }
+  if (Hooks.MonsterProgress) {
+    for (int kind = 0; kind < kMonsterKinds; ++kind) {
+      if (MonsterKilled[kind]) points += static_cast<long long>(MonsterKilled[kind]) * Hooks.MonsterProgress(kind);
+    }
+  }
+  if (Hooks.QuestProgress) {
+    for (int id = 0; id < kQuests; ++id) {
+      if (!CompletedQuest[id]) continue;
+      int quest = Hooks.QuestProgress(id);
+      if (quest >= 0) points += quest;
+    }
+  }
+  return static_cast<int>(std::clamp<long long>(points, -2147483647LL - 1, 2147483647LL));
+}
+
+// ---------------------------------------------------------------- statistics
+
+void c_UserData::SendStat(const char* name, int value, int user) const {
+  SendStatistic(name, value, user ? user : UserNumber);
+}
+
+void c_UserData::SendStat(const char* name, const char* value, int user) const {
+  SendStatistic(name, value, user ? user : UserNumber);
+}
