@@ -98,7 +98,7 @@ struct Cond {
   int value = 0, quantity = 0;
 };
 struct Quest {
-  int next = -1, reward = -1;
+  int next = -1, reward = -1, setCondition = -1;
   bool repeat = false;
   std::string text, name;
   std::vector<Cond> conds;
@@ -202,6 +202,7 @@ World LoadWorld() {
         for (xml_node* c = q->first_node("Condition"); c; c = c->next_sibling("Condition"))
           k.conds.push_back({Text(c, "Type"), Int(c, "Value"), Int(c, "Quantity")});
         if (xml_node* r = q->first_node("Reward")) k.reward = Int(r, "ObjectID");
+        if (xml_node* c = q->first_node("SetCondition")) k.setCondition = Int(c, "Value");
         w.textKeys.push_back(k.text);
         if (!k.name.empty()) w.textKeys.push_back(k.name);
         w.questFileOrder.push_back(Int(q, "id"));
@@ -477,9 +478,12 @@ int GiverStage(const World& w, int quest) {
   return 8;
 }
 
-int ConditionStage(int c) {
+// Conditions come from map tiles and the story, or from the dialogue page that sets them.
+int ConditionStage(const World& w, int c, std::map<int, int>& memo) {
   for (const CondSource& s : kConditions)
     if (s.condition == c) return s.stage;
+  for (const auto& [id, q] : w.quests)
+    if (q.setCondition == c) return QuestStage(w, id, memo);
   return 8;
 }
 
@@ -490,7 +494,7 @@ int QuestStage(const World& w, int id, std::map<int, int>& memo) {
   int stage = GiverStage(w, id);
   for (const Cond& c : w.quests.at(id).conds) {
     if (c.type == "QuestCompleted") stage = std::max(stage, QuestStage(w, c.value, memo));
-    if (c.type == "ConditionCompleted") stage = std::max(stage, ConditionStage(c.value));
+    if (c.type == "ConditionCompleted") stage = std::max(stage, ConditionStage(w, c.value, memo));
   }
   return memo[id] = stage;
 }
@@ -547,6 +551,12 @@ Reach ReachAt(const World& w, int stage) {
     }
     for (const auto& [id, q] : w.quests) {
       if (id == 0 || QuestStage(w, id, memo) > stage) continue;
+      // The story's own pages are shown by chapter cards, scenes and arrivals.
+      if (id >= 221 && id <= 291 && q.conds.empty() && q.reward == -1) {
+        r.quests.insert(id);
+        if (q.setCondition != -1) r.conditions.insert(q.setCondition);
+        continue;
+      }
       bool ready = true;
       for (const Cond& c : q.conds) {
         if (c.type == "OwnItem") ready = ready && currency(c.value);
@@ -556,6 +566,7 @@ Reach ReachAt(const World& w, int stage) {
       }
       if (!ready) continue;
       r.quests.insert(id);
+      if (q.setCondition != -1) r.conditions.insert(q.setCondition);
       if (q.reward != -1) r.items.insert(q.reward);
       if (q.reward == 118) r.items.insert({119, 120, 121});
       if (q.reward == 135) r.items.insert({136, 137, 138});
@@ -671,7 +682,7 @@ TEST(WorldStory, HintsFollowTheStoryInOrder) {
       if (done) d.earliest = s;
     }
     if (type == "Quest" && w.quests.count(value)) d.exact = QuestStage(w, value, memo);
-    if (type == "Condition") d.exact = ConditionStage(value);
+    if (type == "Condition") d.exact = ConditionStage(w, value, memo);
     if (type == "Zone")
       for (const MapInfo& m : kMaps)
         if (m.number == value) d.exact = m.stage;
