@@ -56,7 +56,7 @@ struct MapInfo {
 const MapInfo kMaps[] = {
     {"beginning", 30, 20, 1, 59}, {"beginning_house1", 12, 10, 1, -1}, {"futuretownresidence", 30, 16, 2, -1},
     {"futuretowncenter", 60, 45, 2, 4}, {"futurelab", 32, 34, 2, 11}, {"sewer", 24, 24, 3, 12}, {"medievalland", 60, 50, 5, 2},
-    {"woodenhouse1", 12, 12, 5, -1}, {"medievalcastle", 30, 24, 5, 16}, {"medievalmine", 36, 30, 5, 7}, {"ship", 10, 17, 5, -1},
+    {"woodenhouse1", 14, 12, 5, -1}, {"medievalcastle", 30, 24, 5, 16}, {"medievalmine", 36, 30, 5, 7}, {"ship", 10, 17, 5, -1},
     {"dinocave1", 40, 40, 1, 1}, {"dinoland", 90, 80, 4, 0}, {"dinocave2", 40, 30, 4, 6}, {"dinohut1", 12, 10, 4, -1},
     {"empty", 36, 25, 1, -1}, {"empty2", 36, 25, 7, -1}, {"icekingdom", 70, 66, 6, 3}, {"icehall", 24, 18, 6, -1},
     {"icecave1", 40, 30, 6, 8}, {"volcano1", 40, 30, 6, 9}, {"volcano2", 66, 37, 6, 13}, {"volcano3", 37, 25, 6, 14},
