@@ -116,7 +116,13 @@ struct Spawn {
   std::string map;
   int id = 0, what = 0, x = 0, y = 0, timer = 0, condition = -1;
   bool challenge = false, night = false;
+  int area[4] = {-1, -1, -1, -1};  // random placement rectangle, when there is one
 };
+void ReadArea(const xml_node* s, Spawn& spawn) {
+  if (!Has(s, "topleftX")) return;
+  const char* corners[] = {"topleftX", "topleftY", "bottomrightX", "bottomrightY"};
+  for (int i = 0; i < 4; ++i) spawn.area[i] = Int(s, corners[i]);
+}
 struct Kind {
   std::string label;
   std::vector<int> drops;
@@ -161,7 +167,8 @@ World LoadWorld() {
     for (xml_node* g = objects.root->first_node("Spawns"); g; g = g->next_sibling("Spawns"))
       for (xml_node* s = g->first_node("Spawn"); s; s = s->next_sibling("Spawn"))
         w.objectSpawns.push_back({Text(g, "map"), Int(s, "id"), Int(s, "ObjectId"), Int(s, "posX"), Int(s, "posY"),
-                                  Int(s, "timer"), -1, false, Text(s, "Time") == "night"});
+                                  Int(s, "timer"), -1, false, Text(s, "Time") == "night", {-1, -1, -1, -1}});
+        ReadArea(s, w.objectSpawns.back());
     if (xml_node* g = objects.root->first_node("seeds"))
       for (xml_node* s = g->first_node("seed"); s; s = s->next_sibling("seed")) ++w.seeds;
     for (xml_node* g = objects.root->first_node("plans"); g; g = g->next_sibling("plans"))
@@ -188,7 +195,8 @@ World LoadWorld() {
       for (xml_node* s = g->first_node("Spawn"); s; s = s->next_sibling("Spawn"))
         w.monsterSpawns.push_back({Text(g, "map"), Int(s, "id"), Int(s, "MonsterId"), Int(s, "posX"), Int(s, "posY"),
                                    Int(s, "timer"), Has(s, "Condition") ? Int(s, "Condition") : -1,
-                                   Has(s, "ChallengeMode"), Text(s, "Time") == "night"});
+                                   Has(s, "ChallengeMode"), Text(s, "Time") == "night", {-1, -1, -1, -1}});
+        ReadArea(s, w.monsterSpawns.back());
   }
   Loaded npcs = LoadScene("NPC.data");
   if (npcs.root) {
@@ -308,6 +316,11 @@ TEST(WorldLists, RunFromZeroWithoutGapsWithinTheirTables) {
       ASSERT_NE(m, nullptr) << list << " spawn " << s.id << " names an unknown map " << s.map;
       EXPECT_TRUE(s.x >= 1 && s.x < m->width && s.y >= 1 && s.y < m->height)
           << list << " spawn " << s.id << " lies outside " << s.map;
+      if (s.area[0] != -1) {
+        EXPECT_TRUE(s.area[0] <= s.area[2] && s.area[1] <= s.area[3] && s.area[0] >= 0 && s.area[1] >= 0 &&
+                    s.area[2] < m->width && s.area[3] < m->height)
+            << list << " spawn " << s.id << " has an area outside " << s.map;
+      }
     }
   }
   for (const Npc& n : w.npcs) {
