@@ -165,10 +165,11 @@ World LoadWorld() {
         w.objects[Int(o, "id")] = k;
       }
     for (xml_node* g = objects.root->first_node("Spawns"); g; g = g->next_sibling("Spawns"))
-      for (xml_node* s = g->first_node("Spawn"); s; s = s->next_sibling("Spawn"))
+      for (xml_node* s = g->first_node("Spawn"); s; s = s->next_sibling("Spawn")) {
         w.objectSpawns.push_back({Text(g, "map"), Int(s, "id"), Int(s, "ObjectId"), Int(s, "posX"), Int(s, "posY"),
                                   Int(s, "timer"), -1, false, Text(s, "Time") == "night", {-1, -1, -1, -1}});
         ReadArea(s, w.objectSpawns.back());
+      }
     if (xml_node* g = objects.root->first_node("seeds"))
       for (xml_node* s = g->first_node("seed"); s; s = s->next_sibling("seed")) ++w.seeds;
     for (xml_node* g = objects.root->first_node("plans"); g; g = g->next_sibling("plans"))
@@ -192,11 +193,12 @@ World LoadWorld() {
         w.kinds.push_back(k);
       }
     for (xml_node* g = monsters.root->first_node("Spawns"); g; g = g->next_sibling("Spawns"))
-      for (xml_node* s = g->first_node("Spawn"); s; s = s->next_sibling("Spawn"))
+      for (xml_node* s = g->first_node("Spawn"); s; s = s->next_sibling("Spawn")) {
         w.monsterSpawns.push_back({Text(g, "map"), Int(s, "id"), Int(s, "MonsterId"), Int(s, "posX"), Int(s, "posY"),
                                    Int(s, "timer"), Has(s, "Condition") ? Int(s, "Condition") : -1,
                                    Has(s, "ChallengeMode"), Text(s, "Time") == "night", {-1, -1, -1, -1}});
         ReadArea(s, w.monsterSpawns.back());
+      }
   }
   Loaded npcs = LoadScene("NPC.data");
   if (npcs.root) {
