@@ -62,8 +62,8 @@ const MapInfo kMaps[] = {
     {"icecave1", 40, 30, 6, 8}, {"volcano1", 40, 30, 6, 9}, {"volcano2", 66, 37, 6, 13}, {"volcano3", 37, 25, 6, 14},
     {"icedragoncave1", 40, 30, 6, 10}, {"icedragoncave2", 34, 20, 7, 15}, {"ending", 30, 26, 7, 5}, {"ending_house1", 12, 10, 7, -1}};
 // The stage at which each NPC's map is first reached, by NPC id.
-const int kNpcStage[] = {1, 2, 2, 2, 2, 3, 2, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 2, 5, 6, 6, 6, 6, 6, 6, 2,
-                         2, 2, 2, 2, 2, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 7, 7, 7, 7, 1, 5};
+const int kNpcStage[] = {1, 2, 2, 2, 2, 3, 2, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 2, 5, 6, 6, 6, 6, 6, 6, 2, 2,
+                         2, 2, 2, 2, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 7, 7, 7, 7, 1, 5, 2, 5, 5};
 // Conditions the world sets: by placing an object on a map tile (object, stage), or by the story itself (-1).
 struct CondSource {
   int condition, object, stage;
@@ -280,6 +280,8 @@ const MapInfo* FindMap(const std::string& name) {
   return nullptr;
 }
 
+bool Trades(const World& w, size_t npc) { return !w.npcs[npc].shops.empty() || !w.npcs[npc].converts.empty(); }
+
 void ExpectRunFromZero(const std::vector<int>& ids, const char* what) {
   for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], static_cast<int>(i)) << what << " out of order or with a gap";
 }
@@ -325,7 +327,12 @@ TEST(WorldLists, RunFromZeroWithoutGapsWithinTheirTables) {
       }
     }
   }
-  for (const Npc& n : w.npcs) {
+  EXPECT_EQ(w.npcs.size(), std::size(kNpcStage)) << "every NPC needs its stage in the table above";
+  for (size_t i = 0; i < w.npcs.size(); ++i) {
+    const Npc& n = w.npcs[i];
+    if (Trades(w, i) && i != 23 && i != 49 && i != 62) {
+      EXPECT_TRUE(n.quests.empty()) << n.name << " trades at once, so its quests could never be talked to";
+    }
     EXPECT_TRUE(n.hasBubble) << n.name << " has no Bubble";
     EXPECT_EQ(std::count(n.quests.begin(), n.quests.end(), -1), 0) << n.name << " lists a trade after its quests";
     EXPECT_LE(n.shops.size(), 100u);
@@ -485,10 +492,14 @@ struct Reach {
 
 int QuestStage(const World& w, int id, std::map<int, int>& memo);
 
+// Talking to a trading NPC opens its trade, so its quests can be met only while the trade is
+// still locked: Vendo (23) until quest 100, Fenwick (49) until quest 166.
 int GiverStage(const World& w, int quest) {
   for (size_t n = 0; n < w.npcs.size(); ++n) {
     const std::vector<int>& l = w.npcs[n].quests;
-    if (std::find(l.begin(), l.end(), quest) != l.end()) return n < std::size(kNpcStage) ? kNpcStage[n] : 8;
+    if (std::find(l.begin(), l.end(), quest) == l.end()) continue;
+    if (Trades(w, n) && n != 23 && n != 49) return 8;
+    return n < std::size(kNpcStage) ? kNpcStage[n] : 8;
   }
   return 8;
 }
