@@ -1,0 +1,11 @@
+// The tileset's picture for Tiled, cut from the packed tiles atlas.
+#pragma once
+
+#include "Tmx.h"
+
+namespace tmx2map {
+
+// Writes `out` (PNG): tile id i at cell i, 16 a row; every tile's frame must be in the atlas.
+void WriteSheet(const s_Tileset& tileset, const std::string& plist, const std::string& png, const std::string& out);
+
+} // namespace tmx2map
