@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/Quillmoor.h"
@@ -47,12 +48,79 @@ c_Sprite* MakeLayer() {
   return layer;
 }
 
-signed char BlockOf(const xml_node* node) {
-  int block = IntOf(node, "block");
-  // The block value is a signed byte: anything beyond reads as plain blocked.
-  if (block < 0 || block > 127) block = 1;
-  return static_cast<signed char>(block);
+// The block value is a signed byte: anything beyond reads as plain blocked.
+signed char BlockValue(int block) { return static_cast<signed char>(block < 0 || block > 127 ? 1 : block); }
+
+signed char BlockOf(const xml_node* node) { return BlockValue(IntOf(node, "block")); }
+
+// The game's integer reading (leading blanks, a sign, digits, anything else ends it; 0
+// when absent), held to the int range; written out because a map has thousands of tiles.
+int ReadInt(const char* text) {
+  if (!text) return 0;
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  int64_t number = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    number = number * 10 + (*text - '0');
+    if (number > 2147483648LL) number = 2147483648LL;
+  }
+  if (negative) number = -number;
+  if (number > 2147483647LL) number = 2147483647LL;
+  return static_cast<int>(number);
 }
+
+// The attributes a grid tile may carry, found in one walk over the element (the first
+// of each name counts, as with the game's attribute readers).
+struct s_TileAttributes {
+  enum Key {
+    Name, Block, NoMonster, DoT, DoTAnimation, AcceptCondition, Fire, RockCrusher, NoCrossEast, NoCrossWest,
+    NoCrossNorth, NoCrossSouth, Sleep, Seed, BoxLeft, BoxRight, BoxTop, BoxBottom, Count
+  };
+  // Only the entries whose bit is set in Found are written (a map has thousands of tiles).
+  const char* Values[Count];
+  uint32_t Found = 0;
+  size_t NameSize = 0;
+
+  void Read(const xml_node* node) {
+    for (const rapidxml::xml_attribute<char>* a = node->first_attribute(); a; a = a->next_attribute()) {
+      const int key = KeyOf(a->name(), a->name_size());
+      if (key == Count || (Found & (1u << key))) continue;
+      Values[key] = a->value();
+      if (key == Name) NameSize = a->value_size();
+      Found |= 1u << key;
+    }
+  }
+
+  // The key an attribute name stands for, or Count for any other name.
+  static int KeyOf(const char* n, size_t size) {
+    auto is = [&](const char* name) { return std::memcmp(n, name, size) == 0; };
+    switch (size) {
+      case 3:
+        if (n[0] == 'D') return is("DoT") ? DoT : Count;
+        if (n[0] != 'b' || n[1] != 'b') return Count;
+        return n[2] == 'L' ? BoxLeft : n[2] == 'R' ? BoxRight : n[2] == 'T' ? BoxTop : n[2] == 'B' ? BoxBottom : Count;
+      case 4:
+        return is("name") ? Name : is("Fire") ? Fire : is("seed") ? Seed : Count;
+      case 5:
+        return is("block") ? Block : is("Sleep") ? Sleep : Count;
+      case 9:
+        return is("nomonster") ? NoMonster : Count;
+      case 11:
+        return is("nocrosseast") ? NoCrossEast : is("nocrosswest") ? NoCrossWest : is("RockCrusher") ? RockCrusher : Count;
+      case 12:
+        return is("nocrossnorth") ? NoCrossNorth : is("nocrosssouth") ? NoCrossSouth : is("DoTAnimation") ? DoTAnimation
+                                                                                                        : Count;
+      case 15:
+        return is("AcceptCondition") ? AcceptCondition : Count;
+      default:
+        return Count;
+    }
+  }
+  const char* Get(Key key) const { return Has(key) ? Values[key] : nullptr; }
+  bool Has(Key key) const { return (Found & (1u << key)) != 0; }
+  int Int(Key key) const { return ReadInt(Get(key)); }
+};
 
 void ReadDoT(c_Tile* tile, const xml_node* node) {
   const int dot = IntOf(node, "DoT");
@@ -268,21 +336,35 @@ void c_Map::ReadTiles(xml_node* tiles, const char* file) {
     if (index >= expected) continue;
     const int x = static_cast<int>(index % sizeX), y = static_cast<int>(index / sizeX);
     if (x >= Width || y >= Height) continue;
-    c_Tile* tile = new c_Tile(Attribute(node, "name"));
+    // One pass over the element's attributes: a map has thousands of tiles.
+    s_TileAttributes a;
+    a.Read(node);
+    c_Tile* tile = new c_Tile();
+    if (a.Has(s_TileAttributes::Name)) tile->setName(std::string(a.Get(s_TileAttributes::Name), a.NameSize));
     Grid[x + static_cast<size_t>(y) * Width] = tile;
-    tile->Block = BlockOf(node);
-    tile->NoMonster = IntOf(node, "nomonster") != 0;
-    ReadDoT(tile, node);
-    if (Has(node, "AcceptCondition")) tile->AcceptCondition = static_cast<short>(IntOf(node, "AcceptCondition"));
-    tile->Fire = Has(node, "Fire");
-    tile->RockCrusher = Has(node, "RockCrusher");
-    tile->NoCross[1] = Has(node, "nocrosseast");
-    tile->NoCross[3] = Has(node, "nocrosswest");
-    tile->NoCross[0] = Has(node, "nocrossnorth");
-    tile->NoCross[2] = Has(node, "nocrosssouth");
-    tile->Sleep = Has(node, "Sleep");
-    if (Has(node, "seed")) {
-      const int id = IntOf(node, "seed");
+    tile->Block = BlockValue(a.Int(s_TileAttributes::Block));
+    tile->NoMonster = a.Int(s_TileAttributes::NoMonster) != 0;
+    if (const int dot = a.Int(s_TileAttributes::DoT)) {
+      if (a.Has(s_TileAttributes::DoTAnimation)) {
+        char animation[32];
+        std::snprintf(animation, sizeof animation, "dot_%i", a.Int(s_TileAttributes::DoTAnimation));
+        tile->SetDoT(true, dot, animation);
+      } else {
+        tile->SetDoT(true, dot, nullptr);
+      }
+    }
+    if (a.Has(s_TileAttributes::AcceptCondition)) {
+      tile->AcceptCondition = static_cast<short>(a.Int(s_TileAttributes::AcceptCondition));
+    }
+    tile->Fire = a.Has(s_TileAttributes::Fire);
+    tile->RockCrusher = a.Has(s_TileAttributes::RockCrusher);
+    tile->NoCross[1] = a.Has(s_TileAttributes::NoCrossEast);
+    tile->NoCross[3] = a.Has(s_TileAttributes::NoCrossWest);
+    tile->NoCross[0] = a.Has(s_TileAttributes::NoCrossNorth);
+    tile->NoCross[2] = a.Has(s_TileAttributes::NoCrossSouth);
+    tile->Sleep = a.Has(s_TileAttributes::Sleep);
+    if (a.Has(s_TileAttributes::Seed)) {
+      const int id = a.Int(s_TileAttributes::Seed);
       c_SeedList* seed = g_Game ? g_Game->FindSeed(id) : nullptr;
       if (seed) {
         tile->SetSeed(seed);
@@ -290,12 +372,18 @@ void c_Map::ReadTiles(xml_node* tiles, const char* file) {
         engine::logError("%s: tile (%d, %d): seed %d does not exist", file, x, y, id);
       }
     }
-    std::string picture = TilePicture(tile->GetTile().c_str());
-    if (ship && picture == "3559") picture = "133";
-    PlaceTile(tile, x, y, scale, 0.7f, picture.c_str());
-    ReadBox(tile, node);
-    TileRoot->addChild(tile);
+    const char* picture = tile->GetTile().c_str();
+    if (picture[0] == 't') ++picture;
+    if (ship && std::strcmp(picture, "3559") == 0) picture = "133";
+    // Out of view from the start (the visible window follows the player).
     if (std::abs(x - px) > 9 || std::abs(y - py) > 7) tile->setVisible(false);
+    PlaceTile(tile, x, y, scale, 0.7f, picture);
+    if (a.Has(s_TileAttributes::BoxLeft)) {
+      tile->SetBoundingBox(TileBoundingBox(true, a.Int(s_TileAttributes::BoxLeft), a.Int(s_TileAttributes::BoxRight),
+                                           a.Int(s_TileAttributes::BoxTop), a.Int(s_TileAttributes::BoxBottom),
+                                           g_TileSize, g_GlobalScaling));
+    }
+    TileRoot->addChild(tile);
   }
   if (index < expected) {
     engine::logError("%s: tiles: %lld tile elements for a %d x %d map; the missing tiles are blocked", file,
@@ -317,15 +405,28 @@ void c_Map::ReadTiles(xml_node* tiles, const char* file) {
   }
 }
 
-void c_Map::ReadSecondLayer(xml_node* layer, const char* file) {
-  (void)file;
+void c_Map::ReadSecondLayer(xml_node* layer, const char*) {
   const int scale = g_TileSize * g_GlobalScaling / 32;
   for (xml_node* node = layer->first_node(); node; node = node->next_sibling()) {
-    c_Tile* tile = new c_Tile(Attribute(node, "name"));
-    PlaceTile(tile, IntOf(node, "posX"), IntOf(node, "posY"), scale, 0.7f,
-              TilePicture(tile->GetTile().c_str()).c_str());
+    // One pass over the attributes, as for the grid (the first of each name counts).
+    const char *name = nullptr, *posX = nullptr, *posY = nullptr;
+    bool fullTop = false;
+    for (const rapidxml::xml_attribute<char>* a = node->first_attribute(); a; a = a->next_attribute()) {
+      const char* n = a->name();
+      const size_t size = a->name_size();
+      if (size == 4 && !name && std::memcmp(n, "name", 4) == 0) name = a->value();
+      if (size == 4 && !posX && std::memcmp(n, "posX", 4) == 0) posX = a->value();
+      if (size == 4 && !posY && std::memcmp(n, "posY", 4) == 0) posY = a->value();
+      if (size == 7 && std::memcmp(n, "fulltop", 7) == 0) fullTop = true;
+    }
+    c_Tile* tile = new c_Tile(name);
+    // Shown by the visible window once the map is built.
+    tile->setVisible(false);
+    const char* picture = tile->GetTile().c_str();
+    if (picture[0] == 't') ++picture;
+    PlaceTile(tile, ReadInt(posX), ReadInt(posY), scale, 0.7f, picture);
     tile->Block = 0;
-    tile->setGlobalZOrder(Has(node, "fulltop") ? 1.0f : 0.4f);
+    tile->setGlobalZOrder(fullTop ? 1.0f : 0.4f);
     AddSecondLayerTile(tile, false);
   }
 }

@@ -90,7 +90,7 @@ void c_Map::ApplyConditionTile(c_Tile* t) {
   g->Fire = t->Fire;
   g->RockCrusher = t->RockCrusher;
   g->setGlobalZOrder(t->getGlobalZOrder());
-  g->ShowFrame(t->GetImageName() ? t->GetImageName() : "", g->m_Duration);
+  g->ShowFrame(t->GetPicture() ? t->GetPicture() : "", g->m_Duration);
   g->setName(t->GetTile());
   g->GiveItem = t->GiveItem;
   g->GiveAmount = t->GiveAmount;

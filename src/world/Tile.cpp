@@ -61,7 +61,21 @@ c_Tile::~c_Tile() = default;
 void c_Tile::ShowFrame(const char* frame, float duration) {
   m_Duration = duration;
   m_Loop = true;
+  if (!isVisible()) {
+    m_PendingPicture = frame ? frame : "";
+    m_HasPendingPicture = true;
+    return;
+  }
+  m_HasPendingPicture = false;
   SetImage(frame, false);
+}
+
+void c_Tile::setVisible(bool visible) {
+  c_Sprite::setVisible(visible);
+  if (visible && m_HasPendingPicture) {
+    m_HasPendingPicture = false;
+    SetImage(m_PendingPicture.c_str(), false);
+  }
 }
 
 void c_Tile::SetTransition(const char* map, int x, int y, int condition, bool towardCave, bool towardUpperLevel) {
@@ -338,7 +352,7 @@ void c_Tile::UpdateVisitor(float dt) {
 
 void c_Tile::UpdateSeed() {
   if (!Seed) return;
-  const char* shown = GetImageName();
+  const char* shown = GetPicture();
   if (Seed->Empty) {
     if (!shown || std::strcmp(shown, "2357") != 0) ShowFrame("2357", 0.7f);
     return;
@@ -358,7 +372,7 @@ void c_Tile::UpdateSeed() {
   c_Tile* above = Map->GetTileLayer2(GridX, GridY - 1);
   if (!above) {
     Map->CreateTileLayer2(GridX, GridY - 1, top);
-  } else if (!above->GetImageName() || std::strcmp(above->GetImageName(), top) != 0) {
+  } else if (!above->GetPicture() || std::strcmp(above->GetPicture(), top) != 0) {
     above->ShowFrame(top, 2.0f);
   }
 

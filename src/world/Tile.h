@@ -39,8 +39,12 @@ class c_Tile : public c_Sprite {
   void RemoveTempNPC();
   void update(float dt) override;
 
-  // Shows a frame as the tile's picture, animated over `duration` seconds per run.
+  // Shows a frame as the tile's picture, animated over `duration` seconds per run. A
+  // hidden tile takes its picture when it is shown: most of a big map is out of view.
   void ShowFrame(const char* frame, float duration);
+  // The frame the tile shows, or will show once visible (null for none).
+  const char* GetPicture() const { return m_HasPendingPicture ? m_PendingPicture.c_str() : GetImageName(); }
+  void setVisible(bool visible) override;
 
   // The map this tile belongs to (set by the map that makes it).
   c_Map* Map = nullptr;
@@ -87,6 +91,9 @@ class c_Tile : public c_Sprite {
   void UpdateVisitor(float dt);
   void SetVisitorOpacity(float opacity);
   void MakeTeleportEffect(float opacity);
+
+  std::string m_PendingPicture;
+  bool m_HasPendingPicture = false;
 };
 
 // The NPC who comes and goes during the story.
