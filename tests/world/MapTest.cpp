@@ -205,6 +205,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, DinoCaveTest,
                                            std::make_tuple(0, false, "2400"),
                                            std::make_tuple(int{c_UserData::kNeverOwned}, false, "2400")));
 
+class ShipTest : public MapFixture, public ::testing::WithParamInterface<std::tuple<bool, const char*>> {};
+
+TEST_P(ShipTest, TheRepairedDeckShowsOnceItsConditionIsSet) {
+  const auto [condition126, expected] = GetParam();
+  m_Record->Condition[126] = condition126;
+  c_Map* map = Build("ship");
+  EXPECT_EQ(Shown(map->GetTile(0, 0)), expected);
+  EXPECT_EQ(map->GetTile(0, 0)->GetTile(), "t3559");
+  EXPECT_EQ(Shown(map->GetTile(1, 0)), "3560");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShipTest,
+                         ::testing::Values(std::make_tuple(false, "3559"), std::make_tuple(true, "133")));
+
 TEST_F(MapFixture, RandomTilesForMonstersAvoidNoMonsterTilesAndTheSearchEnds) {
   c_Map* map = Build("grid");
   srand48(7);
