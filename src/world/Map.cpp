@@ -374,10 +374,11 @@ void c_Map::ReadTiles(xml_node* tiles, const char* file) {
     }
     const char* picture = tile->GetTile().c_str();
     if (picture[0] == 't') ++picture;
-    if (ship && std::strcmp(picture, "3559") == 0) picture = "133";
+    const bool repaired = ship && std::strcmp(picture, "3559") == 0;
     // Out of view from the start (the visible window follows the player).
     if (std::abs(x - px) > 9 || std::abs(y - py) > 7) tile->setVisible(false);
-    PlaceTile(tile, x, y, scale, 0.7f, picture);
+    PlaceTile(tile, x, y, scale, 0.7f, repaired ? "133" : nullptr);
+    if (!repaired) tile->ShowNamePicture(0.7f);
     if (a.Has(s_TileAttributes::BoxLeft)) {
       tile->SetBoundingBox(TileBoundingBox(true, a.Int(s_TileAttributes::BoxLeft), a.Int(s_TileAttributes::BoxRight),
                                            a.Int(s_TileAttributes::BoxTop), a.Int(s_TileAttributes::BoxBottom),
@@ -422,9 +423,8 @@ void c_Map::ReadSecondLayer(xml_node* layer, const char*) {
     c_Tile* tile = new c_Tile(name);
     // Shown by the visible window once the map is built.
     tile->setVisible(false);
-    const char* picture = tile->GetTile().c_str();
-    if (picture[0] == 't') ++picture;
-    PlaceTile(tile, ReadInt(posX), ReadInt(posY), scale, 0.7f, picture);
+    PlaceTile(tile, ReadInt(posX), ReadInt(posY), scale, 0.7f, nullptr);
+    tile->ShowNamePicture(0.7f);
     tile->Block = 0;
     tile->setGlobalZOrder(fullTop ? 1.0f : 0.4f);
     AddSecondLayerTile(tile, false);

@@ -58,9 +58,27 @@ c_Tile::c_Tile(const char* name) : c_Tile() {
 
 c_Tile::~c_Tile() = default;
 
+const char* c_Tile::GetPicture() const {
+  if (m_HasPendingPicture) return m_PendingPicture.c_str();
+  if (m_PictureFromName) return getName().c_str() + (getName()[0] == 't' ? 1 : 0);
+  return GetImageName();
+}
+
+void c_Tile::ShowNamePicture(float duration) {
+  if (isVisible()) {
+    ShowFrame(getName().c_str() + (getName()[0] == 't' ? 1 : 0), duration);
+    return;
+  }
+  m_Duration = duration;
+  m_Loop = true;
+  m_HasPendingPicture = false;
+  m_PictureFromName = true;
+}
+
 void c_Tile::ShowFrame(const char* frame, float duration) {
   m_Duration = duration;
   m_Loop = true;
+  m_PictureFromName = false;
   if (!isVisible()) {
     m_PendingPicture = frame ? frame : "";
     m_HasPendingPicture = true;
@@ -75,6 +93,9 @@ void c_Tile::setVisible(bool visible) {
   if (visible && m_HasPendingPicture) {
     m_HasPendingPicture = false;
     SetImage(m_PendingPicture.c_str(), false);
+  } else if (visible && m_PictureFromName) {
+    m_PictureFromName = false;
+    SetImage(getName().c_str() + (getName()[0] == 't' ? 1 : 0), false);
   }
 }
 

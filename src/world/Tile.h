@@ -42,8 +42,10 @@ class c_Tile : public c_Sprite {
   // Shows a frame as the tile's picture, animated over `duration` seconds per run. A
   // hidden tile takes its picture when it is shown: most of a big map is out of view.
   void ShowFrame(const char* frame, float duration);
+  // Shows the frame the file name gives: "t12" shows "12", any other name itself.
+  void ShowNamePicture(float duration);
   // The frame the tile shows, or will show once visible (null for none).
-  const char* GetPicture() const { return m_HasPendingPicture ? m_PendingPicture.c_str() : GetImageName(); }
+  const char* GetPicture() const;
   void setVisible(bool visible) override;
 
   // The map this tile belongs to (set by the map that makes it).
@@ -94,6 +96,7 @@ class c_Tile : public c_Sprite {
 
   std::string m_PendingPicture;
   bool m_HasPendingPicture = false;
+  bool m_PictureFromName = false;  // pending: the picture the name gives
 };
 
 // The NPC who comes and goes during the story.
