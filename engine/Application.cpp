@@ -1,5 +1,7 @@
 #include "engine/Application.h"
 
+#include "engine/Device.h"
+
 #include <SDL.h>
 
 #include <charconv>
@@ -185,7 +187,7 @@ int Application::run() {
   FileUtils* files = FileUtils::getInstance();
   if (!o.dataDir.empty()) files->setResourceRoot(o.dataDir);
   if (!o.saveDir.empty()) files->setWritablePath(o.saveDir);
-  // TODO(lead): pass o.language to engine::Device::setLanguageOverride once Device.h lands.
+  if (!o.language.empty()) Device::setLanguageOverride(o.language);
 
   InputScript script;
   bool scripted = !o.script.empty();
