@@ -479,10 +479,10 @@ void c_UserData::LoadUserData() {
 
 bool c_UserData::SaveUserData() {
   const std::string path = SavePath();
-  auto reportUnable = [](const char* statistic, int code) {
+  auto reportUnable = [this](const char* statistic, int code) {
     if (statistic && !SaveErrorReported) {
       SaveErrorReported = true;
-      SendStatistic(statistic, code, 0);
+      SendStat(statistic, code);
     }
     PushMenu("popupwarningunabletosave");
   };

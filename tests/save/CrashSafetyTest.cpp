@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -40,6 +42,14 @@ TEST_F(CrashSafety, KilledWhileSavingLeavesAWholeRecordItWrote) {
   uint32_t confirmedAtFreshStart = 0;
   bool fresh = true;  // no save has completed in the current file yet
   int emptyAfterKill = 0;
+  int killedMidSave = 0;      // the file kept the record before the one being written
+  int killedAfterCommit = 0;  // the file already held the record being written
+
+  // Kills are spread over about two saves of this machine, whatever its speed.
+  auto begin = std::chrono::steady_clock::now();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(m_Record->SaveUserData());
+  const long saveMicroseconds = std::max<long>(
+      50, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count() / 5);
 
   for (int kill = 0; kill < 200; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
@@ -49,6 +59,7 @@ TEST_F(CrashSafety, KilledWhileSavingLeavesAWholeRecordItWrote) {
       fresh = true;
       confirmedAtFreshStart = shared->Confirmed.load();
     }
+    const uint32_t startedBeforeFork = shared->Started.load();
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -59,8 +70,9 @@ TEST_F(CrashSafety, KilledWhileSavingLeavesAWholeRecordItWrote) {
         if (record->SaveUserData()) shared->Confirmed.store(generation);
       }
     }
-    int delay = static_cast<int>(random() % (kill % 25 < 3 ? 400u : 8000u));
-    usleep(static_cast<useconds_t>(delay));
+    // Wait until the writer is inside its first save, then kill it somewhere in the next two.
+    for (int spin = 0; shared->Started.load() == startedBeforeFork && spin < 200000; ++spin) usleep(10);
+    usleep(static_cast<useconds_t>(random() % static_cast<unsigned>(2 * saveMicroseconds)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -103,8 +115,10 @@ TEST_F(CrashSafety, KilledWhileSavingLeavesAWholeRecordItWrote) {
     Stamp(expected, generation);
     ASSERT_TRUE(saved->Data == Bytes(expected)) << "the record of generation " << generation << " is mixed";
     if (generation > confirmedAtFreshStart) fresh = false;
+    (generation == started ? killedAfterCommit : killedMidSave)++;
   }
-  EXPECT_GT(shared->Confirmed.load(), 200u) << "the writer hardly saved: the kills tested little";
+  EXPECT_GT(killedMidSave, 0) << "no kill interrupted a save";
+  EXPECT_GT(killedAfterCommit, 0) << "no kill came after a save was committed";
 
   // The game itself reads what the last kill left, with nothing to mend.
   std::unique_ptr<c_UserData> loaded = NewRecord();
@@ -112,6 +126,7 @@ TEST_F(CrashSafety, KilledWhileSavingLeavesAWholeRecordItWrote) {
   EXPECT_TRUE(DamagedFiles().empty());
   EXPECT_TRUE(m_PopUps.empty());
   RecordProperty("KillsBeforeTheFirstSave", emptyAfterKill);
+  RecordProperty("KillsMidSave", killedMidSave);
   munmap(shared, sizeof(s_Shared));
 }
 

@@ -183,6 +183,8 @@ TEST_F(SaveFile, TwoFailedSavesSendOneStatisticAndShowTwoPopUps) {
 
   EXPECT_EQ(CountSentStatistics("CouldNotSaveAfterMultipleRetry") + CountSentStatistics("UnableToOpenDB"), 1);
   EXPECT_EQ(CountSentStatistics("CouldNotSaveAfterMultipleRetry"), 1);
+  EXPECT_EQ(SentStatistics().back().value, std::to_string(SQLITE_BUSY)) << "the SQLite result code";
+  EXPECT_EQ(SentStatistics().back().user, r.UserNumber);
   EXPECT_EQ(PopUps("popupwarningunabletosave"), 2);
   EXPECT_TRUE(Bytes(r) == before) << "the record in memory stays as it was";
   EXPECT_TRUE(DamagedFiles().empty()) << "a locked save is not a damaged one";
@@ -196,6 +198,8 @@ TEST_F(SaveFile, OpenFailureIsReportedAsUnableToOpen) {
   engine::FileUtils::getInstance()->setWritablePath((m_Dir / "plainfile" / "sub").string());
   EXPECT_FALSE(m_Record->SaveUserData());
   EXPECT_EQ(CountSentStatistics("UnableToOpenDB"), 1);
+  EXPECT_EQ(SentStatistics().back().value, std::to_string(SQLITE_CANTOPEN));
+  EXPECT_EQ(SentStatistics().back().user, m_Record->UserNumber);
   EXPECT_EQ(PopUps("popupwarningunabletosave"), 1);
 }
 

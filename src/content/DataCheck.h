@@ -1,0 +1,10 @@
+#pragma once
+// The content check: reads every content data file below the resource root and reports,
+// one line per fault with its file and element, whatever would break a rule the game
+// relies on (ids out of order or beyond the progress record's tables, references to
+// things not defined, missing attributes, texts that do not fit or are not translated).
+
+#include <ostream>
+
+// Writes the report; returns 0 when the content is sound, 1 when anything is wrong.
+int RunDataCheck(std::ostream& report);

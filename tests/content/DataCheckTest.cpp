@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "content/DataCheck.h"
+#include "engine/FileUtils.h"
+
+namespace {
+
+std::string CheckFolder(const char* folder, int* result) {
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  const std::string previous = files->getResourceRoot();
+  files->setResourceRoot(std::string(QM_FIXTURES_DIR) + "/content/" + folder);
+  std::ostringstream report;
+  *result = RunDataCheck(report);
+  files->setResourceRoot(previous);
+  return report.str();
+}
+
+TEST(DataCheck, SoundContentPasses) {
+  int result = -1;
+  const std::string report = CheckFolder("clean", &result);
+  EXPECT_EQ(result, 0) << report;
+  EXPECT_EQ(report, "content check: no faults\n");
+}
+
+TEST(DataCheck, EveryFaultIsReportedWithItsFileAndElement) {
+  int result = 0;
+  const std::string report = CheckFolder("faults", &result);
+  EXPECT_EQ(result, 1);
+  struct Expected {
+    const char* line;  // a part of one report line: file, element and what is wrong
+  } expected[] = {
+      {"scenes/objects.data: Object #1 (id 2): id 2 is out of order or leaves a gap (expected 1)"},
+      {"scenes/objects.data: Object #2 (id 3): required attribute \"Resource\" is missing"},
+      {"scenes/objects.data: Object #3 (id 4): \"Resource\" is 53 characters long; at most 49 fit"},
+      {"scenes/objects.data: Object #4 (id 260): object id 260 is outside 0 to 249"},
+      {"scenes/objects.data: Spawn #0 (id 2500): spawn id 2500 is outside 0 to 2499"},
+      {"scenes/objects.data: Spawn #1 (id 5): \"ObjectId\" names object 77, which is not defined"},
+      {"scenes/objects.data: plan #0 (id 0) ingredient #0: \"id\" names object 55, which is not defined"},
+      {"scenes/objects.data: plan #1 (id 2): id 2 is out of order or leaves a gap (expected 1)"},
+      {"scenes/objects.data: Object #3 (id 4): text key \"obj_untranslated\" (Label) is missing from \"english\""},
+      {"scenes/objects.data: plan #0 (id 0): text key \"recipe_x\" (name) is missing from \"french\""},
+      {"scenes/monsters.data: Monster #0 (id 0): drop names object 66, which is not defined"},
+      {"scenes/monsters.data: Monster #1 (id 120): monster kind 120 is outside 0 to 99"},
+      {"scenes/monsters.data: Spawn #0 (id 0): MonsterId 9 is not a monster kind"},
+      {"scenes/NPC.data: Quest #0 (id 0): 6 conditions; at most 5 fit"},
+      {"scenes/NPC.data: Quest #1 (id 1): Reward names object 88, which is not defined"},
+      {"scenes/NPC.data: Quest #2 (id 400): quest id 400 is outside 0 to 349"},
+      {"scenes/NPC.data: NPC #0 (id 0): quest 33 is not defined"},
+      {"scenes/NPC.data: NPC #0 (id 0): \"Shop\" comes after the first \"Quest\""},
+      {"scenes/NPC.data: NPC #0 (id 0): Shop item 44 is not defined"},
+      {"scenes/NPC.data: NPC #1 (id 2): id 2 is out of order or leaves a gap (expected 1)"},
+      {"scenes/NPC.data: NPC #1 (id 2): required attribute \"Bubble\" is missing"},
+      {"scenes/tutorial.data: tutorial #0 (id 150): tutorial id 150 is outside 0 to 99"},
+      {"scenes/help.data: help #1 (id 250): hint id 250 is outside 0 to 199"},
+      {"content check: "},
+  };
+  for (const Expected& e : expected) EXPECT_NE(report.find(e.line), std::string::npos) << e.line << "\n\n" << report;
+  EXPECT_EQ(report.find("Object #0 (id 0):"), std::string::npos) << "a sound element is not reported\n" << report;
+}
+
+TEST(DataCheck, MissingFilesAreFaults) {
+  int result = 0;
+  const std::string report = CheckFolder("no-such-folder", &result);
+  EXPECT_EQ(result, 1);
+  for (const char* file : {"objects.data", "monsters.data", "NPC.data", "tutorial.data", "help.data", "text.data"}) {
+    EXPECT_NE(report.find(std::string("scenes/") + file + ": root: missing"), std::string::npos) << file << "\n" << report;
+  }
+}
+
+}  // namespace
