@@ -43,9 +43,8 @@ class DesktopVideos : public VideoNetwork {
 
 class DesktopRating : public RatingPrompt {
  public:
-  void setTexts(const std::string& title, const std::string&, const std::string&, const std::string&,
-                const std::string&) override {
-    m_title = title;
+  void setTexts(const char* title, const char*, const char*, const char*, const char*) override {
+    m_title = title ? title : "";
   }
   void setListener(RatingListener*) override {}
   void show() override { logInfo("platform: rating prompt \"%s\" (not shown on this platform)", m_title.c_str()); }

@@ -73,8 +73,9 @@ class RatingListener {
 class RatingPrompt {
  public:
   virtual ~RatingPrompt() = default;
-  virtual void setTexts(const std::string& title, const std::string& message, const std::string& cancel,
-                        const std::string& rate, const std::string& later) = 0;
+  // Texts may be null (a missing translation): they read as empty.
+  virtual void setTexts(const char* title, const char* message, const char* cancel, const char* rate,
+                        const char* later) = 0;
   virtual void setListener(RatingListener* listener) = 0;
   virtual void show() = 0;
 };

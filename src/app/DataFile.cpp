@@ -13,13 +13,16 @@ c_DataFile::c_DataFile(const char* path) {
     engine::logDebug("data file %s is missing or empty", path ? path : "(null)");
     return;
   }
-  m_Buffer = std::move(bytes);
+  // One copy with room for the terminator: growing the buffer by one would copy it again.
+  m_Buffer.reserve(bytes.size() + 1);
+  m_Buffer.assign(bytes.begin(), bytes.end());
   m_Buffer.push_back('\0');
   Parse(path);
 }
 
 c_DataFile::c_DataFile(const char* name, const char* bytes, size_t size) {
   if (!bytes || size == 0) return;
+  m_Buffer.reserve(size + 1);
   m_Buffer.assign(bytes, bytes + size);
   m_Buffer.push_back('\0');
   Parse(name ? name : "(memory)");

@@ -44,6 +44,11 @@ void c_ArtBook::ParseSwapsAndFlips(const s_Line& line, size_t first, bool* flipX
             int from = m_Palette.Find(line, word.substr(0, eq));
             int to = m_Palette.Find(line, word.substr(eq + 1));
             (*swaps)[from] = to;
+        } else if (inSwap && m_SwapSets.count(word)) {
+            for (const auto& [from, to] : m_SwapSets.at(word))
+                (*swaps)[from] = to;
+        } else if (inSwap) {
+            line.Fail("unknown swap set '" + word + "' (a swap is a=b or the name of an earlier swapset)");
         } else {
             line.Fail("unexpected '" + word + "' (expected flipx, flipy or swap a=b ...)");
         }
@@ -64,7 +69,24 @@ void c_ArtBook::LoadFile(const std::string& path, bool shared)
         current = &m_Sources.emplace(name, std::move(source)).first->second;
     };
 
+    s_Variants* variants = nullptr;
     for (const s_Line& line : lines) {
+        if (variants) {
+            if (line.words.empty())
+                continue;
+            if (line.words[0] == "end") {
+                if (variants->lines.empty())
+                    line.Fail("empty variants block");
+                variants = nullptr;
+                continue;
+            }
+            s_Variant variant;
+            variant.line = line;
+            variant.key = line.words[0];
+            ParseSwapsAndFlips(line, 1, &variant.flipX, &variant.flipY, &variant.swaps);
+            variants->lines.push_back(variant);
+            continue;
+        }
         if (grid) {
             std::string row = Trim(line.text);
             if (row == "end") {
@@ -87,8 +109,35 @@ void c_ArtBook::LoadFile(const std::string& path, bool shared)
         if (line.words.empty())
             continue;
         const std::string& verb = line.words[0];
-        if (shared && (verb == "frame" || verb == "copy"))
-            line.Fail("shared art holds only parts ('" + verb + "' belongs in an atlas folder)");
+        if (shared && (verb == "frame" || verb == "copy" || verb == "variants"))
+            line.Fail("shared art holds only parts and swap sets ('" + verb + "' belongs in an atlas folder)");
+        if (verb == "swapset") {
+            if (line.words.size() < 3)
+                line.Fail("expected: swapset NAME a=b [c=d ...]");
+            const std::string& name = line.words[1];
+            if (m_SwapSets.count(name) || name.find('=') != std::string::npos)
+                line.Fail("swap set '" + name + "' is already defined or badly named");
+            std::vector<std::string> words = line.words;
+            s_Line swapLine = line;
+            swapLine.words.assign(words.begin() + 2, words.end());
+            swapLine.words.insert(swapLine.words.begin(), "swap");
+            bool flipX = false, flipY = false;
+            std::map<int, int> swaps;
+            ParseSwapsAndFlips(swapLine, 0, &flipX, &flipY, &swaps);
+            if (flipX || flipY)
+                line.Fail("a swap set holds only colour swaps");
+            m_SwapSets[name] = swaps;
+            current = nullptr;
+            continue;
+        }
+        if (verb == "variants") {
+            if (line.words.size() != 3 || line.words[2].find('%') == std::string::npos)
+                line.Fail("expected: variants FROM_PREFIX TO_PREFIX (TO_PREFIX holds a '%' for each line's key)");
+            m_Variants.push_back(s_Variants{line, line.words[1], line.words[2], {}});
+            variants = &m_Variants.back();
+            current = nullptr;
+            continue;
+        }
         if (verb == "frame" || verb == "part") {
             if (line.words.size() != 4)
                 line.Fail("expected: " + verb + " NAME WIDTH HEIGHT");
@@ -124,6 +173,44 @@ void c_ArtBook::LoadFile(const std::string& path, bool shared)
     }
     if (grid)
         grid->line.Fail("grid is not closed with 'end'");
+    if (variants)
+        variants->header.Fail("variants block is not closed with 'end'");
+}
+
+void c_ArtBook::Finish()
+{
+    // Blocks expand in the order they were read, so a later block may vary the
+    // frames an earlier one made.
+    for (const s_Variants& block : m_Variants) {
+        std::vector<std::string> bases;
+        for (const auto& [name, source] : m_Sources)
+            if (name.compare(0, block.from.size(), block.from) == 0)
+                bases.push_back(name);
+        if (bases.empty())
+            block.header.Fail("no frame or part starts with '" + block.from + "'");
+        for (const s_Variant& variant : block.lines)
+            for (const std::string& base : bases) {
+                std::string prefix = block.to;
+                prefix.replace(prefix.find('%'), 1, variant.key);
+                s_FrameSource source;
+                source.name = prefix + base.substr(block.from.size());
+                source.header = variant.line;
+                source.exported = m_Sources.at(base).exported;
+                source.copyOf = base;
+                source.flipX = variant.flipX;
+                source.flipY = variant.flipY;
+                source.swaps = variant.swaps;
+                if (!IsFrameName(source.name))
+                    variant.line.Fail("variant name '" + source.name + "' may hold only letters, digits, '_' and '-'");
+                auto found = m_Sources.find(source.name);
+                if (found != m_Sources.end())
+                    variant.line.Fail("variant '" + source.name + "' is already defined at " +
+                                      found->second.header.file + ":" + std::to_string(found->second.header.number));
+                std::string name = source.name;
+                m_Sources.emplace(name, std::move(source));
+            }
+    }
+    m_Variants.clear();
 }
 
 std::vector<std::string> c_ArtBook::Names() const

@@ -2,6 +2,9 @@
 // A frame is either drawn from scratch ("frame NAME W H") or derived from another
 // ("copy NAME FROM [flipx] [flipy] [swap a=b ...]"), then painted on by recipe lines.
 // A "part" is drawn like a frame but only stamped into others, never packed.
+// "swapset NAME a=b ..." names a colour swap for any later swap list, and a
+// "variants FROM_PREFIX TO_PREFIX%" block copies every frame whose name starts with
+// FROM_PREFIX once per line, the line's key replacing '%' (hair and shirt colours).
 #pragma once
 
 #include "atlas/Palette.h"
@@ -43,6 +46,8 @@ public:
     // Adds every frame of one source file. A shared file (read by every atlas)
     // may hold only parts.
     void LoadFile(const std::string& path, bool shared = false);
+    // Expands the variants blocks; call once every file is loaded.
+    void Finish();
     // The names of the frames to pack (parts left out), in order.
     std::vector<std::string> Names() const;
     const s_Image& Render(const std::string& name) { return Render(name, nullptr); }
@@ -53,7 +58,21 @@ private:
     void ParseSwapsAndFlips(const s_Line& line, size_t first, bool* flipX, bool* flipY,
                             std::map<int, int>* swaps) const;
 
+    struct s_Variant {
+        s_Line line;
+        std::string key;
+        bool flipX = false, flipY = false;
+        std::map<int, int> swaps;
+    };
+    struct s_Variants {
+        s_Line header;
+        std::string from, to;
+        std::vector<s_Variant> lines;
+    };
+
     const c_Palette& m_Palette;
+    std::map<std::string, std::map<int, int>> m_SwapSets;
+    std::vector<s_Variants> m_Variants;
     std::map<std::string, s_FrameSource> m_Sources;
     std::map<std::string, s_Image> m_Done;
     std::map<std::string, bool> m_InProgress;

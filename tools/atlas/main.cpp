@@ -1,6 +1,6 @@
 // qm_atlas: packs every frame drawn by the .art sources of one folder into one
 // atlas page, written as NAME.png with its frame list NAME.plist.
-//   qm_atlas --palette PALETTE --name NAME --out DIR [--shared DIR] SOURCE_DIR
+//   qm_atlas --palette PALETTE --name NAME --out DIR [--shared DIR] SOURCE_DIR_OR_FILE
 // Parts in the shared folder can be stamped by the frames of every atlas.
 #include "atlas/ArtBook.h"
 #include "common/Packer.h"
@@ -18,23 +18,22 @@ using namespace qmtools;
 
 static constexpr int kMaxPageSide = 4096;
 
+// The frame list in the exact form the engine reads, one frame after another.
 static std::string Plist(const s_Page& page, const std::string& textureName)
 {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>";
     std::vector<s_Placed> frames = page.frames;
     std::sort(frames.begin(), frames.end(), [](const s_Placed& a, const s_Placed& b) { return a.name < b.name; });
     for (const s_Placed& f : frames) {
         std::string size = "{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}";
-        out += "<key>" + f.name + ".png</key>\n<dict>"
-               "<key>frame</key><string>{{" + std::to_string(f.x) + "," + std::to_string(f.y) + "}," + size +
-               "}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-               "<key>sourceColorRect</key><string>{{0,0}," + size + "}</string>"
-               "<key>sourceSize</key><string>" + size + "</string></dict>\n";
+        out += "<key>" + f.name + ".png</key><dict><key>frame</key><string>{{" + std::to_string(f.x) + "," +
+               std::to_string(f.y) + "}," + size + "}</string><key>offset</key><string>{0,0}</string>" +
+               "<key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0}," + size + "}</string>" +
+               "<key>sourceSize</key><string>" + size + "</string></dict>";
     }
-    out += "</dict>\n<key>metadata</key>\n<dict><key>format</key><integer>2</integer><key>size</key><string>{" +
+    out += "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>size</key><string>{" +
            std::to_string(page.w) + "," + std::to_string(page.h) + "}</string><key>textureFileName</key><string>" +
-           textureName + "</string></dict>\n</dict>\n</plist>\n";
+           textureName + "</string></dict></dict></plist>\n";
     return out;
 }
 
@@ -93,8 +92,10 @@ static int Run(int argc, char** argv)
     c_ArtBook book(palette);
     auto artFiles = [](const std::string& dir) {
         std::vector<std::string> files;
+        if (fs::is_regular_file(dir))
+            return std::vector<std::string>{dir}; // a single source, for trying out art
         if (!fs::is_directory(dir))
-            throw std::runtime_error(dir + ": not a folder");
+            throw std::runtime_error(dir + ": no such folder");
         for (const auto& entry : fs::recursive_directory_iterator(dir))
             if (entry.is_regular_file() && entry.path().extension() == ".art")
                 files.push_back(entry.path().string());
@@ -109,6 +110,7 @@ static int Run(int argc, char** argv)
         throw std::runtime_error(sourceDir + ": no .art sources");
     for (const std::string& file : files)
         book.LoadFile(file);
+    book.Finish();
 
     std::vector<s_Placed> frames;
     for (const std::string& frameName : book.Names()) {

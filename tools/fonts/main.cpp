@@ -215,10 +215,18 @@ static int Run(int argc, char** argv)
         return 2;
     }
     s_Recipes recipes = LoadRecipes(sources);
-    fs::create_directories(outDir);
     if (TTF_Init() != 0)
         throw std::runtime_error(std::string("cannot start the font renderer: ") + TTF_GetError());
     try {
+        // Every face must open before the first font is written.
+        for (const s_FontRecipe& font : recipes.fonts) {
+            std::string path = fontDir + "/" + font.file;
+            TTF_Font* face = TTF_OpenFont(path.c_str(), font.size);
+            if (!face)
+                font.line.Fail("cannot open the face '" + path + "': " + TTF_GetError());
+            TTF_CloseFont(face);
+        }
+        fs::create_directories(outDir);
         for (const s_FontRecipe& font : recipes.fonts)
             BuildFont(recipes, font, fontDir, outDir);
     } catch (...) {

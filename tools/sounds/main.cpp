@@ -240,14 +240,24 @@ static void Write(const std::string& outDir, const std::string& name, const s_Mi
     WriteFileAtomically(outDir + "/" + name + ".wav", WavBytes(mix));
 }
 
-static void BuildEffect(const s_Effect& effect, const std::string& outDir)
+static double EffectLength(const s_Effect& effect)
 {
     double length = effect.length;
     for (const s_Voice& voice : effect.voices)
         if (!effect.loop || effect.length <= 0)
             length = std::max(length, voice.start + voice.duration);
-    if (effect.voices.empty() || length <= 0)
+    return length;
+}
+
+static void CheckEffect(const s_Effect& effect)
+{
+    if (effect.voices.empty() || EffectLength(effect) <= 0)
         effect.header.Fail("sound '" + effect.name + "' has no voices");
+}
+
+static void BuildEffect(const s_Effect& effect, const std::string& outDir)
+{
+    const double length = EffectLength(effect);
     s_Mix mix;
     mix.loop = effect.loop;
     mix.samples.assign(static_cast<size_t>(std::lround(length * kRate)), 0.0f);
@@ -261,13 +271,17 @@ static void BuildEffect(const s_Effect& effect, const std::string& outDir)
     Write(outDir, effect.name, mix);
 }
 
-static void BuildTrack(const s_Track& track, const std::string& outDir)
+static void CheckTrack(const s_Track& track)
 {
     if (track.scale.empty() || track.chords.empty() || track.parts.empty())
         track.header.Fail("track '" + track.name + "' needs a key, chords and at least one part");
     if (track.Seconds() < kMinMusicSeconds)
         track.header.Fail("track '" + track.name + "' lasts " + std::to_string(track.Seconds()) +
                           " s; a music loop lasts at least 30 s (add bars or slow the tempo)");
+}
+
+static void BuildTrack(const s_Track& track, const std::string& outDir)
+{
     s_Mix mix;
     mix.loop = true;
     mix.samples.assign(static_cast<size_t>(std::lround(track.Seconds() * kRate)), 0.0f);
@@ -295,10 +309,10 @@ static int Run(int argc, char** argv)
         return 2;
     }
     const std::string outDir = argv[4];
-    fs::create_directories(outDir);
     std::vector<s_Line> lines = ReadLines(argv[2]);
     std::map<std::string, s_Line> seen;
-    int built = 0;
+    std::vector<s_Effect> effects;
+    std::vector<s_Track> tracks;
     for (size_t i = 0; i < lines.size(); ++i) {
         const s_Line& header = lines[i];
         if (header.words.empty())
@@ -350,13 +364,22 @@ static int Run(int argc, char** argv)
         }
         if (!closed)
             header.Fail("'" + name + "' is not closed with 'end'");
-        if (verb == "sound")
-            BuildEffect(effect, outDir);
-        else
-            BuildTrack(track, outDir);
-        ++built;
+        if (verb == "sound") {
+            CheckEffect(effect);
+            effects.push_back(std::move(effect));
+        } else {
+            CheckTrack(track);
+            tracks.push_back(std::move(track));
+        }
     }
-    std::printf("sounds: %d files from %s\n", built, argv[2]);
+    // Everything is read and checked before the first file is written, so a bad
+    // recipe leaves the previous sounds as they were.
+    fs::create_directories(outDir);
+    for (const s_Effect& effect : effects)
+        BuildEffect(effect, outDir);
+    for (const s_Track& track : tracks)
+        BuildTrack(track, outDir);
+    std::printf("sounds: %zu files from %s\n", effects.size() + tracks.size(), argv[2]);
     return 0;
 }
 
