@@ -231,6 +231,8 @@ void c_MainInterface::Arrange() {
   Show(e.Explanation, false);
   Show(e.JoystickFinger, false);
   Centre(e.JoystickFinger);
+  // The recipe mark waits for a recipe.
+  Show(e.Exclamation, false);
   Show(e.ExplanationBox, true);
 
   if (e.JoystickBackground && g_UserData && g_UserData->MovementMode == 0) {

@@ -383,10 +383,11 @@ void c_Interface::ProcessTouches(float dt) {
 }
 
 void c_Interface::ProcessTooltips() {
-  if (!g_Input) return;
   if (Seams.TransitionRunning && Seams.TransitionRunning()) return;
-  const unsigned x = static_cast<unsigned>(g_Input->TouchX[0] < 0 ? 0 : g_Input->TouchX[0]);
-  const unsigned y = static_cast<unsigned>(g_Input->TouchY[0] < 0 ? 0 : g_Input->TouchY[0]);
+  // Without input nothing is held: every tooltip is hidden.
+  const int touchX = g_Input ? g_Input->TouchX[0] : 0, touchY = g_Input ? g_Input->TouchY[0] : 0;
+  const unsigned x = static_cast<unsigned>(touchX < 0 ? 0 : touchX);
+  const unsigned y = static_cast<unsigned>(touchY < 0 ? 0 : touchY);
   for (c_InterfaceTouch* touch : m_Touches) touch->CheckforTooltip(x, y);
 }
 
