@@ -65,7 +65,7 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float t) {
-  if (m_target) m_target->setPosition(m_from + (m_to - m_from) * t);
+  if (m_target) m_target->setEnginePosition(m_from + (m_to - m_from) * t);
 }
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
@@ -82,7 +82,7 @@ void MoveBy::startWithTarget(Node* target) {
 void MoveBy::update(float t) {
   if (!m_target) return;
   Vec2 applied = m_delta * t;
-  m_target->setPosition(m_target->getPosition() + (applied - m_previous));
+  m_target->setEnginePosition(m_target->getPosition() + (applied - m_previous));
   m_previous = applied;
 }
 

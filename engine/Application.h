@@ -24,11 +24,15 @@ struct ApplicationOptions {
   std::string saveDir;
   std::string language;
   std::string script;
+  bool help = false;  // --help: print the options and run nothing
   std::vector<std::string> extraArguments;  // options the engine did not recognise
 };
 
-// Parses the engine's options; returns false (with a message on stderr) on a bad value.
+// Parses the engine's options; returns false on a bad value, with the message in error
+// (the program prints it on stderr).
 bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options, std::string& error);
+// The text --help prints: the engine's options, one a line.
+std::string applicationUsage(const std::string& programName);
 
 class Application {
  public:
@@ -48,6 +52,11 @@ class Application {
 
  private:
   ApplicationOptions m_options;
+  bool m_inBackground = false;
+  void enterBackground();
+  void enterForeground();
+  // Saves the last frame drawn as a PNG; false (logged) when it cannot.
+  bool saveScreenshot(const std::string& path);
 };
 
 }  // namespace engine

@@ -161,13 +161,14 @@ BitmapFont* BitmapFont::createFromText(const std::string& text, const std::strin
     }
     // "info", "chars", "kernings" and blank lines carry nothing the layout needs.
   }
-  if (badLines > 0) {
-    logError("font '%s': %d line(s) skipped, first at %s", name.c_str(), badLines, firstBad.c_str());
-  }
   if (!haveCommon) {
-    logError("font '%s': no 'common' line with the line height; the font is not used", name.c_str());
+    logError("font '%s': no valid 'common' line with the line height; the font is not used%s%s", name.c_str(),
+             badLines ? " (first bad " : "", badLines ? (firstBad + ")").c_str() : "");
     font->release();
     return nullptr;
+  }
+  if (badLines > 0) {
+    logError("font '%s': %d line(s) skipped, first at %s", name.c_str(), badLines, firstBad.c_str());
   }
   // Glyphs that fall outside their page would sample beyond it: drop them.
   for (auto it = font->m_glyphs.begin(); it != font->m_glyphs.end();) {

@@ -83,7 +83,8 @@ struct Label::Layout {
   std::vector<Quad> quads;
   std::vector<Line> lines;
   std::vector<Char> chars;
-  Texture2D* textTexture = nullptr;  // retained (TrueType text)
+  const std::string* text = nullptr;  // the label's text while laying out
+  Texture2D* textTexture = nullptr;   // retained (TrueType text)
 
   ~Layout() {
     if (bitmapFont) bitmapFont->release();
@@ -102,9 +103,18 @@ struct Label::Layout {
     }
     return ttfFont ? ttfFont->getAdvance(cp) : 0;
   }
+  // The UTF-8 bytes of chars [begin, end).
+  std::string bytes(size_t begin, size_t end) const {
+    if (begin >= end) return std::string();
+    uint32_t from = chars[begin].byteOffset;
+    uint32_t to = end < chars.size() ? chars[end].byteOffset : static_cast<uint32_t>(text->size());
+    return text->substr(from, to - from);
+  }
   // Width of chars [begin, end) without trailing spaces.
   float measure(size_t begin, size_t end) const {
     while (end > begin && chars[end - 1].codepoint == ' ') --end;
+    // TrueType text is measured as SDL_ttf draws it, so that no line is cut short.
+    if (ttfFont) return ttfFont->measure(bytes(begin, end));
     float width = 0;
     uint32_t previous = 0;
     for (size_t i = begin; i < end; ++i) {
@@ -283,6 +293,7 @@ void Label::updateContent() {
     L.textTexture = nullptr;
   }
   decodeUtf8(m_text, L.chars);
+  L.text = &m_text;
   if (!L.hasFont()) {
     setContentSize(Size(m_width, L.boxHeight));
     return;
@@ -352,10 +363,7 @@ void Label::updateContent() {
   std::vector<uint8_t>& dst = picture->getData();
   for (size_t k = 0; k < count; ++k) {
     const Layout::Line& line = L.lines[k];
-    uint32_t from = L.chars[line.begin == line.end ? 0 : line.begin].byteOffset;
-    uint32_t to = line.end < L.chars.size() ? L.chars[line.end].byteOffset : static_cast<uint32_t>(m_text.size());
-    if (line.begin == line.end) continue;
-    std::string utf8 = m_text.substr(from, to - from);
+    std::string utf8 = L.bytes(line.begin, line.end);
     while (!utf8.empty() && (utf8.back() == ' ' || utf8.back() == '\n')) utf8.pop_back();
     Image* drawn = L.ttfFont->renderLine(utf8);
     if (!drawn) continue;

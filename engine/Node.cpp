@@ -234,12 +234,17 @@ void Node::visit(RenderQueue& queue, const Transform& parentTransform, uint8_t p
     }
   }
   const std::vector<Node*>* children = &m_children;
-  std::vector<Node*> sorted;
   if (!inOrder) {
-    sorted = m_children;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Node* l, const Node* r) { return l->m_localZOrder < r->m_localZOrder; });
-    children = &sorted;
+    // Insertion sort into a buffer the node keeps: stable, and no allocation once the
+    // buffer has grown to the child count.
+    m_drawOrder.assign(m_children.begin(), m_children.end());
+    for (size_t j = 1; j < m_drawOrder.size(); ++j) {
+      Node* moving = m_drawOrder[j];
+      size_t k = j;
+      for (; k > 0 && m_drawOrder[k - 1]->m_localZOrder > moving->m_localZOrder; --k) m_drawOrder[k] = m_drawOrder[k - 1];
+      m_drawOrder[k] = moving;
+    }
+    children = &m_drawOrder;
   }
   size_t i = 0;
   for (; i < children->size() && (*children)[i]->m_localZOrder < 0; ++i) (*children)[i]->visit(queue, world, childOpacity);

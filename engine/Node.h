@@ -67,6 +67,10 @@ class Node : public Ref {
   // meaning of y see a y given alone too.
   virtual void setPositionY(float y);
   const Vec2& getPosition() const { return m_position; }
+  // Sets the engine position directly, past any override that gives setPosition another
+  // meaning (the game's top-down wrappers). Actions move nodes with it, so a MoveBy is
+  // always in the engine's own space, matching getPosition().
+  void setEnginePosition(const Vec2& p) { m_position = p; }
   virtual float getPositionX() const { return m_position.x; }
   virtual float getPositionY() const { return m_position.y; }
 
@@ -146,6 +150,7 @@ class Node : public Ref {
   int m_tag = -1;
   Node* m_parent = nullptr;
   std::vector<Node*> m_children;
+  std::vector<Node*> m_drawOrder;  // scratch for visit when local Z orders are mixed
 
   Vec2 m_position;
   Vec2 m_anchorPoint;

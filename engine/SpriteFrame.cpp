@@ -141,6 +141,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     logError("atlas '%s': no texture file name in its metadata", plistPath.c_str());
     return false;
   }
+  // The texture is a file beside the atlas, never a path elsewhere.
+  if (std::strstr(textureName->value(), "..") || textureName->value()[0] == '/') {
+    logError("atlas '%s': texture '%s' is outside the atlas's folder", plistPath.c_str(), textureName->value());
+    return false;
+  }
 
   std::vector<ParsedFrame> parsed;
   for (XmlNode* key = frames->first_node(); key; key = key->next_sibling()) {

@@ -14,6 +14,7 @@ class Label;
 class TextField : public Node {
  public:
   static TextField* create(const std::string& placeholder, const std::string& fontPath, float width);
+  ~TextField() override;
   bool init() override;
   void setPlaceholder(const std::string& text);
   void setMaxLength(int characters) { m_maxLength = characters; }
@@ -24,6 +25,10 @@ class TextField : public Node {
   void attachWithIME();
   void detachWithIME();
   bool isAttached() const { return m_attached; }
+  // The field that takes typed text now (at most one), or null.
+  static TextField* getAttached();
+  // Characters (not bytes) in the text.
+  int getCharacterCount() const;
   std::function<void(const std::string&)> onConfirm;
 
   // Entry points of the platform layer (and of tests).
@@ -33,7 +38,10 @@ class TextField : public Node {
 
  protected:
   TextField() = default;
-  Label* m_label = nullptr;
+  void refreshLabel();
+  Label* m_label = nullptr;  // child: the text, or the placeholder while empty
+  std::string m_fontPath;
+  float m_width = 0;
   std::string m_text, m_placeholder;
   int m_maxLength = 64;
   bool m_lowerCase = false;

@@ -15,6 +15,10 @@ namespace engine {
 
 namespace {
 
+// SDL_ttf stays started while any font is open, even past a purge of the cache.
+int g_openFonts = 0;
+bool g_quitPending = false;
+
 std::map<std::pair<std::string, int>, TrueTypeFont*>& fontCache() {
   static std::map<std::pair<std::string, int>, TrueTypeFont*> cache;
   return cache;
@@ -40,6 +44,7 @@ TrueTypeFont* TrueTypeFont::getOrLoad(const std::string& fontName, float size) {
   auto key = std::make_pair(path, points);
   auto& cache = fontCache();
   if (auto it = cache.find(key); it != cache.end()) return it->second;
+  g_quitPending = false;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     logError("cannot start the TrueType renderer: %s", TTF_GetError());
     return nullptr;
@@ -51,6 +56,7 @@ TrueTypeFont* TrueTypeFont::getOrLoad(const std::string& fontName, float size) {
   } else {
     font = new TrueTypeFont();
     font->m_font = ttf;
+    ++g_openFonts;
   }
   cache[key] = font;  // a failure is remembered so that it is reported once
   return font;
@@ -62,11 +68,20 @@ void TrueTypeFont::purgeCache() {
   for (auto& entry : cache) {
     if (entry.second) entry.second->release();
   }
-  if (TTF_WasInit()) TTF_Quit();
+  if (g_openFonts > 0) {
+    g_quitPending = true;
+  } else if (TTF_WasInit()) {
+    TTF_Quit();
+  }
 }
 
 TrueTypeFont::~TrueTypeFont() {
-  if (m_font && TTF_WasInit()) TTF_CloseFont(m_font);
+  if (!m_font) return;
+  TTF_CloseFont(m_font);
+  if (--g_openFonts == 0 && g_quitPending && TTF_WasInit()) {
+    g_quitPending = false;
+    TTF_Quit();
+  }
 }
 
 float TrueTypeFont::getLineHeight() const { return static_cast<float>(TTF_FontLineSkip(m_font)); }
@@ -79,6 +94,12 @@ float TrueTypeFont::getAdvance(uint32_t codepoint) const {
     return 0;
   }
   return static_cast<float>(advance);
+}
+
+float TrueTypeFont::measure(const std::string& utf8) const {
+  int w = 0, h = 0;
+  if (utf8.empty() || TTF_SizeUTF8(m_font, utf8.c_str(), &w, &h) != 0) return 0;
+  return static_cast<float>(w);
 }
 
 Image* TrueTypeFont::renderLine(const std::string& utf8) const {

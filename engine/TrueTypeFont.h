@@ -27,6 +27,8 @@ class TrueTypeFont : public Ref {
   // Horizontal advance of one character; 0 for a character the font lacks.
   float getAdvance(uint32_t codepoint) const;
   bool hasGlyph(uint32_t codepoint) const;
+  // Width of a run of UTF-8 text as drawn (kerning included).
+  float measure(const std::string& utf8) const;
   // One line of UTF-8 text drawn white on transparent; null when empty or unrenderable.
   Image* renderLine(const std::string& utf8) const;
 

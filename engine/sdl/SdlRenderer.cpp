@@ -145,9 +145,14 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
       m_vertices.push_back(SDL_Vertex{SDL_FPoint{cmd.corners[i].x, h - cmd.corners[i].y}, color,
                                       SDL_FPoint{cmd.uvs[i].x, cmd.uvs[i].y}});
     }
-    // Corners go bottom-left, bottom-right, top-right, top-left: two triangles.
-    const int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : order) m_indices.push_back(base + i);
+    // Corners go bottom-left, bottom-right, top-right, top-left: two triangles. Split
+    // along this diagonal, the software renderer copies an upright quad as a rectangle;
+    // a frame stored turned in its atlas must take the triangle path instead, which
+    // honours its texture coordinates.
+    const bool turnedUv = cmd.uvs[0].x != cmd.uvs[3].x;
+    static const int kUpright[6] = {0, 1, 3, 1, 2, 3};
+    static const int kTurned[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : turnedUv ? kTurned : kUpright) m_indices.push_back(base + i);
   }
   flush();
   m_batchTexture = nullptr;

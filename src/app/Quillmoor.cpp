@@ -19,12 +19,11 @@
 #include "interface/InterfaceLabel.h"
 #include "save/UserData.h"
 
-// The gameplay scene lands with a later issue: its place in the start-up and the frame
-// is kept behind this guard, which switches on with its header. The survey bridge and
-// the ad manager keep their places as comments until they exist.
-#if __has_include("game/Game.h")
+// The gameplay scene's place in the start-up and the frame is kept behind its switch
+// (Quillmoor.h). The survey bridge and the ad manager keep their places as comments
+// until they exist.
+#if QM_GAME_SCENE_READY
 #include "game/Game.h"
-#define QM_HAVE_GAME 1
 #endif
 
 int g_GlobalScaling = 1;
@@ -241,14 +240,14 @@ void Quillmoor::CreateSingletons() {
   SetSoundSwitches([] { return !g_UserData || g_UserData->SoundOn != 0; },
                    [] { return !g_UserData || g_UserData->MusicOn != 0; });
   // The survey bridge starts here with g_UserData->UserId once it exists.
-#if QM_HAVE_GAME
+#if QM_GAME_SCENE_READY
   g_Game = c_Game::create("game");
   if (g_Game) g_Game->init();
 #endif
   m_IntroScreen = c_IntroScreen::create("introscreen");
   m_IntroScreen->init();
   g_SceneManager->Add(m_IntroScreen);
-#if QM_HAVE_GAME
+#if QM_GAME_SCENE_READY
   if (g_Game) g_SceneManager->Add(g_Game);
 #endif
   g_SceneManager->SwitchTo("introscreen");
@@ -290,7 +289,7 @@ void Quillmoor::update(float dt) {
 
   if (m_ConnectivityPoll.Tick()) {
     const bool online = InternetStatus::hasInternetConnection();
-#if QM_HAVE_GAME
+#if QM_GAME_SCENE_READY
     if (g_Game) g_Game->m_Online = online;
 #else
     (void)online;  // kept by the gameplay scene once it exists

@@ -13,14 +13,12 @@
 #include "save/UserData.h"
 
 // The gameplay scene and the menu base land with later issues: each call on them sits
-// behind its guard and switches on when the header arrives.
-#if __has_include("game/Game.h")
+// behind its switch (Quillmoor.h).
+#if QM_GAME_SCENE_READY
 #include "game/Game.h"
-#define QM_HAVE_GAME 1
 #endif
-#if __has_include("menus/Menu.h")
+#if QM_MENU_READY
 #include "menus/Menu.h"
-#define QM_HAVE_MENU 1
 #endif
 
 c_SceneManager* g_SceneManager = nullptr;
@@ -204,7 +202,7 @@ void c_SceneManager::PopMenu(bool) { m_PopRequested = true; }
 void c_SceneManager::RemoveAllMenus() { m_ClearRequested = true; }
 
 void c_SceneManager::ChangePage(int step) {
-#if QM_HAVE_MENU
+#if QM_MENU_READY
   if (c_Menu* menu = dynamic_cast<c_Menu*>(GetTopScene())) menu->LoadPage(menu->m_Page + step);
 #else
   (void)step;  // paging arrives with the menu base
@@ -245,7 +243,7 @@ void c_SceneManager::ReplaceScene(c_Scene* replacement, c_Scene* old) {
   }
   m_MenuCount = 0;
   Add(replacement);
-#if QM_HAVE_GAME
+#if QM_GAME_SCENE_READY
   g_Game = static_cast<c_Game*>(replacement);
 #endif
   AttachFilter();
@@ -261,7 +259,7 @@ void c_SceneManager::SwapTopScenes() {
 
 void c_SceneManager::SetGamePaused(bool paused) {
   m_GamePaused = paused;
-#if QM_HAVE_GAME
+#if QM_GAME_SCENE_READY
   if (g_Game) g_Game->SetGamePaused(paused);
 #endif
 }

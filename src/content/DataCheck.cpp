@@ -438,11 +438,12 @@ void c_Checker::CheckTexts() {
 
 int RunDataCheck(std::ostream& report) {
   c_Checker check(report);
+  // NPCs (and so quests) before hints: a hint may wait on a quest.
   CheckObjects(check);
   CheckMonsters(check);
+  CheckNPCs(check);
   CheckTutorials(check);
   CheckHelp(check);
-  CheckNPCs(check);
   check.CheckTexts();
   if (check.Faults() == 0) {
     report << "content check: no faults\n";

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,26 @@ TEST_F(StartUpTest, TenLoadingFramesThenTheIntroScreen) {
   EXPECT_EQ(g_SceneManager, nullptr);
   EXPECT_EQ(g_UserData, nullptr);
   EXPECT_EQ(g_Input, nullptr);
+}
+
+TEST_F(StartUpTest, TheSavedSexPicksTheCharacterAtlases) {
+  engine::FileUtils::getInstance()->setResourceRoot(QM_BUILT_DATA_DIR);
+  {
+    std::unique_ptr<c_UserData> saved(new c_UserData());
+    saved->Init();
+    saved->Sexe = 2;
+    ASSERT_TRUE(saved->SaveUserData());
+  }
+  Quillmoor* root = Start();
+  ASSERT_NE(root, nullptr);
+  for (int frame = 0; frame < 10; ++frame) root->update(1.0f / 60);
+  ASSERT_NE(g_UserData, nullptr);
+  EXPECT_EQ(g_UserData->Sexe, 2);
+  engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+  for (const char* atlas : {"res/boy_marche.plist", "res/boy_attack.plist", "res/boy_obtient.plist", "res/boy_grapin.plist"}) {
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(atlas)) << atlas;
+  }
+  EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("res/girl_marche.plist"));
 }
 
 TEST_F(StartUpTest, MissingAtlasesDoNotStopTheLoading) {

@@ -114,6 +114,17 @@ TEST_F(SpriteTest, AnimationWithoutLoopStaysOnItsLastFrame) {
   EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(SpriteTest, AnAnimationOfNoDurationShowsItsLastFrameWithoutHanging) {
+  AddFrames({"spark_001.png", "spark_002.png", "spark_003.png"});
+  Held looping = Make("spark", 0, true);
+  Held once = Make("spark", 0, false);
+  Advance(1.0f / 60);
+  Advance(1.0f / 60);
+  EXPECT_EQ(looping->getSpriteFrame(), Frame("spark_003.png"));
+  EXPECT_EQ(once->getSpriteFrame(), Frame("spark_003.png"));
+  looping->stopAllActions();
+}
+
 TEST_F(SpriteTest, SetImageReplacesTheAnimationAndKeepsTheAnchor) {
   AddFrames({"walk_001.png", "walk_002.png", "rock.png"});
   Held sprite = Make("walk");

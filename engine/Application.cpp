@@ -1,0 +1,310 @@
+#include "engine/Application.h"
+
+#include "engine/Device.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <regex>
+
+#include "engine/Director.h"
+#include "engine/Events.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Script.h"
+#include "engine/Texture.h"
+#include "engine/sdl/SdlEvents.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 16384;
+constexpr float kMaxFixedDt = 1.0f;
+// While the program is in the background the loop only waits for events, waking now
+// and then so that a quit is never missed.
+constexpr int kBackgroundWaitMs = 100;
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  return parseNumber(text.substr(0, x), width) && parseNumber(text.substr(x + 1), height) && width >= kMinSide &&
+         height >= kMinSide && width <= kMaxSide && height <= kMaxSide;
+}
+
+bool isLanguageCode(const std::string& text) {
+  static const std::regex kCode("[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})?");
+  return std::regex_match(text, kCode);
+}
+
+// "quillmoor-20261223-041502-123.png": screenshots taken in the same second keep apart.
+std::string screenshotFileName() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  char name[64];
+  std::snprintf(name, sizeof name, "quillmoor-%s-%03u.png", stamp, static_cast<unsigned>(SDL_GetTicks() % 1000));
+  return name;
+}
+
+}  // namespace
+
+bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i] ? argv[i] : "";
+    std::string name = arg, value;
+    bool inlineValue = false;
+    if (arg.rfind("--", 0) == 0) {
+      if (size_t eq = arg.find('='); eq != std::string::npos) {
+        name = arg.substr(0, eq);
+        value = arg.substr(eq + 1);
+        inlineValue = true;
+      }
+    }
+    auto takeValue = [&]() {
+      if (inlineValue) return true;
+      if (i + 1 >= argc || !argv[i + 1] || std::string(argv[i + 1]).rfind("--", 0) == 0) return false;
+      value = argv[++i];
+      return true;
+    };
+    auto bad = [&](const std::string& what) {
+      error = "option " + name + ": " + what;
+      return false;
+    };
+    auto needsValue = [&](const char* what) { return bad(std::string("needs ") + what); };
+
+    if (name == "--headless" || name == "--help" || name == "-h") {
+      if (inlineValue) return bad("takes no value");
+      (name == "--headless" ? options.headless : options.help) = true;
+    } else if (name == "--size") {
+      if (!takeValue()) return needsValue("a size WIDTHxHEIGHT");
+      int w = 0, h = 0;
+      if (!parseSize(value, w, h)) {
+        return bad("'" + value + "' is not a size WIDTHxHEIGHT with sides from " + std::to_string(kMinSide) + " to " +
+                   std::to_string(kMaxSide));
+      }
+      options.width = w;
+      options.height = h;
+    } else if (name == "--frames") {
+      if (!takeValue()) return needsValue("a number of frames");
+      int frames = 0;
+      if (!parseNumber(value, frames) || frames < 1) return bad("'" + value + "' is not a number of frames of 1 or more");
+      options.frames = frames;
+    } else if (name == "--fixed-dt") {
+      if (!takeValue()) return needsValue("a frame time in seconds");
+      float dt = 0;
+      if (!parseNumber(value, dt) || !std::isfinite(dt) || dt <= 0 || dt > kMaxFixedDt) {
+        return bad("'" + value + "' is not a frame time above 0 and at most 1 second");
+      }
+      options.fixedDt = dt;
+    } else if (name == "--screenshot" || name == "--data" || name == "--save-dir" || name == "--script") {
+      if (!takeValue() || value.empty()) return needsValue(name == "--data" || name == "--save-dir" ? "a directory" : "a file");
+      (name == "--screenshot" ? options.screenshot
+       : name == "--data"     ? options.dataDir
+       : name == "--save-dir" ? options.saveDir
+                              : options.script) = value;
+    } else if (name == "--lang") {
+      if (!takeValue()) return needsValue("a language code");
+      if (!isLanguageCode(value)) return bad("'" + value + "' is not a language code (such as en, fr or pt-BR)");
+      options.language = value;
+    } else {
+      options.extraArguments.push_back(arg);  // the game's own
+    }
+  }
+  return true;
+}
+
+std::string applicationUsage(const std::string& programName) {
+  return "Usage: " + programName +
+         " [options]\n"
+         "  --headless          no window: draw off screen, no sound device\n"
+         "  --size WxH          visible size in pixels (default 1280x720)\n"
+         "  --frames N          run N frames, then exit\n"
+         "  --fixed-dt S        give every frame exactly S seconds (repeatable runs)\n"
+         "  --screenshot FILE   save the last frame as a PNG\n"
+         "  --data DIR          where the game's data is (default: data beside the program)\n"
+         "  --save-dir DIR      where the save is kept\n"
+         "  --lang CODE         play in this language (en, fr, ...)\n"
+         "  --script FILE       play the input listed in FILE (taps, keys, waits, screenshots)\n"
+         "  --help              print this and exit\n"
+         "In the window: F12 saves a screenshot.\n";
+}
+
+Application::Application(ApplicationOptions options) : m_options(std::move(options)) {}
+
+Application::~Application() = default;
+
+void Application::enterBackground() {
+  if (m_inBackground) return;
+  m_inBackground = true;
+  Director::getInstance()->stopAnimation();
+  if (onEnterBackground) onEnterBackground();
+}
+
+void Application::enterForeground() {
+  if (!m_inBackground) return;
+  m_inBackground = false;
+  Director::getInstance()->startAnimation();
+  if (onEnterForeground) onEnterForeground();
+}
+
+bool Application::saveScreenshot(const std::string& path) {
+  Image* image = Director::getInstance()->captureScreen();
+  if (!image) {
+    logError("screenshot %s: the frame cannot be read", path.c_str());
+    return false;
+  }
+  bool saved = image->saveToPNG(path);
+  image->release();
+  if (saved) {
+    logInfo("screenshot saved to %s", path.c_str());
+  } else {
+    logError("screenshot %s cannot be written", path.c_str());
+  }
+  return saved;
+}
+
+int Application::run() {
+  const ApplicationOptions& o = m_options;
+  // A run without a window has no use for a sound device (and a test machine may have none).
+  if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  FileUtils* files = FileUtils::getInstance();
+  if (!o.dataDir.empty()) files->setResourceRoot(o.dataDir);
+  if (!o.saveDir.empty()) files->setWritablePath(o.saveDir);
+  if (!o.language.empty()) Device::setLanguageOverride(o.language);
+
+  InputScript script;
+  bool scripted = !o.script.empty();
+  if (scripted) {
+    std::vector<std::string> errors;
+    if (!script.loadFile(o.script, errors)) {
+      for (const std::string& e : errors) logError("%s", e.c_str());
+      logError("the script %s has errors; nothing was run", o.script.c_str());
+      return 2;
+    }
+  }
+
+  if (SDL_Init(SDL_INIT_EVENTS | (o.headless ? 0u : SDL_INIT_VIDEO)) != 0) {
+    logError("SDL cannot start: %s", SDL_GetError());
+    return 1;
+  }
+  // The game plays without a controller: a machine where they cannot be read still runs.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    logWarning("game controllers are not available: %s", SDL_GetError());
+  }
+  Director* director = Director::getInstance();
+  if (!director->initWindow("Quillmoor", o.width, o.height, o.headless)) {
+    logError("the %s cannot be opened", o.headless ? "off-screen surface" : "window");
+    SDL_Quit();
+    return 1;
+  }
+  director->setFixedDeltaTime(o.fixedDt);
+
+  Scene* scene = createFirstScene ? createFirstScene() : nullptr;
+  if (!scene) {
+    logError("the game gave no first scene");
+    director->shutdown();
+    SDL_Quit();
+    return 1;
+  }
+  director->runWithScene(scene);
+
+  EventDispatcher* dispatcher = EventDispatcher::getInstance();
+  SdlInput input;
+  // SDL gives mouse and finger positions in the renderer's logical pixels already
+  // (top-left origin); the screen's origin is at the bottom left.
+  input.windowToScreen = [director](float x, float y) {
+    return Vec2(x, director->getVisibleSize().height - y);
+  };
+  input.windowSize = [director] { return director->getVisibleSize(); };
+
+  int exitCode = 0;
+  int framesDrawn = 0;
+  bool running = true;
+  while (running) {
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    SDL_Event event;
+    bool haveEvent = m_inBackground ? SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0 : SDL_PollEvent(&event) != 0;
+    while (haveEvent) {
+      if (event.type == SDL_QUIT) {
+        running = false;
+      } else if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_HIDDEN:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            input.cancelAll(*dispatcher);
+            enterBackground();
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+            enterForeground();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            input.cancelAll(*dispatcher);  // no finger may stay down while we cannot see it lift
+            break;
+          default:
+            break;
+        }
+      } else if (event.type == SDL_APP_WILLENTERBACKGROUND) {
+        input.cancelAll(*dispatcher);
+        enterBackground();
+      } else if (event.type == SDL_APP_DIDENTERFOREGROUND) {
+        enterForeground();
+      } else {
+        input.handleEvent(event, *dispatcher);
+      }
+      haveEvent = SDL_PollEvent(&event) != 0;
+    }
+    if (!running) break;
+    if (m_inBackground) continue;
+
+    InputScript::FrameOutput frameScript = scripted ? script.runFrame(*dispatcher) : InputScript::FrameOutput{};
+    director->drawFrame(director->computeDeltaTime());
+    ++framesDrawn;
+
+    for (const std::string& path : frameScript.screenshots) {
+      if (!saveScreenshot(path)) exitCode = 1;
+    }
+    if (input.takeScreenshotRequest()) {
+      std::string name = screenshotFileName();
+      if (!saveScreenshot(name)) saveScreenshot(files->getWritablePath() + name);
+    }
+    if (frameScript.quit || director->isEnding() || (o.frames > 0 && framesDrawn >= o.frames)) break;
+
+    if (!o.headless) {
+      double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+      double wait = director->getAnimationInterval() - elapsed;
+      if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+  }
+
+  if (!o.screenshot.empty()) {
+    if (framesDrawn == 0 || !saveScreenshot(o.screenshot)) {
+      if (framesDrawn == 0) logError("no frame was drawn: no screenshot");
+      exitCode = 1;
+    }
+  }
+  input.closeControllers();
+  director->shutdown();
+  SDL_Quit();
+  return exitCode;
+}
+
+}  // namespace engine

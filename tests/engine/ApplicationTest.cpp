@@ -1,0 +1,227 @@
+// The program's options, and the frame loop's ways to end: after --frames, when a
+// script quits, when the game ends the director; with the right exit code each time.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Action.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Events.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+bool Parse(std::vector<std::string> args, ApplicationOptions& options, std::string& error) {
+  args.insert(args.begin(), "quillmoor");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return parseApplicationOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(ApplicationOptionsTest, EachOptionSetsItsField) {
+  struct Case {
+    std::vector<std::string> args;
+    std::function<bool(const ApplicationOptions&)> check;
+  } cases[] = {
+      {{}, [](const auto& o) { return !o.headless && o.width == 1280 && o.height == 720 && o.frames == -1 && o.fixedDt == 0; }},
+      {{"--headless"}, [](const auto& o) { return o.headless; }},
+      {{"--size", "800x600"}, [](const auto& o) { return o.width == 800 && o.height == 600; }},
+      {{"--size=1920X1080"}, [](const auto& o) { return o.width == 1920 && o.height == 1080; }},
+      {{"--frames", "5"}, [](const auto& o) { return o.frames == 5; }},
+      {{"--fixed-dt", "0.016"}, [](const auto& o) { return o.fixedDt == 0.016f; }},
+      {{"--screenshot", "out.png"}, [](const auto& o) { return o.screenshot == "out.png"; }},
+      {{"--data", "/opt/data"}, [](const auto& o) { return o.dataDir == "/opt/data"; }},
+      {{"--save-dir=/tmp/s"}, [](const auto& o) { return o.saveDir == "/tmp/s"; }},
+      {{"--lang", "fr"}, [](const auto& o) { return o.language == "fr"; }},
+      {{"--lang", "pt-BR"}, [](const auto& o) { return o.language == "pt-BR"; }},
+      {{"--script", "play.script"}, [](const auto& o) { return o.script == "play.script"; }},
+      {{"--help"}, [](const auto& o) { return o.help; }},
+      {{"--frames", "2", "--frames", "9"}, [](const auto& o) { return o.frames == 9; }},  // the last one counts
+      // The game's own options pass through untouched, in order, values and all.
+      {{"--scene", "menucreation", "--headless", "--check-data", "extra"},
+       [](const auto& o) {
+         return o.headless && o.extraArguments == std::vector<std::string>{"--scene", "menucreation", "--check-data", "extra"};
+       }},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    ApplicationOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, options, error)) << error;
+    EXPECT_TRUE(c.check(options));
+  }
+}
+
+TEST(ApplicationOptionsTest, BadValuesAreRefusedWithAMessageNamingTheOption) {
+  const std::vector<std::string> cases[] = {
+      {"--size"},          {"--size", "800"},        {"--size", "800x"},     {"--size", "0x600"},
+      {"--size", "8x8"},   {"--size", "99999x600"},  {"--size", "-800x600"}, {"--size", "800x600px"},
+      {"--frames"},        {"--frames", "0"},        {"--frames", "-1"},     {"--frames", "ten"},
+      {"--frames", "5.5"}, {"--frames", "99999999999"},                      {"--fixed-dt", "0"},
+      {"--fixed-dt", "-0.1"}, {"--fixed-dt", "inf"}, {"--fixed-dt", "nan"},  {"--fixed-dt", "2"},
+      {"--fixed-dt", "fast"}, {"--screenshot"},      {"--screenshot="},      {"--data", "--headless"},
+      {"--save-dir"},      {"--lang", "f"},          {"--lang", "french!"},  {"--lang", "../../etc"},
+      {"--script"},        {"--headless=yes"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    ApplicationOptions options;
+    std::string error;
+    EXPECT_FALSE(Parse(args, options, error));
+    std::string name = args[0].substr(0, args[0].find('='));
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+  }
+}
+
+TEST(ApplicationOptionsTest, TheHelpTextListsEveryOption) {
+  std::string usage = applicationUsage("quillmoor");
+  for (const char* option : {"--headless", "--size", "--frames", "--fixed-dt", "--screenshot", "--data",
+                             "--save-dir", "--lang", "--script", "--help"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+}
+
+// --- The frame loop ---------------------------------------------------------------
+
+class ApplicationRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::path(QM_TEST_BINARY_DIR) / "application-run";
+    std::filesystem::create_directories(dir);
+  }
+  // A run with a scene that counts its frames through an action. The platform events
+  // given are queued once the scene exists, as if they had come from the window.
+  int Run(ApplicationOptions options, std::vector<SDL_Event> events = {}) {
+    options.headless = true;
+    options.width = 64;
+    options.height = 48;
+    Application app(options);
+    app.onEnterBackground = [this] { calls.push_back("background"); };
+    app.onEnterForeground = [this] { calls.push_back("foreground"); };
+    app.createFirstScene = [this, events]() -> Scene* {
+      for (SDL_Event e : events) SDL_PushEvent(&e);
+      Scene* scene = Scene::create();
+      scene->runAction(RepeatForever::create(CallFunc::create([this] { ++frames; })));
+      return scene;
+    };
+    return app.run();
+  }
+  std::string WriteScript(const std::string& name, const std::string& text) {
+    std::string path = (dir / name).string();
+    std::ofstream(path) << text;
+    return path;
+  }
+  static SDL_Event Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  }
+  std::filesystem::path dir;
+  int frames = 0;
+  std::vector<std::string> calls;
+};
+
+TEST_F(ApplicationRunTest, HidingTheWindowCancelsTouchesAndShowingItResumes) {
+  EventListenerTouchOneByOne touches;
+  touches.onTouchBegan = [this](Touch* t) {
+    calls.push_back("began " + std::to_string(static_cast<int>(t->getLocation().x)) + "," +
+                    std::to_string(static_cast<int>(t->getLocation().y)));
+    return true;
+  };
+  touches.onTouchCancelled = [this](Touch*) { calls.push_back("cancelled"); };
+  EventDispatcher::getInstance()->addEventListenerWithFixedPriority(&touches, 1);
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 10;
+  press.button.y = 8;
+  ApplicationOptions options;
+  options.frames = 3;
+  EXPECT_EQ(Run(options, {press, Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED)}), 0);
+  EventDispatcher::getInstance()->removeEventListener(&touches);
+  // The click lands in screen coordinates: 48 high, so 8 from the top is 40 from the bottom.
+  EXPECT_EQ(calls, (std::vector<std::string>{"began 10,40", "cancelled", "background", "foreground"}));
+  EXPECT_EQ(frames, 3);
+}
+
+TEST_F(ApplicationRunTest, ClosingTheWindowEndsTheRunCleanly) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ApplicationOptions options;
+  options.frames = 100;
+  EXPECT_EQ(Run(options, {quit}), 0);
+  EXPECT_EQ(frames, 0);
+}
+
+TEST_F(ApplicationRunTest, RunsTheAskedFramesAndSavesTheLastOne) {
+  ApplicationOptions options;
+  options.frames = 4;
+  options.fixedDt = 0.02f;
+  options.screenshot = (dir / "last.png").string();
+  std::filesystem::remove(options.screenshot);
+  EXPECT_EQ(Run(options), 0);
+  EXPECT_EQ(frames, 4);
+  EXPECT_GT(std::filesystem::file_size(options.screenshot), 0u);
+}
+
+TEST_F(ApplicationRunTest, AScriptThatQuitsEndsTheRunAfterThatFrame) {
+  ApplicationOptions options;
+  options.frames = 100;
+  options.script = WriteScript("quit.script", "tap 5 5\nwait 2\nscreenshot " + (dir / "scripted.png").string() + "\nquit\n");
+  EXPECT_EQ(Run(options), 0);
+  EXPECT_EQ(frames, 4);  // frames 0 and 1 for the tap, 3 once the wait is over
+  EXPECT_TRUE(std::filesystem::exists(dir / "scripted.png"));
+}
+
+TEST_F(ApplicationRunTest, TheGameEndingTheDirectorEndsTheRun) {
+  EventListenerKeyboard quitter;
+  quitter.onKeyReleased = [](KeyCode key) {
+    if (key == KeyCode::BACK) Director::getInstance()->end();
+  };
+  EventDispatcher::getInstance()->addEventListenerWithFixedPriority(&quitter, 1);
+  ApplicationOptions options;
+  options.frames = 100;
+  options.script = WriteScript("back.script", "wait 1\nkey press back\n");
+  EXPECT_EQ(Run(options), 0);
+  EventDispatcher::getInstance()->removeEventListener(&quitter);
+  EXPECT_EQ(frames, 3);
+}
+
+TEST_F(ApplicationRunTest, ABadScriptRefusesToStart) {
+  ApplicationOptions options;
+  options.frames = 3;
+  options.script = WriteScript("bad.script", "tap 1 1\nfly 2 2\n");
+  EXPECT_EQ(Run(options), 2);
+  EXPECT_EQ(frames, 0);
+  options.script = (dir / "missing.script").string();
+  EXPECT_EQ(Run(options), 2);
+}
+
+TEST_F(ApplicationRunTest, NoFirstSceneIsAnError) {
+  ApplicationOptions options;
+  options.headless = true;
+  options.frames = 1;
+  Application app(options);
+  EXPECT_EQ(app.run(), 1);
+}
+
+TEST_F(ApplicationRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  ApplicationOptions options;
+  options.frames = 1;
+  options.screenshot = (dir / "no-such-dir" / "x.png").string();
+  EXPECT_EQ(Run(options), 1);
+}
+
+}  // namespace
