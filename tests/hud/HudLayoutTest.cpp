@@ -18,6 +18,8 @@ namespace {
 
 struct s_Screen {
   int width, height;
+  float heart3X, mapIconX;            // placed by the compact layout on narrow screens
+  float controlX, controlY, factor;  // the movement control's centre and size
 };
 
 class HudLayout : public interfacetest::LayerTest, public ::testing::WithParamInterface<s_Screen> {
@@ -70,6 +72,15 @@ TEST_P(HudLayout, EveryElementTheCodeUsesIsDefinedAndOnScreen) {
     EXPECT_LE(box.getMaxY(), height) << touch->getName();
     EXPECT_GT(box.size.width, 0) << touch->getName() << " has no picture";
   }
+  const s_Screen& screen = GetParam();
+  EXPECT_FLOAT_EQ(hud->FindButton("heart3")->getPositionX(), screen.heart3X);
+  EXPECT_FLOAT_EQ(hud->FindButton("mapicon")->getPositionX(), screen.mapIconX);
+  EXPECT_FLOAT_EQ(hud->m_MoveCentreX, screen.controlX);
+  EXPECT_FLOAT_EQ(hud->m_MoveCentreY, screen.controlY);
+  c_InterfaceTouch* pad = hud->FindButton("joystick_background");
+  EXPECT_FLOAT_EQ(pad->getScale(), screen.factor);
+  EXPECT_FLOAT_EQ(pad->getPositionX(), screen.controlX - 400 * screen.factor);
+  EXPECT_NEAR(pad->getPositionY(), screen.controlY - 400 * screen.factor, 0.01f);
   // A look at the result, for whoever asks for one.
   if (const char* folder = std::getenv("QM_HUD_SHOTS")) {
     engine::Image* shot = engine::Director::getInstance()->captureScreen();
@@ -82,7 +93,8 @@ TEST_P(HudLayout, EveryElementTheCodeUsesIsDefinedAndOnScreen) {
   EXPECT_FALSE(c_UserData::Hooks.RefreshHearts) << "the record must not call into a HUD that is gone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(s_Screen{1280, 720}, s_Screen{800, 480}),
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(s_Screen{1280, 720, 119 + 3 * 31, 1280 - 120, 170, 545, 0.9f},
+                                                           s_Screen{800, 480, 119 + 3 * 29, 800 - 120, 125, 350, 0.6f}),
                          [](const ::testing::TestParamInfo<s_Screen>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -288,6 +288,86 @@ INSTANTIATE_TEST_SUITE_P(
                       s_CandleCase{"none_at_all_stays_empty", 0, 5.0f, true, 0, "candle_0"}),
     [](const ::testing::TestParamInfo<s_CandleCase>& info) { return std::string(info.param.label); });
 
+struct s_ActionCase {
+  const char* label;
+  int item;
+  const char* map;
+  const char* picture;
+  const char* count;  // null: no count shown
+  bool fly, magnet;
+};
+
+class ActionButton : public HudTest, public ::testing::WithParamInterface<s_ActionCase> {};
+
+TEST_P(ActionButton, ShowsTheActionItemWithItsCountOrMarker) {
+  const s_ActionCase& c = GetParam();
+  AddKind(20, 0, 0);     // a plain item
+  AddKind(30, 3, 0);     // equipment
+  AddKind(31, 1, 0, 1);  // a tool that is never stacked
+  AddKind(32, 1, 0, 5);  // a tool that stacks
+  AddKind(88, 1, 0, 1);  // a rod
+  AddKind(102, 0, 0);
+  g_UserData->Inventory[20] = 7;
+  g_UserData->Inventory[32] = 3;
+  g_UserData->Inventory[102] = 1;
+  g_UserData->Inventory[104] = 9;
+  std::snprintf(g_UserData->Map, sizeof g_UserData->Map, "%s", c.map);
+  g_UserData->ActionItem = c.item;
+  m_Hud->ShowItems();
+  EXPECT_STREQ(Picture(m_Hud->FindButton("action_buttonItem")), c.picture);
+  c_InterfaceLabel* count = m_Hud->FindLabel("Action_button_Number");
+  EXPECT_EQ(count->isVisible(), c.count != nullptr);
+  if (c.count) {
+    EXPECT_STREQ(count->GetText(), c.count);
+  }
+  EXPECT_EQ(m_Hud->FindButton("action_buttonFly")->isVisible(), c.fly);
+  EXPECT_EQ(m_Hud->FindButton("action_buttonMagnet")->isVisible(), c.magnet);
+  const float scale = c.item >= 0 ? 3.0f : 2.0f;
+  EXPECT_FLOAT_EQ(m_Hud->FindButton("action_buttonItem")->getScale(), scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ActionButton,
+    ::testing::Values(s_ActionCase{"item_with_count", 20, "forest", "item_icon_20", "7", false, false},
+                      s_ActionCase{"counts_another_kind", 102, "forest", "item_icon_102", "9", false, false},
+                      s_ActionCase{"equipment", 30, "forest", "item_icon_30", nullptr, false, false},
+                      s_ActionCase{"single_tool", 31, "forest", "item_icon_31", nullptr, false, false},
+                      s_ActionCase{"stacked_tool", 32, "forest", "item_icon_32", "3", false, false},
+                      s_ActionCase{"rod", 88, "forest", "item_icon_88", nullptr, true, false},
+                      s_ActionCase{"rod_in_the_sewer", 88, "sewer", "item_icon_88", nullptr, false, true},
+                      s_ActionCase{"exchange", -7, "forest", "convert_bubble", nullptr, false, false},
+                      s_ActionCase{"talk", -3, "forest", "dialog_bubble", nullptr, false, false},
+                      s_ActionCase{"bed", -2, "forest", "sleepicon", nullptr, false, false},
+                      s_ActionCase{"nothing", -5, "forest", "hand", nullptr, false, false}),
+    [](const ::testing::TestParamInfo<s_ActionCase>& info) { return std::string(info.param.label); });
+
+TEST_F(HudTest, FoodButtonShowsTheEmptyPictureOrTheFoodWithItsCount) {
+  AddKind(6, 7, 30);
+  AddKind(33, 1, 0, 1);  // a rod: the count is the bait's
+  g_UserData->Inventory[6] = 4;
+  g_UserData->Inventory[29] = 12;
+  c_InterfaceTouch* button = m_Hud->FindButton("action_item_0");
+  c_InterfaceTouch* empty = m_Hud->FindButton("emptyfood");
+  c_InterfaceLabel* count = m_Hud->FindLabel("Action_Item_Number_0");
+  g_UserData->InterfaceItem = -1;
+  m_Hud->ShowItems();
+  EXPECT_FALSE(button->isVisible());
+  EXPECT_FALSE(count->isVisible());
+  EXPECT_TRUE(empty->isVisible());
+  g_UserData->InterfaceItem = 6;
+  m_Hud->ShowItems();
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_FALSE(empty->isVisible());
+  EXPECT_STREQ(Picture(button), "item_icon_6");
+  EXPECT_STREQ(count->GetText(), "4");
+  g_UserData->InterfaceItem = 33;
+  m_Hud->ShowItems();
+  EXPECT_STREQ(count->GetText(), "12");
+  std::snprintf(g_UserData->Map, sizeof g_UserData->Map, "sewer");
+  m_Hud->ShowItems();
+  EXPECT_STREQ(count->GetText(), "(*)");
+}
+
 TEST_F(HudTest, RecordHooksReachTheHudWhileItExists) {
   ASSERT_TRUE(c_UserData::Hooks.ShowExplanation);
   c_UserData::Hooks.ShowExplanation("Found: a shell");
