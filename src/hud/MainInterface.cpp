@@ -139,7 +139,9 @@ c_MainInterface::c_MainInterface(const char* name) : c_Interface(name ? name : "
 }
 
 c_MainInterface::~c_MainInterface() {
-  if (m_OwnsHooks) {
+  // A newer HUD (a restarted game) keeps the hooks it took.
+  if (s_HooksOwner == this) {
+    s_HooksOwner = nullptr;
     c_UserData::Hooks.RefreshHearts = nullptr;
     c_UserData::Hooks.ShowExplanation = nullptr;
   }
@@ -343,7 +345,7 @@ void c_MainInterface::Arrange() {
   // The progress record redraws the hearts and shows its messages here.
   c_UserData::Hooks.RefreshHearts = [this] { UpdateHeart(); };
   c_UserData::Hooks.ShowExplanation = [this](const std::string& text) { SetExplanation(text.c_str()); };
-  m_OwnsHooks = true;
+  s_HooksOwner = this;
   g_MainInterface = this;
   m_LastHp = -1000000;
   UpdateHeart();

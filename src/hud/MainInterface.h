@@ -100,7 +100,8 @@ class c_MainInterface : public c_Interface {
   int m_LastTooth = -1000000, m_LastGold = -1000000;
   int m_LastFoodCount = -1000000, m_LastActionCount = -1000000;
   bool m_VideoWasActive = false;
-  bool m_OwnsHooks = false;
+  // The HUD the progress record's hooks point at.
+  static inline c_MainInterface* s_HooksOwner = nullptr;
 };
 
 extern c_MainInterface* g_MainInterface;

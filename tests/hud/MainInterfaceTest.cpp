@@ -375,4 +375,15 @@ TEST_F(HudTest, RecordHooksReachTheHudWhileItExists) {
   EXPECT_TRUE(m_Hud->FindLabel("Explanation")->isVisible());
 }
 
+TEST_F(HudTest, AnOlderHudGoingAwayLeavesTheNewerOnesHooks) {
+  auto* newer = new c_MainInterface();
+  newer->init(0, false);
+  m_Hud->release();
+  m_Hud = newer;
+  ASSERT_TRUE(c_UserData::Hooks.ShowExplanation);
+  EXPECT_EQ(g_MainInterface, newer);
+  c_UserData::Hooks.ShowExplanation("Still here");
+  EXPECT_STREQ(newer->FindLabel("Explanation")->GetText(), "Still here");
+}
+
 }  // namespace
