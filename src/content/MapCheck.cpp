@@ -11,6 +11,7 @@
 #include "app/DataFile.h"
 #include "content/ContentXml.h"
 #include "engine/FileUtils.h"
+#include "world/MapCheck.h"
 
 using namespace content;
 
@@ -158,6 +159,8 @@ class c_MapChecker {
     if (m_Maps.empty() && m_Faults == 0) return 0;
     LoadFrames();
     for (auto& [name, map] : m_Maps) {
+      // What a single file gets wrong, as the map itself would log it.
+      if (m_Dir == "scenes/maps") m_Faults += CheckMapFile(name.c_str(), m_Report);
       CheckFrames(map);
       CheckTransitions(map);
       CheckRespawn(map);
