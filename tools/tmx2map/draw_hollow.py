@@ -51,18 +51,17 @@ def hedge_border(m, gap=()):
                 m.set(x, y, BUSH)
 
 
-def cottage(m, x0, y0, width, door_x, chimney_x=None):
-    """A cottage: two rows of wall under the roof and a front with windows and a door.
-    The roof (drawn above the player) covers the row above the walls too."""
-    fill(m, x0, y0, x0 + width - 1, y0 + 1, WALL)
+def cottage(m, x0, front_y, width, door_x, chimney_x=None):
+    """A cottage whose front wall (windows, the door at door_x) stands on row front_y; the two
+    rows behind it are wall under the roof, which is drawn above the player."""
+    fill(m, x0, front_y - 2, x0 + width - 1, front_y - 1, WALL)
     for x in range(x0, x0 + width):
-        m.set(x, y0 + 2, WINDOW if (x - x0) % 3 == 1 else WALL)
-        m.set(x, y0 - 1, RIDGE, "layer2")
-        m.set(x, y0, ROOF, "layer2")
-        m.set(x, y0 + 1, ROOF, "layer2")
-    m.set(door_x, y0 + 2, DOOR)
+        m.set(x, front_y, WINDOW if (x - x0) % 3 == 1 else WALL)
+        m.set(x, front_y - 2, RIDGE, "layer2")
+        m.set(x, front_y - 1, ROOF, "layer2")
+    m.set(door_x, front_y, DOOR)
     if chimney_x is not None:
-        m.set(chimney_x, y0, CHIMNEY, "layer2")
+        m.set(chimney_x, front_y - 1, CHIMNEY, "layer2")
 
 
 def path(m, points):
@@ -97,7 +96,7 @@ def beginning():
     hedge_border(m)
     for x in (3, 6, 9, 21, 24, 27):
         tree(m, x, 1)
-    cottage(m, 11, 2, 9, 15, chimney_x=17)
+    cottage(m, 11, 4, 9, 15, chimney_x=17)
     fill(m, 11, 1, 19, 1, BUSH)
     path(m, [(15, 5), (15, 13), (5, 13)])
     path(m, [(15, 13), (26, 13), (26, 17)])
@@ -130,10 +129,10 @@ def beginning():
 
 
 # ---------------------------------------------------------------- ending
-def closed_house(m, x0, y0, width, door_x, chimney_x=None):
+def closed_house(m, x0, front_y, width, door_x, chimney_x=None):
     """A neighbour's cottage whose door stays shut (no way in)."""
-    cottage(m, x0, y0, width, door_x, chimney_x)
-    m.tileprops(door_x, y0 + 2, block=1)
+    cottage(m, x0, front_y, width, door_x, chimney_x)
+    m.tileprops(door_x, front_y, block=1)
 
 
 def ending():
@@ -143,14 +142,14 @@ def ending():
     meadow(m, 0, 0, 29, 25, 5)
     hedge_border(m)
     # Grandma's cottage, the one door that opens
-    cottage(m, 11, 2, 9, 15, chimney_x=17)
+    cottage(m, 11, 4, 9, 15, chimney_x=17)
     fill(m, 11, 1, 19, 1, BUSH)
     for x in (3, 6, 9, 22, 25):
         tree(m, x, 2)
     # the neighbours: Tobiah's house, Moll's bakery, the post office
-    closed_house(m, 2, 7, 5, 4, chimney_x=3)
-    closed_house(m, 9, 12, 5, 11, chimney_x=12)
-    closed_house(m, 21, 12, 6, 23)
+    closed_house(m, 2, 9, 5, 4, chimney_x=3)
+    closed_house(m, 9, 14, 5, 11, chimney_x=12)
+    closed_house(m, 21, 14, 6, 23)
     # the lanes
     path(m, [(15, 5), (15, 24), (22, 24)])
     path(m, [(4, 10), (4, 11), (15, 11)])
