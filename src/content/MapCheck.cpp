@@ -34,6 +34,7 @@ struct s_MapFile {
   std::vector<int> blocks;
   std::vector<s_MapTransition> transitions;
   std::map<int, int> npcs;  // cell -> NPC id
+  std::set<int> fishWaters;  // water types the fish list serves (-1 any)
 
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   int Cell(int x, int y) const { return y * width + x; }
@@ -162,6 +163,7 @@ class c_MapChecker {
       // What a single file gets wrong, as the map itself would log it.
       if (m_Dir == "scenes/maps") m_Faults += CheckMapFile(name.c_str(), m_Report);
       CheckFrames(map);
+      CheckFish(map);
       CheckTransitions(map);
       CheckRespawn(map);
     }
@@ -219,6 +221,8 @@ class c_MapChecker {
       map.lightX = IntAttribute(info, "LightRespawnX");
       map.lightY = IntAttribute(info, "LightRespawnY");
       map.id = IntAttribute(info, "id", -1);
+      for (xml_node* f = info->first_node("fish"); f; f = f->next_sibling("fish"))
+        map.fishWaters.insert(IntAttribute(f, "WaterType"));
     } else {
       Fault(file, "MapInfo", "missing; every map needs its type and respawn point");
     }
@@ -289,6 +293,21 @@ class c_MapChecker {
         int x = static_cast<int>(i) % map.width, y = static_cast<int>(i) / map.width;
         Fault(map.file, Tile(x, y), "tile \"" + name + "\" shows frame \"" + frame + "\", which res/tiles.plist lacks");
       }
+    }
+  }
+
+  // Rods are offered on water of blocks 2 to 4 and 7: each kind drawn needs its fish.
+  void CheckFish(const s_MapFile& map) {
+    if (map.fishWaters.count(-1)) return;
+    std::set<int> reported;
+    for (size_t i = 0; i < map.blocks.size(); ++i) {
+      int block = map.blocks[i];
+      if (!((block >= 2 && block <= 4) || block == 7)) continue;
+      int water = block - 1;
+      if (map.fishWaters.count(water) || !reported.insert(water).second) continue;
+      int x = static_cast<int>(i) % map.width, y = static_cast<int>(i) / map.width;
+      Fault(map.file, Tile(x, y), "water of type " + std::to_string(water) + " (block " + std::to_string(block) +
+                                      ") carries no fish in MapInfo");
     }
   }
 

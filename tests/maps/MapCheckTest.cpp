@@ -58,6 +58,7 @@ TEST(MapCheck, EveryFaultNamesItsMapFileAndTile)
         "scenes/maps/home.data: MapInfo: respawn tile (5, 2) of home is not walkable",
         "scenes/maps/home.data: tile (4, 2): tile \"tnope\" shows frame \"nope\", which res/tiles.plist lacks",
         "scenes/maps/cellar.data: MapInfo: a cave needs a light-respawn point outside the dark",
+        "scenes/maps/cellar.data: tile (0, 0): water of type 2 (block 3) carries no fish in MapInfo",
         "scenes/maps/loft.data: MapInfo: respawn tile (0, 1) lies in column or row 0",
         "scenes/maps/ending.data: tile (19, 24) (the last arrival): lies outside the map, which is 3 x 3",
         "scenes/maps/ending.data: tile (8, 10): NPC 57 should stand here",
