@@ -109,9 +109,8 @@ def beginning():
     for x, y in ((22, 5), (25, 5), (22, 8), (25, 8), (28, 7)):
         tree(m, x, y)
     m.set(23, 10, STUMP)
-    # the pond in the south-west with its sandy rim
+    # the pond in the south-west
     fill(m, 2, 14, 11, 18, GRASS)
-    fill(m, 3, 15, 10, 18, SAND)
     pond(m, 4, 15, 9, 18)
     m.shores(WATER, BANKS, CORNERS)
     m.set(11, 16, ROCK)
@@ -167,7 +166,6 @@ def ending():
     fill(m, 4, 17, 7, 17, SOIL)
     m.tileprops(4, 17, 4, 1, seed=20)
     # the duck pond
-    fill(m, 23, 19, 28, 24, SAND)
     pond(m, 24, 20, 27, 23)
     m.shores(WATER, BANKS, CORNERS)
     fill(m, 2, 22, 9, 23, TALL)
