@@ -50,61 +50,60 @@ struct s_MapFile {
   bool Water(int x, int y) const { return Inside(x, y) && blocks[Cell(x, y)] >= 2; }
 };
 
-enum class e_Expect { Walkable, Transition, Npc, Frame, Inside };
+enum class e_Expect { Walkable, Transition, Npc, Inside };
 
 struct s_Fixed {
   const char* map;
   int x, y;
   e_Expect what;
-  int npc = -1;               // for Npc
-  const char* frame = nullptr; // for Frame: the tile name
+  int npc = -1;  // for Npc
   const char* why = "";
 };
 
 // Tiles the game's own code names, and what must be there for it to work.
 const s_Fixed kFixed[] = {
-    {"futuretownresidence", 24, 13, e_Expect::Walkable, -1, nullptr, "the opening's second glimpse"},
-    {"medievalland", 45, 30, e_Expect::Walkable, -1, nullptr, "the opening's third glimpse"},
-    {"medievalland", 45, 44, e_Expect::Walkable, -1, nullptr, "teleport type 2"},
-    {"medievalland", 52, 7, e_Expect::Inside, -1, nullptr, "the waterfall's sound"},
-    {"dinocave1", 24, 24, e_Expect::Walkable, -1, nullptr, "the opening's landing"},
-    {"dinocave1", 23, 24, e_Expect::Walkable, -1, nullptr, "the restart after the intro"},
-    {"dinocave1", 23, 25, e_Expect::Inside, -1, nullptr, "the rock crusher's base"},
-    {"dinocave1", 11, 33, e_Expect::Inside, -1, nullptr, "the sealed gate"},
-    {"dinocave1", 11, 34, e_Expect::Inside, -1, nullptr, "the sealed gate"},
-    {"empty", 34, 23, e_Expect::Walkable, -1, nullptr, "the intro's arrival"},
-    {"empty2", 34, 23, e_Expect::Walkable, -1, nullptr, "the last chapter's arrival"},
-    {"futuretowncenter", 57, 35, e_Expect::Walkable, -1, nullptr, "chapter 2 arrival"},
-    {"futuretowncenter", 58, 35, e_Expect::Walkable, -1, nullptr, "Orrin's place beside the chapter 2 arrival"},
-    {"futuretowncenter", 53, 40, e_Expect::Transition, -1, nullptr, "the transit pad"},
-    {"futuretowncenter", 46, 40, e_Expect::Walkable, -1, nullptr, "chapter 7 arrival"},
-    {"futuretowncenter", 47, 40, e_Expect::Walkable, -1, nullptr, "teleport type 4"},
-    {"futurelab", 29, 31, e_Expect::Transition, -1, nullptr, "the registration pad"},
-    {"sewer", 10, 20, e_Expect::Walkable, -1, nullptr, "chapter 3 arrival"},
-    {"dinoland", 29, 41, e_Expect::Walkable, -1, nullptr, "teleport type 1 and the outdoor start"},
-    {"dinoland", 51, 32, e_Expect::Walkable, -1, nullptr, "the earthquake"},
-    {"dinoland", 51, 33, e_Expect::Walkable, -1, nullptr, "the earthquake"},
-    {"dinoland", 52, 41, e_Expect::Walkable, -1, nullptr, "chapter 4 arrival"},
-    {"dinoland", 52, 39, e_Expect::Inside, -1, nullptr, "the grapple line"},
-    {"dinoland", 52, 40, e_Expect::Inside, -1, nullptr, "the grapple line"},
-    {"dinoland", 75, 31, e_Expect::Inside, -1, nullptr, "the Boomtail's roar"},
-    {"woodenhouse1", 10, 10, e_Expect::Walkable, -1, nullptr, "chapter 5 arrival"},
-    {"woodenhouse1", 11, 10, e_Expect::Walkable, -1, nullptr, "Orrin's place beside the chapter 5 arrival"},
-    {"ship", 8, 15, e_Expect::Walkable, -1, nullptr, "the gangway arrival"},
-    {"icekingdom", 40, 64, e_Expect::Walkable, -1, nullptr, "arrival by sea"},
-    {"icekingdom", 52, 50, e_Expect::Walkable, -1, nullptr, "teleport type 3"},
-    {"icekingdom", 65, 51, e_Expect::Walkable, -1, nullptr, "where a walrus off the cliff is put back"},
-    {"volcano2", 64, 35, e_Expect::Walkable, -1, nullptr, "before the fire door"},
-    {"volcano3", 35, 23, e_Expect::Walkable, -1, nullptr, "before the Warden's seal"},
-    {"icedragoncave2", 27, 18, e_Expect::Walkable, -1, nullptr, "the closing door row"},
-    {"icedragoncave2", 28, 18, e_Expect::Walkable, -1, nullptr, "the closing door row"},
-    {"icedragoncave2", 29, 18, e_Expect::Walkable, -1, nullptr, "the closing door row"},
-    {"icedragoncave2", 28, 15, e_Expect::Walkable, -1, nullptr, "where the player is walked in a wave"},
-    {"icedragoncave2", 28, 11, e_Expect::Inside, -1, nullptr, "the wave pictures"},
-    {"ending", 19, 24, e_Expect::Walkable, -1, nullptr, "the last arrival"},
-    {"ending", 20, 24, e_Expect::Walkable, -1, nullptr, "Orrin's place beside the last arrival"},
-    {"ending_house1", 0, 7, e_Expect::Inside, -1, nullptr, "the rows that open dialogue 289"},
-    {"ending_house1", 5, 4, e_Expect::Npc, 0, nullptr, "Grandma Edda"},
+    {"futuretownresidence", 24, 13, e_Expect::Walkable, -1, "the opening's second glimpse"},
+    {"medievalland", 45, 30, e_Expect::Walkable, -1, "the opening's third glimpse"},
+    {"medievalland", 45, 44, e_Expect::Walkable, -1, "teleport type 2"},
+    {"medievalland", 52, 7, e_Expect::Inside, -1, "the waterfall's sound"},
+    {"dinocave1", 24, 24, e_Expect::Walkable, -1, "the opening's landing"},
+    {"dinocave1", 23, 24, e_Expect::Walkable, -1, "the restart after the intro"},
+    {"dinocave1", 23, 25, e_Expect::Inside, -1, "the rock crusher's base"},
+    {"dinocave1", 11, 33, e_Expect::Inside, -1, "the sealed gate"},
+    {"dinocave1", 11, 34, e_Expect::Inside, -1, "the sealed gate"},
+    {"empty", 34, 23, e_Expect::Walkable, -1, "the intro's arrival"},
+    {"empty2", 34, 23, e_Expect::Walkable, -1, "the last chapter's arrival"},
+    {"futuretowncenter", 57, 35, e_Expect::Walkable, -1, "chapter 2 arrival"},
+    {"futuretowncenter", 58, 35, e_Expect::Walkable, -1, "Orrin's place beside the chapter 2 arrival"},
+    {"futuretowncenter", 53, 40, e_Expect::Transition, -1, "the transit pad"},
+    {"futuretowncenter", 46, 40, e_Expect::Walkable, -1, "chapter 7 arrival"},
+    {"futuretowncenter", 47, 40, e_Expect::Walkable, -1, "teleport type 4"},
+    {"futurelab", 29, 31, e_Expect::Transition, -1, "the registration pad"},
+    {"sewer", 10, 20, e_Expect::Walkable, -1, "chapter 3 arrival"},
+    {"dinoland", 29, 41, e_Expect::Walkable, -1, "teleport type 1 and the outdoor start"},
+    {"dinoland", 51, 32, e_Expect::Walkable, -1, "the earthquake"},
+    {"dinoland", 51, 33, e_Expect::Walkable, -1, "the earthquake"},
+    {"dinoland", 52, 41, e_Expect::Walkable, -1, "chapter 4 arrival"},
+    {"dinoland", 52, 39, e_Expect::Inside, -1, "the grapple line"},
+    {"dinoland", 52, 40, e_Expect::Inside, -1, "the grapple line"},
+    {"dinoland", 75, 31, e_Expect::Inside, -1, "the Boomtail's roar"},
+    {"woodenhouse1", 10, 10, e_Expect::Walkable, -1, "chapter 5 arrival"},
+    {"woodenhouse1", 11, 10, e_Expect::Walkable, -1, "Orrin's place beside the chapter 5 arrival"},
+    {"ship", 8, 15, e_Expect::Walkable, -1, "the gangway arrival"},
+    {"icekingdom", 40, 64, e_Expect::Walkable, -1, "arrival by sea"},
+    {"icekingdom", 52, 50, e_Expect::Walkable, -1, "teleport type 3"},
+    {"icekingdom", 65, 51, e_Expect::Walkable, -1, "where a walrus off the cliff is put back"},
+    {"volcano2", 64, 35, e_Expect::Walkable, -1, "before the fire door"},
+    {"volcano3", 35, 23, e_Expect::Walkable, -1, "before the Warden's seal"},
+    {"icedragoncave2", 27, 18, e_Expect::Walkable, -1, "the closing door row"},
+    {"icedragoncave2", 28, 18, e_Expect::Walkable, -1, "the closing door row"},
+    {"icedragoncave2", 29, 18, e_Expect::Walkable, -1, "the closing door row"},
+    {"icedragoncave2", 28, 15, e_Expect::Walkable, -1, "where the player is walked in a wave"},
+    {"icedragoncave2", 28, 11, e_Expect::Inside, -1, "the wave pictures"},
+    {"ending", 19, 24, e_Expect::Walkable, -1, "the last arrival"},
+    {"ending", 20, 24, e_Expect::Walkable, -1, "Orrin's place beside the last arrival"},
+    {"ending_house1", 0, 7, e_Expect::Inside, -1, "the rows that open dialogue 289"},
+    {"ending_house1", 5, 4, e_Expect::Npc, 0, "Grandma Edda"},
 };
 
 // Where every placed NPC stands (the content bible's table).
@@ -271,6 +270,7 @@ class c_MapChecker {
 
   // Grid tile pictures come from the tiles atlas; without a built atlas this is skipped.
   void LoadFrames() {
+    if (!engine::FileUtils::getInstance()->isFileExist("res/tiles.plist")) return;
     std::string text = engine::FileUtils::getInstance()->getStringFromFile("res/tiles.plist");
     size_t at = 0;
     while ((at = text.find("<key>", at)) != std::string::npos) {
@@ -289,7 +289,8 @@ class c_MapChecker {
     for (size_t i = 0; i < map.tiles.size(); ++i) {
       const std::string& name = map.tiles[i];
       std::string frame = !name.empty() && name[0] == 't' ? name.substr(1) : name;
-      if (!m_Frames.count(frame) && reported.insert(name).second) {
+      // An animation ("NAME_001", ...) shows as well as a still frame.
+      if (!m_Frames.count(frame) && !m_Frames.count(frame + "_001") && reported.insert(name).second) {
         int x = static_cast<int>(i) % map.width, y = static_cast<int>(i) / map.width;
         Fault(map.file, Tile(x, y), "tile \"" + name + "\" shows frame \"" + frame + "\", which res/tiles.plist lacks");
       }
@@ -392,10 +393,6 @@ class c_MapChecker {
             Fault(map->file, where, "must hold NPC " + std::to_string(fixed.npc));
           break;
         }
-        case e_Expect::Frame:
-          if (map->tiles[map->Cell(fixed.x, fixed.y)] != fixed.frame)
-            Fault(map->file, where, std::string("must be tile \"") + fixed.frame + "\"");
-          break;
         case e_Expect::Inside:
           break;
       }
