@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="215" columns="16">
- <image source="../../build/data/maps/tileset.png" width="512" height="448"/>
+<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="235" columns="16">
+ <image source="../../build/data/maps/tileset.png" width="512" height="480"/>
  <tile id="0">
   <properties>
    <property name="name" value="t1000"/>
@@ -1205,6 +1205,126 @@
  <tile id="214">
   <properties>
    <property name="name" value="t1841"/>
+  </properties>
+ </tile>
+ <tile id="215">
+  <properties>
+   <property name="name" value="t1035"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="216">
+  <properties>
+   <property name="name" value="t1036"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="217">
+  <properties>
+   <property name="name" value="t1037"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="218">
+  <properties>
+   <property name="name" value="t1038"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="219">
+  <properties>
+   <property name="name" value="t1245"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="220">
+  <properties>
+   <property name="name" value="t1246"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="221">
+  <properties>
+   <property name="name" value="t1247"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="222">
+  <properties>
+   <property name="name" value="t1248"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="223">
+  <properties>
+   <property name="name" value="t1225"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="224">
+  <properties>
+   <property name="name" value="t1226"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="225">
+  <properties>
+   <property name="name" value="t1227"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="226">
+  <properties>
+   <property name="name" value="t1228"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="227">
+  <properties>
+   <property name="name" value="t1850"/>
+   <property name="block" type="int" value="3"/>
+  </properties>
+ </tile>
+ <tile id="228">
+  <properties>
+   <property name="name" value="t1851"/>
+   <property name="block" type="int" value="3"/>
+  </properties>
+ </tile>
+ <tile id="229">
+  <properties>
+   <property name="name" value="t1852"/>
+   <property name="block" type="int" value="3"/>
+  </properties>
+ </tile>
+ <tile id="230">
+  <properties>
+   <property name="name" value="t1853"/>
+   <property name="block" type="int" value="3"/>
+  </properties>
+ </tile>
+ <tile id="231">
+  <properties>
+   <property name="name" value="t1854"/>
+   <property name="block" type="int" value="3"/>
+  </properties>
+ </tile>
+ <tile id="232">
+  <properties>
+   <property name="name" value="t1855"/>
+   <property name="block" type="int" value="3"/>
+  </properties>
+ </tile>
+ <tile id="233">
+  <properties>
+   <property name="name" value="t1856"/>
+   <property name="block" type="int" value="3"/>
+  </properties>
+ </tile>
+ <tile id="234">
+  <properties>
+   <property name="name" value="t1857"/>
+   <property name="block" type="int" value="3"/>
   </properties>
  </tile>
 </tileset>

@@ -9,6 +9,7 @@ from tmxwriter import Map
 GRASS, TUFT, FLOWER, TALL = "t1000", "t1001", "t1002", "t1003"
 PATH = "t1010"
 WATER, BANKS, CORNERS = "t1020", ("t1021", "t1022", "t1023", "t1024"), ("t1025", "t1026", "t1027", "t1028")
+INNER = ("t1035", "t1036", "t1037", "t1038")
 SAND = "t1029"
 TRUNK, CROWN, BUSH, ROCK, STUMP = "t1030", "t1031", "t1032", "t1033", "t1034"
 RAIL, POST = "t1040", "t1041"
@@ -112,8 +113,10 @@ def beginning():
     # the pond in the south-west
     fill(m, 2, 14, 11, 18, GRASS)
     pond(m, 4, 15, 9, 18)
-    m.shores(WATER, BANKS, CORNERS)
-    m.set(11, 16, ROCK)
+    pond(m, 6, 14, 9, 14)
+    pond(m, 10, 16, 11, 18)
+    m.shores(WATER, BANKS, CORNERS, INNER)
+    m.set(12, 15, ROCK)
     m.set(2, 17, ROCK)
     # tall grass and boulders in the south-east meadow
     fill(m, 17, 15, 23, 17, TALL)
@@ -167,7 +170,7 @@ def ending():
     m.tileprops(4, 17, 4, 1, seed=20)
     # the duck pond
     pond(m, 24, 20, 27, 23)
-    m.shores(WATER, BANKS, CORNERS)
+    m.shores(WATER, BANKS, CORNERS, INNER)
     fill(m, 2, 22, 9, 23, TALL)
     m.set(10, 23, ROCK)
     m.set(12, 17, BUSH)

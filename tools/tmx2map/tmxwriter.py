@@ -48,14 +48,15 @@ class Map:
     def get(self, x, y):
         return self.tiles[y][x]
 
-    def shores(self, water, banks, corners=None):
+    def shores(self, water, banks, corners=None, inner=None):
         """Turns water tiles next to land into banks: banks = (north, east, south, west) tile names
-        for land on that side; corners = (NE, SE, SW, NW) for land only diagonally."""
+        for land on that side; corners = (NE, SE, SW, NW) for land only diagonally; inner =
+        (NE, SE, SW, NW) for land on both of those sides."""
         def wet(x, y):
             if x < 0 or y < 0 or x >= self.width or y >= self.height:
                 return True
             return self.tiles[y][x] in water_set
-        water_set = set([water]) | set(banks) | set(corners or ())
+        water_set = set([water]) | set(banks) | set(corners or ()) | set(inner or ())
         out = {}
         for y in range(self.height):
             for x in range(self.width):
@@ -63,7 +64,11 @@ class Map:
                     continue
                 n, e, s, w = wet(x, y - 1), wet(x + 1, y), wet(x, y + 1), wet(x - 1, y)
                 pick = None
-                if not n: pick = banks[0]
+                if inner and not n and not e: pick = inner[0]
+                elif inner and not s and not e: pick = inner[1]
+                elif inner and not s and not w: pick = inner[2]
+                elif inner and not n and not w: pick = inner[3]
+                elif not n: pick = banks[0]
                 elif not s: pick = banks[2]
                 elif not e: pick = banks[1]
                 elif not w: pick = banks[3]
