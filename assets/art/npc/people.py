@@ -98,15 +98,25 @@ def minus(f, g):
 HEAD_U, HEAD_R = 84, 12
 
 
-def draw_person(c, p):
+def draw_person(c, p, portrait=False):
+    """Children ("kid") stand on the same feet at a smaller scale; portraits stay full size."""
+    k = c.k
+    if p.get('kid') and not portrait:
+        c.k = k * p['kid']
+    try:
+        draw_figure(c, p)
+    finally:
+        c.k = k
+
+
+def draw_figure(c, p):
     skin = SKIN[p.get('skin', 'light')]
     body = p.get('body', 'tunic')
     main, second = p.get('main', 'u'), p.get('second', 'B')
     belt = p.get('belt', 'B')
     robot = p.get('robot', False)
     wide = p.get('wide', 0)
-    tall = p.get('tall', 0)
-    hu = HEAD_U + tall
+    hu = HEAD_U
 
     # Held things behind the body.
     held = p.get('hold')
@@ -160,6 +170,8 @@ def draw_person(c, p):
             c.shape(box(-5, 42, 5, 58), p.get('crest', 'r'), shade=False)
         if body == 'suit':
             c.shape(trap(68, 6, 56, 1), p.get('under', 'w'), rim=False, shade=False)
+            c.ink(box(-0.6, 38, 0.6, 56), 'c' if p['main'] not in ('c', 'u') else 'w')
+            c.shape(box(-9 - wide, 56, -5 - wide, 60), 'y', shade=False)
         c.shape(box(-12 - wide, 34, 12 + wide, 38), belt, shade=False)
         if p.get('buckle', True):
             c.shape(box(-2, 34, 2, 38), 'Y', rim=False, shade=False)
@@ -326,10 +338,10 @@ PEOPLE = {
     0: home(body='dress', main='p', second='m', hair='l', style='bun', old=True, glasses=True, hold='pot'),
     1: future(main='U', second='n', hat='cap', hat_c='n', hair='B', gloves='k'),
     2: future(body='coat', main='w', second='d', under='p', hair='r', style='long', glasses=True),
-    3: future(main='o', second='u', hair='y', style='spiky', tall=-6),
+    3: future(main='o', second='u', hair='y', style='spiky', kid=0.85),
     4: future(body='apron', main='w', sleeve='w', second='d', apron_c='l', hat='chef', hair='k', skin='tan'),
     5: dict(body='tunic', robot=True, main='g', second='g', plate='l', eye='y', belt='d', buckle=False, wide=2),
-    6: future(main='h', second='U', hair='B', style='short', skin='brown', tall=-6),
+    6: future(main='h', second='U', hair='B', style='short', skin='brown', kid=0.85),
     7: stone(main='B', fur='l', hair='l', beard=True, beard_c='w', old=True, hold='staff', gem='h', style='long'),
     8: stone(main='b', fur='e', hair='R', style='braids', skin='light', hold='bag'),
     9: stone(main='j', fur='s', hair='k', beard=True, moustache=True, hold='bag', wide=2),
@@ -359,15 +371,15 @@ PEOPLE = {
     33: future(body='dress', main='m', second='w', hair='p', style='long'),
     34: future(body='coat', main='w', second='U', under='h', hair='k', skin='dark', glasses=True),
     35: future(body='robe', main='U', hair='l', style='bald', glasses=True, old=True, hold='book', gem='c', beard=True, beard_c='l'),
-    36: future(main='p', second='U', hair='c', style='braids', tall=-6),
+    36: future(main='p', second='U', hair='c', style='braids', kid=0.85),
     37: stone(main='B', fur='g', hair='B', style='long', hold='spear', paint='r', wide=2),
-    38: stone(main='b', fur='s', hair='B', style='spiky', tall=-8),
+    38: stone(main='b', fur='s', hair='B', style='spiky', kid=0.8),
     39: stone(body='dress', main='o', second='b', fur='e', hair='k', style='bun', skin='brown', hold='pot'),
     40: stone(main='H', fur='s', hair='b', hat='band', hat_c='h', feather='r', hold='spear'),
     41: stone(body='robe', main='P', fur='s', hair='w', style='long', hat='band', hat_c='y', feather='h', hold='staff', gem='r', old=True, paint='c'),
     42: medieval(body='armour', main='R', second='d', plate='g', crest='y', hat='helmet', hat_c='g', hold='spear'),
     43: medieval(body='dress', main='U', second='w', hat='kerchief', hat_c='w', hair='b', hold='bag'),
-    44: medieval(main='o', second='B', hair='Y', style='spiky', tall=-10),
+    44: medieval(main='o', second='B', hair='Y', style='spiky', kid=0.78),
     45: medieval(main='s', second='j', hat='pointy', hat_c='H', hair='b', beard=True, hold='bag', wide=2),
     46: medieval(body='dress', main='H', second='j', hat='hood', hat_c='F', hair='l', old=True, hold='staff', gem='p'),
     47: medieval(main='w', second='U', hat='kerchief', hat_c='r', hair='b', skin='tan'),
@@ -380,15 +392,15 @@ PEOPLE = {
     54: north(body='dress', main='c', second='W', fur='W', hair='y', style='braids', hat='fur', hat_c='m'),
     55: north(body='armour', main='U', plate='l', crest='c', hat='horned', hat_c='l', hair='b', beard=True, hold='spear'),
     56: north(main='g', fur='l', hat='hood', hat_c='g', hair='l', beard=True, old=True, hold='staff', gem='b'),
-    57: home(main='G', second='U', hair='b', style='spiky', tall=-8),
+    57: home(main='G', second='U', hair='b', style='spiky', kid=0.8),
     58: home(body='apron', main='m', sleeve='m', apron_c='w', hat='chef', hair='o', style='pony'),
     59: home(main='u', second='j', hat='cap', hat_c='u', hair='b', hold='bag'),
     60: home(body='coat', main='R', second='k', under='w', hat='top', hat_c='k', hair='l', moustache=True, old=True, wide=2),
     61: home(body='coat', main='B', second='k', under='Y', hat='top', hat_c='j', hair='w', style='long', glasses=True, beard=True, beard_c='w', old=True, hold='staff', gem='y'),
     62: medieval(main='g', second='B', hat='helmet', hat_c='o', hair='B', beard=True, hold='hammer', wide=3, bare_arms=True),
     63: future(body='apron', main='w', sleeve='w', apron_c='h', second='d', hat='chef', hair='b', skin='brown'),
-    64: medieval(body='apron', main='e', sleeve='e', apron_c='B', hair='o', style='short', tall=-6),
-    65: medieval(main='s', second='B', hair='b', style='spiky', tall=-12, hold='pot'),
+    64: medieval(body='apron', main='e', sleeve='e', apron_c='B', hair='o', style='short', kid=0.85),
+    65: medieval(main='s', second='B', hair='b', style='spiky', kid=0.75, hold='pot'),
 }
 
 
@@ -433,8 +445,8 @@ def main():
         # 64-pixel tiles: 32 wide, upper 88 and lower 40 high, seam 22 above the centre, feet 16 below.
         small = Canvas(32, 128, 16, 126, 2.0 / 3.0)
         draw_person(small, p)
-        face = Canvas(48, 48, 24, 22 + (HEAD_U + p.get('tall', 0)) * 1.5, 1.5)
-        draw_person(face, p)
+        face = Canvas(48, 48, 24, 22 + HEAD_U * 1.5, 1.5)
+        draw_person(face, p, portrait=True)
         out.append('# %s' % name)
         emit(out, name + '_T_001', 48, 64, big.crop_rows(0, 64))
         emit(out, name + '_T_002', 48, 64, breathe(big.crop_rows(0, 64)))
