@@ -151,16 +151,22 @@ def bat(c, f, body, wing, eyec):
 
 
 def spider(c, f, body, mark, eyec):
+    # Four jointed legs a side, knees high, so the body sits in a ring of legs.
     for i in range(4):
-        y = 17 + i * 2.5
+        y = 17 + i * 2
         s = 1 if (i + f) % 2 else -1
-        c.L(14, y, 6 - i, y + 6 + s, 'k', 1.3)
-        c.L(19, y, 27 + i * 0.6, y + 6 - s, 'k', 1.3)
-    c.E(19, 19, 8, 6, body)
-    c.E(10, 21, 5, 4, body)
+        kx, fx = 6 - i * 0.5, 3 + i * 1.2
+        c.L(12, y, kx, y - 5 + s, body, 1.6, rim=False)
+        c.L(kx, y - 5 + s, fx - 1, y + 7, body, 1.6, rim=False)
+        c.L(20, y, 32 - kx, y - 5 - s, body, 1.6, rim=False)
+        c.L(32 - kx, y - 5 - s, 32 - fx, y + 7, body, 1.6, rim=False)
+    c.E(20, 19, 7, 6, body)
+    c.E(11, 20, 4.5, 4, body)
     c.E(20, 17, 2.5, 2, mark, rim=False, shade=False)
-    for x, y in ((7, 20), (9, 19), (11, 19), (8, 22)):
+    c.dot(20, 20, mark)
+    for x, y in ((8, 19), (10, 18), (12, 18), (9, 21)):
         c.dot(x, y, eyec)
+    c.L(7, 23, 6, 25, 'W', 1, rim=False)
 
 
 def quad(c, f, body, belly, ear='pt', snout=3, tail='brush', mane=None, fur=None, tusk=False, eyec='k', legc=None):
@@ -177,18 +183,18 @@ def quad(c, f, body, belly, ear='pt', snout=3, tail='brush', mane=None, fur=None
     c.R(10, 20, 24, 21, belly, rim=False, shade=False)
     if mane:
         c.E(10, 14, 4, 5, mane)
-    c.E(7, 12, 5, 4.5, body)
-    c.R(7 - snout - 2, 12, 6, 16, body, shade=False)
-    c.dot(7 - snout - 2, 12, 'k')
+    c.E(8, 12, 5, 4.5, body)
+    c.P([(8, 10), (3 - snout, 13), (3 - snout, 16), (9, 17)], body, shade=False)
+    c.dot(3 - snout, 13, 'k')
     if ear == 'pt':
-        c.P([(7, 9), (9, 3), (11, 9)], body)
-        c.dot(9, 6, belly)
+        c.P([(7, 9), (10, 2), (12, 9)], body)
+        c.dot(10, 6, belly)
     elif ear == 'round':
-        c.E(9, 7, 2.5, 2.5, body)
-    c.dot(6, 11, eyec)
+        c.E(10, 7, 2.5, 2.5, body)
+    c.dot(7, 11, eyec)
     if tusk:
         c.L(3, 15, 2, 12, 'W', 1.3, rim=False)
-    c.L(7 - snout - 1, 16, 6, 16, 'k', 1, rim=False)
+    c.L(4 - snout, 16, 8, 16, 'k', 1, rim=False)
 
 
 def person(c, f, skin, tunic, legs, hat=None, hatc='r', weapon=None, wcol='l', beard=None, eyec='k', shield=None, cape=None):
@@ -331,8 +337,19 @@ def k_hen(c, f):
 
 
 def k_boar(c, f):
-    quad(c, f, 'b', 'j', ear='pt', snout=2, tail='thin', mane='B', tusk=True)
-    c.E(3, 14, 2, 1.8, 'm', shade=False)
+    # Stocky and low: short legs, a bristle ridge, a pink snout and two tusks.
+    c.L(27, 16, 30, 13 - f, 'b', 1.2)
+    for x, sh in ((10, f), (14, -f), (21, -f), (25, f)):
+        c.R(x - 1.5 + sh, 22, x + 1.5 + sh, 28, 'B')
+    c.E(18, 18, 11, 7.5, 'b', low=0.7)
+    for x in range(9, 27, 3):
+        c.P([(x - 1.5, 12), (x, 9 + (x % 2)), (x + 1.5, 12)], 'B', rim=False)
+    c.E(8, 19, 6, 5.5, 'b')
+    c.P([(8, 12), (11, 9), (12, 14)], 'B')
+    c.E(3, 21, 2.5, 2.5, 'm', shade=False)
+    c.dot(2, 21, 'R')
+    c.L(5, 24, 4, 20, 'W', 1.4)
+    c.dot(7, 17, 'k')
 
 
 def k_crab(c, f):
@@ -642,10 +659,14 @@ def k_stalker(c, f):
 
 def wyrm(c, f, roar):
     """Skarnhal, 96 x 96: coils on the ice, wings spread, head raised to the left."""
-    flap = 4 if (f or roar) else 0
-    c.P([(46, 34), (70, 2 - flap), (94, 10 - flap), (84, 22), (92, 34), (70, 44)], 'c', low=0.7)
-    c.P([(70, 4 - flap), (74, 40), (72, 42)], 'u', rim=False)
-    c.P([(40, 34), (20, 6 - flap), (6, 12 - flap), (16, 26), (10, 36), (36, 46)], 'c', low=0.7)
+    lift = -8 if roar else (10 if f else 0)  # raised to roar, lowered on the down-beat
+    for side in (-1, 1):
+        # Three finger bones from the shoulder, the membrane between them.
+        sx, sy = 48 + side * 6, 44
+        tips = [(48 + side * 46, 12 + lift), (48 + side * 40, 30 + lift // 2), (48 + side * 26, 48)]
+        c.P([(sx, sy)] + tips + [(sx + side * 8, sy + 10)], 'c', low=0.8)
+        for tx, ty in tips:
+            c.L(sx, sy, tx, ty, 'u', 1.5, rim=False)
     c.L(60, 86, 88, 80, 'u', 9, shade=True)
     c.E(90, 78, 5, 4, 'u')
     c.E(50, 78, 30, 14, 'u', low=0.6)
@@ -667,10 +688,14 @@ def wyrm(c, f, roar):
         c.P([(hx - 4, hy + 6), (hx - 18, hy + 14), (hx - 2, hy + 12)], 'u')
         c.P([(hx - 16, hy + 5), (hx - 6, hy + 7), (hx - 14, hy + 12)], 'R', rim=False)
         for k in range(3):
-            c.E(hx - 22 - k * 5, hy + 9 + k * 2, 3 - k * 0.6, 3 - k * 0.6, 'w', rim=False, shade=False)
+            c.E(4 + k, hy + 16 + k * 6, 3 - k * 0.6, 3 - k * 0.6, 'w', rim=False, shade=False)
     c.E(hx + 2, hy - 2, 2.5, 2, 'y', rim=False, shade=False)
     c.dot(hx + 1, hy - 2, 'k')
     c.L(hx - 14, hy + 4, hx - 4, hy + 4, 'k', 1, rim=False)
+    for tx in (hx - 13, hx - 9, hx - 5):
+        c.dot(tx, hy + 5, 'W')
+    c.dot(hx - 15, hy, 'k')
+    c.L(hx - 2, hy - 5, hx + 5, hy - 4, 'k', 1, rim=False)
     for x, s in ((30, f), (58, -f)):
         c.R(x - 4, 84, x + 4, 94, 'u')
         for d in (-3, 0, 3):
