@@ -586,10 +586,6 @@ def k_yeti(c, f):
     c.dot(22, 16, 'W')
 
 
-def k_golem_ice(c, f):
-    golem(c, f, 4.0 / 3.0, 'c', 'U', 'w', moss='w')
-
-
 def k_pike(c, f):
     c.E(16, 27, 13, 2.5, 'c', shade=False)
     c.E(16, 27, 9, 1.3, 'w', rim=False, shade=False)
@@ -717,6 +713,60 @@ def k_rimedrake(c, f):
         c.P([(x - 1, 16), (x, 13), (x + 1, 16)], 'c', rim=False)
 
 
+# --- marks that set the members of a family apart ----------------------------
+
+def k_minebat(c, f):
+    bat(c, f, 'B', 'b', 'o')
+    c.R(13, 6, 19, 8, 'y', shade=False)  # a miner's lamp it wears proudly
+    c.dot(16, 7, 'w')
+
+
+def k_frostbat(c, f):
+    bat(c, f, 'c', 'l', 'U')
+    for x in (5, 9, 23, 27):
+        c.P([(x - 1, 17 + f * 5), (x, 21 + f * 5), (x + 1, 17 + f * 5)], 'w', rim=False)
+
+
+def k_emberbat(c, f):
+    bat(c, f, 'r', 'o', 'y')
+    tips = ((2, 6), (30, 6)) if f == 0 else ((5, 25), (27, 25))
+    for x, y in tips:
+        c.E(x, y - 2, 2, 3, 'y', shade=False)
+        c.dot(x, y - 2, 'w')
+
+
+def k_lavaslug(c, f):
+    slug(c, f, 'o', 'y', 'r')
+    for x in (15, 20, 25):
+        c.P([(x - 2, 20), (x, 14 - ((x + f) % 3)), (x + 2, 20)], 'y', rim=False)
+        c.dot(x, 18, 'w')
+
+
+def k_ironbeetle(c, f):
+    beetle(c, f, 'g', 'd', 'l')
+    c.P([(4, 20), (0, 13 - f), (3, 19)], 'l')
+    for x, y in ((11, 15), (17, 14), (23, 15)):
+        c.dot(x, y, 'd')
+
+
+def k_cinderimp(c, f):
+    imp(c, f, 'd', 'o', 'g', 'o')
+    for x, y in ((14, 17), (17, 19), (15, 21)):
+        c.dot(x, y, 'o' if f else 'y')
+
+
+def k_frostspider(c, f):
+    spider(c, f, 'c', 'w', 'U')
+    for x in (17, 21, 24):
+        c.P([(x - 1.5, 15), (x, 10 + (x % 2) * 2), (x + 1.5, 15)], 'w')
+
+
+def k_icegolem(c, f):
+    golem(c, f, 4.0 / 3.0, 'c', 'U', 'w', moss='w')
+    for x in (24, 30, 36):
+        c.P([(x - 3, 6), (x, -1 + (x % 4)), (x + 3, 6)], 'w')
+
+
 KINDS = {
     0: (32, 32, lambda c, f: slug(c, f, 'p', 'm', 'y')),
     1: (32, 32, lambda c, f: beetle(c, f, 'G', 'H', 'h')),
@@ -739,7 +789,7 @@ KINDS = {
     18: (32, 32, k_goblin),
     19: (32, 32, k_skeleton),
     20: (32, 32, k_guard),
-    21: (32, 32, lambda c, f: bat(c, f, 'B', 'b', 'o')),
+    21: (32, 32, k_minebat),
     22: (32, 32, k_toad),
     23: (96, 48, k_boomtail),
     24: (32, 32, k_croc),
@@ -749,20 +799,20 @@ KINDS = {
     28: (32, 32, lambda c, f: ghost(c, f, 'w', 'k')),
     29: (32, 32, lambda c, f: quad(c, f, 'o', 'w', fur='w', snout=3)),
     30: (64, 64, k_warden),
-    31: (32, 32, lambda c, f: slug(c, f, 'o', 'y', 'r')),
+    31: (32, 32, k_lavaslug),
     32: (32, 32, lambda c, f: imp(c, f, 'r', 'k', 'R')),
-    33: (32, 32, lambda c, f: imp(c, f, 'd', 'o', 'g', 'o')),
+    33: (32, 32, k_cinderimp),
     34: (48, 48, k_walrus),
     35: (48, 48, k_yeti),
-    36: (32, 32, lambda c, f: spider(c, f, 'c', 'w', 'U')),
-    37: (64, 64, k_golem_ice),
+    36: (32, 32, k_frostspider),
+    37: (64, 64, k_icegolem),
     38: (32, 32, k_pike),
     39: (32, 32, k_seal),
-    40: (32, 32, lambda c, f: bat(c, f, 'c', 'l', 'U')),
+    40: (32, 32, k_frostbat),
     41: (32, 32, k_hound),
     42: (32, 32, k_lurker),
-    43: (32, 32, lambda c, f: beetle(c, f, 'g', 'd', 'l')),
-    44: (32, 32, lambda c, f: bat(c, f, 'r', 'o', 'y')),
+    43: (32, 32, k_ironbeetle),
+    44: (32, 32, k_emberbat),
     45: (32, 32, k_stalker),
     46: (32, 32, lambda c, f: imp(c, f, 'c', 'w', 'u', 'U')),
     47: (32, 32, lambda c, f: quad(c, f, 'c', 'w', fur='w', eyec='U')),
