@@ -120,8 +120,8 @@ class Pose:
 
 POSES = {
     "Arret": [Pose(), Pose(bob=1)],
-    "Marche": [Pose(lift=(2, 0), arms=(1, -1), feet=(4, -3), swing=-3), Pose(bob=1),
-               Pose(lift=(0, 2), arms=(-1, 1), feet=(-3, 4), swing=3), Pose(bob=1)],
+    "Marche": [Pose(lift=(2, 0), arms=(1, -1), feet=(4, -3), swing=-5), Pose(bob=1),
+               Pose(lift=(0, 2), arms=(-1, 1), feet=(-3, 4), swing=5), Pose(bob=1)],
     "Attack": [Pose(attack=1), Pose(attack=2, bob=1), Pose(attack=3, bob=1)],
     "Obtient": [Pose(hands="up"), Pose(hands="up", bob=1)],
     "Grapin": [Pose(hands="up", lift=(2, 0)), Pose(hands="up", lift=(0, 2), bob=1)],
