@@ -647,10 +647,9 @@ def raft_picture(direction, frame, moving):
     return water_ripples(img, cx, cy + bob, half_w, half_h, frame, direction, moving)
 
 
-def ship_picture(direction, frame, moving):
+def ship_picture(direction, frame):
     # The ship sprite rides at the figure's anchor (1/6 tile lower while sailing):
     # the sailor stands in it, hidden below the waist by the hull.
-    img = {}
     bob = frame % 2
     if direction == "Droit":
         hull = set()
@@ -676,7 +675,7 @@ def ship_picture(direction, frame, moving):
             sail |= rect(mast_x + 2, y + bob, mast_x + 1 + min(width, 14), y + bob)
         else:
             sail |= rect(mast_x - min(width, 14), y + bob, mast_x - 1, y + bob)
-    return img, hull, top, mast, sail
+    return hull, top, mast, sail
 
 
 def write_boats(w):
@@ -695,7 +694,7 @@ def write_boats(w):
     for (action, direction) in BOAT_BASES:
         base = "%s_%s" % (action, direction)
         for f in range(BOAT_FRAMES[action]):
-            _img, hull, top, mast, sail = ship_picture(direction, f, action == "Marche")
+            hull, top, mast, sail = ship_picture(direction, f)
             back = {}
             front = {}
             paint(back, mast, "b", "B")
