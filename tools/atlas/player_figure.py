@@ -408,6 +408,10 @@ def armor_layer(index, direction, pose):
         torso |= rect(57, 75, 70, 81) if direction != "Droit" else rect(58, 75, 69, 81)
     if shape in ("vest", "coat") and direction == "Devant":
         torso -= rect(63, 64 + b, 64, 81)
+    # Arms in front of the chest stay in sight: the armour leaves them a hole
+    # whose rim falls on the arm's own outline.
+    for (sh, hand) in arm_segments(direction, pose):
+        torso -= band(sh[0], sh[1] + 2, hand[0], hand[1], 5)
     paint(img, torso, light, dark)
     if shape == "chain":
         for (x, y) in torso:
