@@ -185,7 +185,7 @@ def ending():
 
 
 # ---------------------------------------------------------------- houses
-def house_room(name, respawn_map, respawn, back_to, npc0=True):
+def house_room(name, respawn_map, respawn, back_to, npc0=True, later=False):
     """Grandma Edda's cottage room: 12 x 10, the door mat at (6, 9); one comes in just above it."""
     m = Map(name, 12, 10, Type="Inside", RespawnMap=respawn_map, RespawnX=respawn[0], RespawnY=respawn[1],
             MusicDay="music_1", MusicNight="music_1", VolumeDay=60, VolumeNight=50, ColorR=28, ColorG=26, ColorB=42)
@@ -209,6 +209,13 @@ def house_room(name, respawn_map, respawn, back_to, npc0=True):
     m.set(1, 8, POTPLANT)
     m.set(10, 8, POTPLANT)
     m.set(10, 5, CHAIR)
+    if later:
+        # years on: the shelves are fuller, a second chair waits for the traveller home
+        m.set(3, 2, SHELF)
+        m.set(7, 5, TABLE)
+        m.set(7, 6, CHAIR)
+        m.set(2, 5, POTPLANT)
+        m.set(9, 8, CHEST)
     if npc0:
         m.npc(5, 4, 0)
     m.transition(6, 9, back_to[0], back_to[1], back_to[2])
@@ -241,7 +248,7 @@ if __name__ == "__main__":
     beginning()
     house_room("beginning_house1", "beginning", (15, 12), ("beginning", 15, 5))
     ending()
-    house_room("ending_house1", "ending", (15, 15), ("ending", 15, 5))
+    house_room("ending_house1", "ending", (15, 15), ("ending", 15, 5), later=True)
     void("empty", 1, [(34, 23), (34, 20), (28, 20), (28, 14), (20, 14), (20, 9), (12, 9), (12, 4), (5, 4)],
          [(31, 17), (24, 11), (8, 13), (16, 19), (4, 21), (26, 4), (33, 6)])
     void("empty2", 2, [(34, 23), (30, 23), (30, 18), (22, 18), (22, 12), (14, 12), (14, 6), (6, 6), (6, 2)],
