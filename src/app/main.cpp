@@ -2,6 +2,8 @@
 // frame loop with the first scene. The game's own developer options:
 //   --check-data         check every data file and exit (non-zero when anything is wrong)
 //   --scene test         the engine's test scene instead of the game
+//   --scene hud          the HUD over a plain ground
+//   --preview-map NAME [--at X,Y]   draw one map around a tile (or its centre)
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -12,37 +14,69 @@
 #include "content/DataCheck.h"
 #include "engine/Application.h"
 #include "engine/FileUtils.h"
+#include "hud/HudPreview.h"
+#include "world/MapPreview.h"
 
 namespace {
 
 struct s_GameOptions {
   bool checkData = false;
   std::string scene;
+  std::string previewMap;
+  bool hasAt = false;
+  int atX = 0, atY = 0;
 };
+
+// The value of an option given as "--name VALUE" or "--name=VALUE"; false when absent.
+bool TakeValue(const std::vector<std::string>& arguments, size_t& i, const std::string& name, std::string& value,
+               std::string& error) {
+  const std::string& a = arguments[i];
+  if (a == name) {
+    if (i + 1 >= arguments.size()) {
+      error = name + " needs a value";
+      return false;
+    }
+    value = arguments[++i];
+    return true;
+  }
+  value = a.substr(name.size() + 1);
+  return true;
+}
+
+bool Is(const std::string& argument, const std::string& name) {
+  return argument == name || argument.rfind(name + "=", 0) == 0;
+}
 
 bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& game, std::string& error) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     if (a == "--check-data") {
       game.checkData = true;
-    } else if (a == "--scene" || a.rfind("--scene=", 0) == 0) {
-      if (a == "--scene") {
-        if (i + 1 >= arguments.size()) {
-          error = "--scene needs a scene name (test)";
-          return false;
-        }
-        game.scene = arguments[++i];
-      } else {
-        game.scene = a.substr(8);
-      }
-      if (game.scene != "test") {
-        error = "unknown scene '" + game.scene + "' (known: test)";
+    } else if (Is(a, "--scene")) {
+      if (!TakeValue(arguments, i, "--scene", game.scene, error)) return false;
+      if (game.scene != "test" && game.scene != "hud") {
+        error = "unknown scene '" + game.scene + "' (known: test, hud)";
         return false;
       }
+    } else if (Is(a, "--preview-map")) {
+      if (!TakeValue(arguments, i, "--preview-map", game.previewMap, error)) return false;
+    } else if (Is(a, "--at")) {
+      std::string at;
+      if (!TakeValue(arguments, i, "--at", at, error)) return false;
+      char rest = 0;
+      if (std::sscanf(at.c_str(), "%d,%d%c", &game.atX, &game.atY, &rest) != 2 || game.atX < 0 || game.atY < 0) {
+        error = "--at needs a tile as X,Y (for example 12,7), not '" + at + "'";
+        return false;
+      }
+      game.hasAt = true;
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  if (game.hasAt && game.previewMap.empty()) {
+    error = "--at goes with --preview-map";
+    return false;
   }
   return true;
 }
@@ -64,7 +98,9 @@ int main(int argc, char** argv) {
     std::fputs(engine::applicationUsage(program).c_str(), stdout);
     std::fputs("Developer options:\n"
                "  --check-data        check every data file, report what is wrong and exit\n"
-               "  --scene test        show the engine's test scene instead of the game\n",
+               "  --scene test        show the engine's test scene instead of the game\n"
+               "  --scene hud         show the HUD over a plain ground\n"
+               "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n",
                stdout);
     return 0;
   }
@@ -73,8 +109,26 @@ int main(int argc, char** argv) {
     return RunDataCheck(std::cout);
   }
 
+  if (!game.previewMap.empty()) {
+    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.dataDir);
+    const std::string file = "scenes/maps/" + game.previewMap + ".data";
+    if (game.previewMap.find_first_of("/\\.") != std::string::npos || !engine::FileUtils::getInstance()->isFileExist(file)) {
+      std::fprintf(stderr, "%s: there is no map '%s' (no %s in the data)\n", program.c_str(), game.previewMap.c_str(),
+                   file.c_str());
+      return 1;
+    }
+    // A map preview is one picture: unless told otherwise it runs just long enough to draw.
+    if (options.frames < 0) options.frames = 3;
+  }
+
   engine::Application application(options);
-  if (game.scene == "test") {
+  if (!game.previewMap.empty()) {
+    application.createFirstScene = [game] {
+      return CreateMapPreviewScene(game.previewMap.c_str(), game.hasAt, game.atX, game.atY);
+    };
+  } else if (game.scene == "hud") {
+    application.createFirstScene = [] { return CreateHudPreviewScene(); };
+  } else if (game.scene == "test") {
     application.createFirstScene = [] { return static_cast<engine::Scene*>(c_TestScene::create()); };
   } else {
     application.createFirstScene = [] { return Quillmoor::Launch(); };

@@ -1,0 +1,131 @@
+#pragma once
+// One area of the world (a land, a house, a cave, a ship): a scene named after the map
+// that reads "scenes/maps/NAME.data" and builds its grid of tiles, the second layer
+// drawn above the player, the condition tiles waiting for their story condition, the
+// transitions to other maps and the NPCs. Exactly one map is live at a time.
+
+#include <string>
+#include <vector>
+
+#include "app/Scene.h"
+#include "content/SpawnMap.h"
+
+namespace engine {
+class LayerColor;
+}
+class c_MapMonster;
+class c_MapObject;
+class c_ObjectList;
+class c_Player;
+class c_SpawnList;
+class c_Sprite;
+class c_Tile;
+
+class c_Map : public c_Scene, public c_SpawnMap {
+ public:
+  // Map types ("Type" of "MapInfo").
+  enum { Outside = 0, Cave = 1, Inside = 2, OutsideNoMap = 3 };
+  // The discovery table holds maps up to this many tiles on each side.
+  static constexpr int kMaxSide = 90;
+
+  explicit c_Map(const char* name);
+  ~c_Map() override;
+
+  // Reads the map file and builds everything; false when the scene could not start.
+  bool init() override;
+  void InitFishDrops(xml_node* mapInfo);
+  // Adds the second-layer root and the extra layer to the map root, above the player's
+  // lower half (the gameplay scene calls it right after init).
+  void AddSecondLayer();
+  // Puts the map root so that the player is in view, the map edges kept on screen.
+  void CenterCamera();
+  void update(float dt) override;
+
+  // ---- Tiles ----
+  // The grid tile at (x, y), or null outside the grid.
+  c_Tile* GetTile(int x, int y) const;
+  bool SetConditionsTiles(int condition, int object);
+  void ReloadTiles();
+  void ReplaceTile(int x, int y, const char* frame);
+  c_Tile* GetTileLayer2(int x, int y) const;
+  c_Tile* CreateTileLayer2(int x, int y, const char* frame);
+  void RemoveTile2(int x, int y);
+  // A random tile of one of `names` (inside x1..x2, y1..y2 when `inArea`); false when
+  // no draw qualified within a bounded number of draws.
+  bool FindRandomTile(const std::vector<std::string>& names, int* x, int* y, bool inArea, int x1, int y1, int x2,
+                      int y2, bool forMonster);
+  int GetConditionObject() const;
+  c_Tile* GetConditionTile(const c_Tile* tile) const;
+
+  // ---- Objects ----
+  c_MapObject* CreateNewObject(c_SpawnList* spawn, c_ObjectList* kind, int x, int y);
+  // A new object, not placed (monster drops).
+  c_MapObject* CreateNewObject(c_SpawnList* spawn, c_ObjectList* kind);
+  void CreateDisapearAnimation(int x, int y, c_MapObject* object);
+
+  // ---- c_SpawnMap: what the monster spawn cycle asks of the live map ----
+  const char* GetMapName() const override { return getName().c_str(); }
+  void GetPlayerTile(int* x, int* y, int* facing) const override;
+  bool FindRandomTile(const c_MonsterList& kind, const std::vector<std::string>& tiles, const s_TileArea* area, int* x,
+                      int* y) override;
+  bool CreateNewMonster(c_SpawnMonster& spawn, int x, int y) override;
+  bool IsInGrid(int x, int y) const override;
+  bool HasMonster(int x, int y) const override;
+  bool IsBlocked(int x, int y) const override;
+  bool HasNoCross(int x, int y, int side) const override;
+  int WaterType(int x, int y) const override;
+  bool HasObject(int x, int y) const override;
+  bool IsTowardCave(int x, int y) const override;
+  void CreateNewObject(int objectId, int x, int y) override;
+  void PlayPickupAnimation(int objectId, int x, int y, int count) override;
+
+  // ---- The map as built ----
+  int MapId = -1;
+  int Width = 0, Height = 0;
+  c_Sprite* TileRoot = nullptr;
+  std::vector<c_Tile*> Grid;            // x + y * Width; every entry is a tile
+  std::vector<c_Tile*> SecondLayer;
+  std::vector<c_Tile*> ConditionTiles;
+  std::vector<c_MapObject*> Disappearing;
+  std::vector<c_MapMonster*> Monsters;
+  c_Sprite* EffectLayer = nullptr;
+  c_Sprite* ExtraLayer = nullptr;
+  c_Sprite* SecondLayerRoot = nullptr;
+  c_Sprite* MapRoot = nullptr;
+  std::string MusicNight;
+  int VolumeNight = 0;
+  std::string MusicDay;
+  int VolumeDay = 0;
+  std::string RespawnMap;
+  int RespawnX = 0, RespawnY = 0;
+  std::string LightRespawnMap;
+  int LightRespawnX = 0, LightRespawnY = 0;
+  c_Player* Player = nullptr;
+  bool UpperLevel = false;
+  int MapType = Outside;
+  std::vector<int> FishIds, FishChances, FishWaterTypes;
+  int MinimapCropL = 0, MinimapCropR = 0, MinimapCropB = 0, MinimapCropT = 0;
+  bool HasMinimapCrop = false;
+  std::string MinimapIcon;
+  int ColorR = 0, ColorG = 0, ColorB = 0;
+  engine::LayerColor* Background = nullptr;
+
+  // Draws per FindRandomTile before it gives up.
+  static constexpr int kMaxRandomDraws = 2000;
+
+ private:
+  void ReadMapInfo(xml_node* info, const char* file);
+  void ReadTiles(xml_node* tiles, const char* file);
+  void ReadSecondLayer(xml_node* layer, const char* file);
+  void ReadConditions(xml_node* conditions, const char* file);
+  void ReadTransitions(xml_node* transitions, const char* file);
+  void ReadNPCs(xml_node* npcs, const char* file);
+  // The grid position, pixel position, scale, anchor and picture every map tile shares.
+  void PlaceTile(c_Tile* tile, int x, int y, int scale, float duration, const char* picture);
+  void ApplyConditionTile(c_Tile* source);
+  void AddSecondLayerTile(c_Tile* tile, bool front);
+  void DeleteSecondLayerTile(size_t index);
+};
+
+// The frame a tile's file name shows: "t12" shows "12", any other name itself.
+std::string TilePicture(const char* name);

@@ -1,0 +1,340 @@
+// Tiles on a built map: collision boxes, monsters on them, NPC halves and bubbles, the
+// seed spot's growth and harvest, watering, damage, night objects and the visitor.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "content/MonsterList.h"
+#include "content/Quest.h"
+#include "content/SpawnList.h"
+#include "player/Player.h"
+#include "tests/fixtures/world/MapFixture.h"
+#include "world/MapObject.h"
+
+namespace {
+
+using maptest::MapFixture;
+
+void ExpectBox(const s_Rect& box, float x, float y, float width, float height) {
+  EXPECT_FLOAT_EQ(box.x, x);
+  EXPECT_FLOAT_EQ(box.y, y);
+  EXPECT_FLOAT_EQ(box.width, width);
+  EXPECT_FLOAT_EQ(box.height, height);
+}
+
+struct s_CrossingCase {
+  const char* label;
+  int x, y, direction;
+  s_Rect expected;
+};
+
+class TileCrossingTest : public MapFixture, public ::testing::WithParamInterface<s_CrossingCase> {};
+
+// Tile (1, 1) may not be crossed on its west side and has a small box of its own.
+TEST_P(TileCrossingTest, TheObstacleMetLeavingATile) {
+  const s_CrossingCase& c = GetParam();
+  c_Map* map = Build("grid");
+  map->GetTile(1, 1)->SetBoundingBox(s_Rect{-10, -20, 30, 40});
+  const s_Rect box = map->GetTile(c.x, c.y)->GetBoundingBox(c.direction);
+  ExpectBox(box, c.expected.x, c.expected.y, c.expected.width, c.expected.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, TileCrossingTest,
+    ::testing::Values(
+        // Eastward into the west wall: the wall is built from the neighbour's own box.
+        s_CrossingCase{"into_a_no_cross_side", 0, 1, 1, s_Rect{-44, -44, 86, 76}},
+        // Out across its own no-cross side: the neighbour's box.
+        s_CrossingCase{"out_of_a_no_cross_side", 1, 1, 3, s_Rect{-32, -32, 64, 64}},
+        s_CrossingCase{"open_sides_give_the_tile_itself", 1, 1, 1, s_Rect{-10, -20, 30, 40}},
+        s_CrossingCase{"plain_neighbours", 0, 1, 2, s_Rect{-32, -32, 64, 64}},
+        s_CrossingCase{"map_edge", 4, 1, 1, s_Rect{-32, -32, 64, 64}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MapFixture, TheTileBoxCountsWhatStandsOnIt) {
+  c_Map* map = Build("grid");
+  c_Tile* tile = map->GetTile(0, 1);
+  ExpectBox(tile->GetBoundingBox(-1), -32, -32, 64, 64);
+
+  // An NPC on a free tile: 0.44, 0.32 and 0.57 of the tile, rounded down.
+  tile->NPC = m_Game->GetNPC(2);
+  ExpectBox(tile->GetBoundingBox(-1), -28, -20, 56, 36);
+  tile->Block = 1;
+  ExpectBox(tile->GetBoundingBox(-1), -32, -32, 64, 64);
+
+  tile->Block = 0;
+  tile->NPC = nullptr;
+  c_ObjectList* rock = AddObjectKind(50, "rock");
+  rock->Block = true;
+  rock->BoundingBox = s_Rect{-5, -6, 7, 8};
+  map->CreateNewObject(nullptr, rock, 0, 1);
+  ExpectBox(tile->GetBoundingBox(-1), -5, -6, 7, 8);
+}
+
+class TileMonsterTest : public MapFixture {
+ protected:
+  void SetUp() override {
+    MapFixture::SetUp();
+    m_Big.ExtraBig = true;
+    g_WorldSeams.MonsterKind = [this](const c_MapMonster* m) -> const c_MonsterList* {
+      return m == Monster(0) ? &m_Big : &m_Small;
+    };
+  }
+  // Monsters are only handles to a tile.
+  c_MapMonster* Monster(int i) { return reinterpret_cast<c_MapMonster*>(&m_Handles[i]); }
+  c_MonsterList m_Big, m_Small;
+  int m_Handles[3] = {};
+};
+
+TEST_F(TileMonsterTest, AnExtraBigMonsterLeavingFreesOnlyItsOwnNeighbours) {
+  c_Map* map = Build("grid");
+  map->GetTile(2, 2)->SetMonster(Monster(0), false, true);
+  map->GetTile(0, 2)->SetMonster(Monster(1), false, true);
+  for (int x : {1, 2, 3}) EXPECT_EQ(map->GetTile(x, 2)->Monster, Monster(0)) << x;
+  EXPECT_EQ(map->GetTile(0, 2)->Monster, Monster(1));
+  EXPECT_EQ(map->GetTile(4, 2)->Monster, nullptr);
+  EXPECT_EQ(map->GetTile(1, 3)->Monster, nullptr);
+
+  // Another monster took one of its sides meanwhile.
+  map->GetTile(1, 2)->SetMonster(Monster(2), false, false);
+  map->GetTile(2, 2)->SetMonster(nullptr, false, true);
+  EXPECT_EQ(map->GetTile(0, 2)->Monster, Monster(1));
+  EXPECT_EQ(map->GetTile(1, 2)->Monster, Monster(2));
+  EXPECT_EQ(map->GetTile(2, 2)->Monster, nullptr);
+  EXPECT_EQ(map->GetTile(3, 2)->Monster, nullptr);
+}
+
+TEST_F(TileMonsterTest, KeepNearLeavesAMonsterThatStillStandsBeside) {
+  int mx = 2, my = 2;
+  g_WorldSeams.MonsterTile = [&](const c_MapMonster*, int* x, int* y) {
+    *x = mx;
+    *y = my;
+    return true;
+  };
+  c_Map* map = Build("grid");
+  c_Tile* tile = map->GetTile(1, 2);
+  tile->SetMonster(Monster(1), false, false);
+  tile->SetMonster(nullptr, true, false);
+  EXPECT_EQ(tile->Monster, Monster(1));  // one column away
+  mx = 3;
+  tile->SetMonster(nullptr, true, false);
+  EXPECT_EQ(tile->Monster, nullptr);
+  // The monster's kind gives the tile's box while nothing else stands there.
+  m_Small.BoundingBox = s_Rect{1, 2, 3, 4};
+  tile->SetMonster(Monster(1), false, false);
+  ExpectBox(tile->GetBoundingBox(-1), 1, 2, 3, 4);
+}
+
+struct s_NPCCase {
+  const char* label;
+  int tileSize;
+  bool facesRight;
+  int tradeKind;
+  bool smallTalk;         // its quest repeats and gives nothing
+  const char* bubble;     // or "(none)"
+  float bubbleX, bubbleY, bubbleScaleX;
+  const char* bottom;
+  float bottomY;
+  const char* top;
+  float topY;
+};
+
+class TileNPCTest : public MapFixture, public ::testing::WithParamInterface<s_NPCCase> {};
+
+// The elder stands on tile (4, 1); the scaling is 1.
+TEST_P(TileNPCTest, HalvesAndBubbleFitTheTileSizeAndFacing) {
+  const s_NPCCase& c = GetParam();
+  g_TileSize = c.tileSize;
+  c_NPC* elder = AddNPC(2, "elder", c.facesRight, c.tradeKind);
+  if (c.smallTalk) {
+    auto quest = std::make_unique<c_Quest>();
+    quest->Id = 7;
+    quest->Repeatable = true;
+    m_Game->Quests[7] = std::move(quest);
+    elder->QuestIds.push_back(7);
+  }
+  c_Map* map = Build("grid");
+  c_Tile* tile = map->GetTile(4, 1);
+  EXPECT_EQ(tile->NPC, elder);
+  EXPECT_EQ(tile->Block, 1);
+  EXPECT_EQ(Shown(tile->Bubble), c.bubble);
+  if (tile->Bubble) {
+    EXPECT_EQ(tile->Bubble->getParent(), map->SecondLayerRoot);
+    EXPECT_FLOAT_EQ(tile->Bubble->getPositionX(), c.bubbleX);
+    EXPECT_FLOAT_EQ(tile->Bubble->getPositionY(), c.bubbleY);
+    EXPECT_FLOAT_EQ(tile->Bubble->getScaleX(), c.bubbleScaleX);
+    EXPECT_FLOAT_EQ(tile->Bubble->getGlobalZOrder(), 1.0f);
+  }
+  ASSERT_NE(tile->NPCBottom, nullptr);
+  EXPECT_EQ(Shown(tile->NPCBottom), c.bottom);
+  EXPECT_FLOAT_EQ(tile->NPCBottom->getPositionY(), c.bottomY);
+  const c_Tile* top = map->GetTileLayer2(4, 0);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(Shown(top), c.top);
+  EXPECT_FLOAT_EQ(top->getPositionY(), c.topY);
+  EXPECT_FLOAT_EQ(top->getGlobalZOrder(), 0.39f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TileNPCTest,
+    ::testing::Values(
+        s_NPCCase{"talker_facing_left", 64, false, c_NPC::Talks, false, "dialog_bubble_small", 230, 8, -1,
+                  "elder_B_small", 15, "elder_T_small", -2},
+        s_NPCCase{"talker_facing_right", 64, true, c_NPC::Talks, false, "dialog_bubble_small", 282, 8, 1,
+                  "elder_B_small", 15, "elder_T_small", -2},
+        s_NPCCase{"large_tiles", 96, false, c_NPC::Talks, false, "dialog_bubble", 344, 11, -1, "elder_B", 10,
+                  "elder_T", 14},
+        s_NPCCase{"shop", 64, false, c_NPC::Sells, false, "shop_bubble_small", 256, -19, 1, "elder_B_small", 15,
+                  "elder_T_small", -2},
+        s_NPCCase{"converter_large_tiles", 96, true, c_NPC::Converts, false, "convert_bubble", 384, -29, 1,
+                  "elder_B", 10, "elder_T", 14},
+        s_NPCCase{"small_talk", 64, true, c_NPC::Talks, true, "(none)", 0, 0, 0, "elder_B_small", 15,
+                  "elder_T_small", -2}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MapFixture, SeedGrowsThenGivesOneHarvest) {
+  c_Map* map = Build("grid");
+  c_Tile* soil = map->GetTile(3, 1);
+  ASSERT_NE(soil->Seed, nullptr);
+  soil->update(0.016f);
+  EXPECT_EQ(Shown(soil), "2357");
+  EXPECT_EQ(map->GetTileLayer2(3, 0), nullptr);
+
+  c_SeedList* seed = soil->Seed;
+  seed->Empty = false;
+  seed->PlantedId = 30;
+  seed->Steps = 4;
+  seed->GrowTime = 100;
+  seed->Remaining = 100;
+  soil->update(0.016f);
+  EXPECT_EQ(Shown(soil), "seed_30_0");
+  EXPECT_EQ(Shown(map->GetTileLayer2(3, 0)), "seed_30_0_oy");
+
+  seed->Remaining = 75;  // 4 - ceil(3)
+  soil->update(0.016f);
+  EXPECT_EQ(Shown(soil), "seed_30_1");
+  EXPECT_EQ(Shown(map->GetTileLayer2(3, 0)), "seed_30_1_oy");
+
+  seed->Remaining = 0;
+  soil->update(0.016f);
+  ASSERT_NE(soil->MapObject, nullptr);
+  c_MapObject* harvest = soil->MapObject;
+  EXPECT_EQ(harvest->Kind, m_Game->GetObjectKind(30));
+  EXPECT_EQ(harvest->Spawn, nullptr);
+  EXPECT_EQ(Shown(soil), "2357");
+  EXPECT_EQ(map->GetTileLayer2(3, 0), nullptr);
+
+  // While the harvest lies there the plant shows again, and nothing more grows.
+  for (int frame = 0; frame < 3; ++frame) soil->update(0.016f);
+  EXPECT_EQ(soil->MapObject, harvest);
+  EXPECT_EQ(Shown(soil), "seed_30_0");
+  EXPECT_EQ(Shown(map->GetTileLayer2(3, 0)), "seed_30_0_oy");
+  int objects = 0;
+  for (engine::Node* child : soil->getChildren()) objects += dynamic_cast<c_MapObject*>(child) ? 1 : 0;
+  EXPECT_EQ(objects, 1);
+}
+
+TEST_F(MapFixture, WateringAndDamageSpritesShowAndHide) {
+  c_Map* map = Build("grid");
+  c_Tile* soil = map->GetTile(3, 1);
+  ASSERT_NE(soil->Pour, nullptr);
+  EXPECT_FALSE(soil->Pour->isVisible());
+  EXPECT_FLOAT_EQ(soil->Pour->getPositionY(), -25);
+  soil->SetPourTimer(true);
+  EXPECT_TRUE(soil->Pour->isVisible());
+  EXPECT_FLOAT_EQ(soil->Pour->getScaleX(), -1);
+  EXPECT_FLOAT_EQ(soil->Pour->getPositionX(), 8);
+  soil->SetPourTimer(false);
+  EXPECT_FLOAT_EQ(soil->Pour->getScaleX(), 1);
+  EXPECT_FLOAT_EQ(soil->Pour->getPositionX(), 19);
+  soil->update(1.0f);
+  EXPECT_TRUE(soil->Pour->isVisible());
+  soil->update(0.5f);
+  EXPECT_FALSE(soil->Pour->isVisible());
+  EXPECT_EQ(soil->PourTimer, 0);
+
+  c_Tile* tile = map->GetTile(0, 1);
+  tile->ShowDotAnimation();  // nothing to show yet
+  tile->SetDoT(true, 3, "dot_2");
+  ASSERT_NE(tile->DamageAnimation, nullptr);
+  EXPECT_FALSE(tile->DamageAnimation->isVisible());
+  tile->ShowDotAnimation();
+  EXPECT_TRUE(tile->DamageAnimation->isVisible());
+  EXPECT_TRUE(tile->Hurts);
+  EXPECT_EQ(tile->Damage, 3);
+  tile->SetDoT(false, 0, nullptr);
+  EXPECT_EQ(tile->DamageAnimation, nullptr);
+  EXPECT_FALSE(tile->Hurts);
+}
+
+TEST_F(MapFixture, NightObjectsVanishAtDaybreak) {
+  c_SpawnList spawn;
+  spawn.Id = 12;
+  spawn.NightOnly = true;
+  m_Record->ObjectSpawn[12].Present = 1;
+  c_Map* map = Build("grid");
+  c_MapObject* moth = map->CreateNewObject(&spawn, m_Game->GetObjectKind(40), 0, 1);
+  ASSERT_NE(moth, nullptr);
+  c_Tile* tile = map->GetTile(0, 1);
+  m_Game->Clock = 80000;  // still night
+  tile->update(0.016f);
+  EXPECT_EQ(tile->MapObject, moth);
+  m_Game->Clock = 20000;
+  tile->update(0.016f);
+  EXPECT_EQ(tile->MapObject, nullptr);
+  ASSERT_EQ(map->Disappearing.size(), 1u);
+  EXPECT_EQ(map->Disappearing[0], moth);
+  EXPECT_EQ(moth->getParent(), map->SecondLayerRoot);
+  // The animation runs its second and the object is gone.
+  map->SetActive(true);
+  for (int frame = 0; frame < 70; ++frame) map->update(1.0f / 60);
+  EXPECT_TRUE(map->Disappearing.empty());
+}
+
+TEST_F(MapFixture, TheVisitorFadesInTalksAndFadesOut) {
+  AddNPC(kVisitingNPC, "traveller", true, c_NPC::Talks);
+  m_Record->PlayerX = 1;
+  m_Record->PlayerY = 1;
+  int stopped = 0, arrived = 0, ready = 0;
+  g_WorldSeams.StopPlayer = [&] { ++stopped; };
+  g_WorldSeams.VisitorArrived = [&] { ++arrived; };
+  g_WorldSeams.SceneReady = [&] { ++ready; };
+  c_Map* map = Build("grid");
+  c_Tile* tile = map->GetTile(2, 1);
+
+  tile->LoadTempNPC();
+  EXPECT_EQ(tile->Block, 1);
+  EXPECT_EQ(tile->NPC, m_Game->GetNPC(kVisitingNPC));
+  EXPECT_EQ(stopped, 1);
+  ASSERT_NE(tile->NPCBottom, nullptr);
+  ASSERT_NE(tile->VisitorTop, nullptr);
+  EXPECT_EQ(Shown(tile->VisitorTop), "traveller_T_small");
+  ASSERT_NE(map->GetTileLayer2(2, 0), nullptr);
+  EXPECT_EQ(Shown(map->GetTileLayer2(2, 1)), "2499");
+  EXPECT_FLOAT_EQ(tile->NPCBottom->GetOpacity(), 0);
+
+  tile->update(1.0f);
+  EXPECT_NEAR(tile->NPCBottom->GetOpacity(), 0.5f, 0.01f);
+  EXPECT_NEAR(map->GetTileLayer2(2, 0)->GetOpacity(), 0.5f, 0.01f);
+  EXPECT_EQ(arrived, 0);
+  tile->update(1.0f);
+  EXPECT_EQ(arrived, 1);
+  EXPECT_EQ(tile->VisitorTimer, 0);
+  EXPECT_EQ(map->GetTileLayer2(2, 1), nullptr);
+  EXPECT_NEAR(tile->NPCBottom->GetOpacity(), 1.0f, 0.01f);
+
+  tile->RemoveTempNPC();
+  EXPECT_FLOAT_EQ(map->GetTileLayer2(2, 1)->GetOpacity(), 1);
+  tile->update(1.0f);
+  EXPECT_NEAR(tile->NPCBottom->GetOpacity(), 0.5f, 0.01f);
+  EXPECT_EQ(ready, 0);
+  tile->update(1.0f);
+  EXPECT_EQ(ready, 1);
+  EXPECT_EQ(tile->NPC, nullptr);
+  EXPECT_EQ(tile->NPCBottom, nullptr);
+  EXPECT_EQ(tile->Block, 0);
+  EXPECT_EQ(map->GetTileLayer2(2, 1), nullptr);
+}
+
+}  // namespace
