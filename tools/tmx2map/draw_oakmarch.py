@@ -220,12 +220,14 @@ def carve(m, shapes, seed, floor=CAVE_FLOOR, alt=(), alt_pct=(), face=CAVE_FACE,
     for (x, y) in open_cells:
         if 0 <= x < m.width and 0 <= y < m.height:
             m.set(x, y, floor)
-    ground_over(m, floor, alt, alt_pct, seed)
-    walls(m, floor_like=lambda t: BLOCK.get(t, 1) == 0 or t in alt, face=face, rock=rock, edge=edge)
+    ground_over(m, floor, alt, alt_pct, seed, open_cells)
+    walls(m, floor_like=lambda t: BLOCK.get(t, 1) == 0, face=face, rock=rock, edge=edge)
     return open_cells
 
 
-def ground_over(m, floor, alt, alt_pct, seed):
+def ground_over(m, floor, alt, alt_pct, seed, open_cells):
+    """Sprinkles the floor variants; a blocking one (a boulder) only stands in the open, never
+    in a passage."""
     for y in range(m.height):
         for x in range(m.width):
             if m.get(x, y) != floor:
@@ -234,7 +236,9 @@ def ground_over(m, floor, alt, alt_pct, seed):
             for tile, pct in zip(alt, alt_pct):
                 acc += pct
                 if v < acc:
-                    m.set(x, y, tile)
+                    roomy = all((x + dx, y + dy) in open_cells for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+                    if BLOCK.get(tile, 1) == 0 or roomy:
+                        m.set(x, y, tile)
                     break
 
 
