@@ -8,7 +8,9 @@ from tmxwriter import Map
 from draw_oakmarch import (BLOCK, Reserve, building, carve, fill, ground, h, line, room, scatter, settle, socket,
                            tree, BED, CHAIR, CHEST, CRATE, FORGE, ANVIL, HEARTH, MAT, MINEMOUTH, PAD, PLANKS,
                            ROOF, RIDGE, RUG, SEA, SHELF, SOIL, STUMP, TABLE, THRONE, TWALL, TWINDOW, TDOOR, WALLTOP,
-                           BARREL, POTPLANT, GLOW)
+                           BARREL, POTPLANT, GLOW, BRIDGE_NS, SIGNPOST, CLIFF, CLIFFTOP,
+                           CLIFFMOUTH, TIMESTONE_SNOW)
+SNOWROOF = ("t1840", "t1841")
 
 SNOW, DRIFT, SNOWPATH, PINE, PINECROWN, ICEFLOOR, FROZENROCK = (
     "t1800", "t1801", "t1802", "t1803", "t1804", "t1805", "t1806")
@@ -80,8 +82,9 @@ def icekingdom():
     for x in range(0, 58):
         if h(x, 1, 2) < 45 and abs(x - 35) > 2:
             m.set(x, 1, FROZENROCK)
-    fill(m, 33, 0, 37, 1, FROZENROCK)
-    m.set(35, 1, MINEMOUTH)
+    fill(m, 32, 0, 38, 0, CLIFFTOP)
+    fill(m, 32, 1, 38, 1, CLIFF)
+    m.set(35, 1, CLIFFMOUTH)
     m.transition(35, 1, "icedragoncave1", 20, 28, TowardCave=True)
     # the west and east edges
     for y in range(1, 66):
@@ -122,13 +125,13 @@ def icekingdom():
     m.transition(66, 10, "volcano1", 1, 15, TowardCave=True)
 
     # Kael's hut in the north-west woods
-    building(m, 3, 3, 6, door_x=6, roof=(ROOF, RIDGE))
+    building(m, 3, 3, 6, door_x=6, roof=SNOWROOF)
     m.transition(6, 5, "icehut1", 6, 8)
     m.set(6, 6, SNOWPATH)
     m.set(9, 7, CRATE)
 
     # the jarl's longhouse and its greenhouse (seed spots 16-19)
-    building(m, 6, 18, 13, door_x=12, chimney=9, roof=(ROOF, RIDGE))
+    building(m, 6, 18, 13, door_x=12, chimney=9, roof=SNOWROOF)
     m.transition(12, 20, "icehall", 12, 16)
     fill(m, 15, 23, 20, 25, GLASS)
     fill(m, 16, 24, 19, 24, SOIL)
@@ -147,7 +150,7 @@ def icekingdom():
             corner = (x in (16, 26)) and (y in (37, 42))
             m.set(x, y, SNOW if corner else (DRIFT if h(x, y, 3) < 15 else SNOW))
     m.shores(ICEWATER, ICEBANKS)
-    fill(m, 21, 43, 21, 44, PLANKS)
+    fill(m, 21, 43, 21, 44, BRIDGE_NS)
     for (x, y) in ((18, 39), (22, 38), (25, 41)):
         if res.free(x, y):
             m.set(x, y, FROZENROCK)
@@ -170,13 +173,17 @@ def icekingdom():
         m.set(29, y, "t1041")
 
     # the village: houses, Sigga's stall, Frida's door, the orb's landing stone
-    building(m, 33, 37, 5, door_x=35, roof=(ROOF, RIDGE))
-    building(m, 41, 41, 5, door_x=43, roof=(ROOF, RIDGE), chimney=44)
-    building(m, 46, 46, 4, door_x=47, roof=(ROOF, RIDGE))
+    building(m, 33, 37, 5, door_x=35, roof=SNOWROOF)
+    building(m, 41, 41, 5, door_x=43, roof=SNOWROOF, chimney=44)
+    building(m, 46, 46, 4, door_x=47, roof=SNOWROOF)
     m.set(36, 49, TABLE)
     m.set(37, 49, BARREL)
     m.set(35, 49, CRATE)
     m.set(52, 50, PAD)
+    m.set(51, 49, TIMESTONE_SNOW)
+    m.set(53, 49, TIMESTONE_SNOW)
+    m.set(41, 28, SIGNPOST)
+    m.set(13, 28, SIGNPOST)
 
     # the snowy roads
     line(m, [(40, 63), (40, 46)], SNOWPATH)
@@ -189,10 +196,10 @@ def icekingdom():
     line(m, [(21, 45), (21, 46), (40, 46)], SNOWPATH)
 
     # the cave mouth of icecave1 in the western rocks
-    fill(m, 1, 26, 6, 29, FROZENROCK)
-    fill(m, 1, 30, 4, 35, FROZENROCK)
-    m.set(5, 30, MINEMOUTH)
-    m.set(6, 30, FROZENROCK)
+    fill(m, 1, 26, 6, 29, CLIFFTOP)
+    fill(m, 1, 30, 6, 30, CLIFF)
+    fill(m, 1, 31, 3, 34, FROZENROCK)
+    m.set(5, 30, CLIFFMOUTH)
     m.transition(5, 30, "icecave1", 20, 28, TowardCave=True)
 
     # the Frozen Shore: ice sheets under the shore cliff, where the walruses lie
@@ -344,7 +351,7 @@ def icedragoncave2():
         m.set(x, y, ICEWALL)
     # the way back; stepping into the lair (row 18) at the last stage shuts it until the Wyrm falls
     for x in (27, 29):
-        m.transition(x, 19, "icedragoncave1", 20, 3)
+        m.transition(x, 19, "icedragoncave1", 20, 3, TowardCave=True)
     for x in (27, 28, 29):
         m.condition(x, 19, ICEWALL, condition=139, block=1)
         m.condition(x, 19, ICEFLOOR, condition=140, block=0)
@@ -396,7 +403,7 @@ def volcano2():
     m.set(64, 32, BWALL)
     socket(m, 64, 34, 30, 186, BASALT)
     m.transition(64, 33, "volcano3", 1, 12, TowardCave=True)
-    m.transition(0, 18, "volcano1", 38, 15)
+    m.transition(0, 18, "volcano1", 38, 15, TowardCave=True)
     m.set(0, 18, BASALT)
     settle(m, res, BASALT, starts=[(1, 18)])
     m.write()
@@ -445,9 +452,9 @@ def volcano3():
     for (x, y) in ((27, 4), (31, 4)):
         m.set(x, y, LOTUSPOOL)
     m.set(29, 3, MINEMOUTH)
-    m.transition(29, 3, "icekingdom", 64, 12)
+    m.transition(29, 3, "volcano2", 2, 18, TowardCave=True)
     lava_pools(m, res, [(8, 8, 2, 1), (16, 17, 2, 1), (12, 15, 1, 1)])
-    m.transition(0, 12, "volcano2", 63, 35)
+    m.transition(0, 12, "volcano2", 63, 35, TowardCave=True)
     m.set(0, 12, BASALT)
     settle(m, res, BASALT, starts=[(1, 12)])
     m.write()

@@ -27,6 +27,9 @@ BED, TABLE, SHELF, RUG, HEARTH, STAIRS, MAT, CHAIR, POTPLANT, CHEST = (
 CAVE_FLOOR, CAVE_MOSS, CAVE_FACE, CAVE_ROCK, CAVE_EDGE, STALAGMITE, GLOW, CAMPFIRE, RUBBLE = (
     "tcave_floor", "tcave_moss", "t1230", "t1231", "t1232", "t1233", "t1234", "t1235", "t1236")
 SOIL = "t2357"
+BRIDGE_EW, BRIDGE_NS, FORD, SIGNPOST = "t1080", "t1081", "t1082", "t1083"
+CLIFF, CLIFFTOP, CLIFFMOUTH, CLIFFFOOT, STEPS, TIMESTONE, TIMESTONE_SNOW = (
+    "t1090", "t1091", "t1092", "t1093", "t1094", "t1095", "t1096")
 PAD = "t2399"
 # Oakmarch
 COBBLE, CWALL, BATTLEMENT, CGATE, WHEAT = "t1600", "t1601", "t1602", "t1603", "t1604"
@@ -386,24 +389,28 @@ def medievalland():
     building(m, 9, 20, 4, door_x=10, roof=(ROOF, RIDGE))
 
     # the river: the waterfall from the north-east cliffs, a pond, the stream to the east edge
-    fill(m, 49, 0, 59, 5, ROCK)
+    fill(m, 49, 0, 59, 4, CLIFFTOP)
+    fill(m, 49, 5, 59, 5, CLIFF)
     for x in range(49, 60):
-        if h(x, 5, 9) < 40 and res.free(x, 5):
-            m.set(x, 5, GRASS)
+        if h(x, 6, 9) < 30 and res.free(x, 6):
+            m.set(x, 6, CLIFFFOOT)
     fill(m, 51, 6, 55, 9, POND)
     fill(m, 52, 2, 53, 5, POND)
     fill(m, 54, 10, 59, 11, POND)
     m.set(53, 10, POND)
     m.shores(POND, BANKS, CORNERS)
     for x in (56, 58):
-        m.set(x, 10, PLANKS)
-        m.set(x, 11, PLANKS)
-    for y in (2, 3, 4, 5):
-        m.set(51, y, ROCK)
-        m.set(54, y, ROCK)
+        m.set(x, 10, BRIDGE_NS)
+        m.set(x, 11, BRIDGE_NS)
+    for y in (2, 3, 4):
+        m.set(51, y, CLIFFTOP)
+        m.set(54, y, CLIFFTOP)
+    m.set(51, 5, CLIFF)
+    m.set(54, 5, CLIFF)
 
     # the mine mouth in the east cliff
-    fill(m, 58, 19, 59, 31, ROCK)
+    fill(m, 58, 19, 59, 31, CLIFFTOP)
+    fill(m, 58, 32, 59, 32, CLIFF)
     m.set(59, 25, MINEMOUTH)
     m.set(58, 25, PATH)
     m.transition(59, 25, "medievalmine", 1, 15, TowardCave=True)
@@ -411,8 +418,11 @@ def medievalland():
     # the time stone and the landing of the travellers' orb
     m.set(45, 43, PAD)
     m.transition(45, 43, "futurelab", 16, 6)
-    for x, y in ((44, 42), (46, 42)):
-        m.set(x, y, ROCK)
+    for x, y in ((44, 43), (46, 43)):
+        m.set(x, y, TIMESTONE)
+    m.set(31, 30, SIGNPOST)
+    m.set(6, 28, SIGNPOST)
+    m.set(56, 28, SIGNPOST)
 
     # the harbour: the beach, the quay, the gangway of the Gull Wing at (30, 48)
     fill(m, 10, 46, 59, 47, SAND)
@@ -583,7 +593,7 @@ def ship():
     m = Map("ship", 10, 17, Type="Inside", RespawnMap="ship", RespawnX=5, RespawnY=12, MusicDay="music_8",
             MusicNight="music_9", VolumeDay=70, VolumeNight=60, ColorR=30, ColorG=70, ColorB=110)
     res = Reserve(m)
-    res.add((8, 15), (5, 8), (3, 12), (7, 5), (5, 12))
+    res.add((8, 15), (5, 8), (3, 12), (7, 5), (5, 12), (1, 15))
     fill(m, 0, 0, 9, 16, DECK)
     for y in range(17):
         m.set(0, y, HULL)
@@ -607,10 +617,13 @@ def ship():
     m.set(8, 9, CRATE)
     m.set(8, 10, BARREL)
     m.set(5, 14, WHEEL)
-    m.set(1, 15, ROPE)
+    m.set(1, 13, ROPE)
     # the gangway down to the quay: this deck plank shows the open sea once the ship has sailed
     m.set(9, 15, GANGWAY)
     m.transition(9, 15, "medievalland", 30, 47)
+    # the port gangway: once the ship has sailed north (condition 126) it lands on Hoarfell's quay
+    m.set(0, 15, GANGWAY)
+    m.transition(0, 15, "icekingdom", 40, 63, condition=126)
     m.npc(5, 8, 19)
     m.npc(3, 12, 47)
     m.npc(7, 5, 48)
