@@ -82,9 +82,8 @@ def icekingdom():
     for x in range(0, 58):
         if h(x, 1, 2) < 45 and abs(x - 35) > 2:
             m.set(x, 1, FROZENROCK)
-    fill(m, 32, 0, 38, 0, CLIFFTOP)
-    fill(m, 32, 1, 38, 1, CLIFF)
-    m.set(35, 1, CLIFFMOUTH)
+    fill(m, 32, 0, 38, 1, FROZENROCK)
+    m.set(35, 1, MINEMOUTH)
     m.transition(35, 1, "icedragoncave1", 20, 28, TowardCave=True)
     # the west and east edges
     for y in range(1, 66):
@@ -196,10 +195,10 @@ def icekingdom():
     line(m, [(21, 45), (21, 46), (40, 46)], SNOWPATH)
 
     # the cave mouth of icecave1 in the western rocks
-    fill(m, 1, 26, 6, 29, CLIFFTOP)
-    fill(m, 1, 30, 6, 30, CLIFF)
-    fill(m, 1, 31, 3, 34, FROZENROCK)
-    m.set(5, 30, CLIFFMOUTH)
+    fill(m, 1, 26, 6, 29, FROZENROCK)
+    fill(m, 1, 30, 4, 34, FROZENROCK)
+    m.set(6, 30, FROZENROCK)
+    m.set(5, 30, MINEMOUTH)
     m.transition(5, 30, "icecave1", 20, 28, TowardCave=True)
 
     # the Frozen Shore: ice sheets under the shore cliff, where the walruses lie
