@@ -265,6 +265,8 @@ def settle(m, res, floor, starts=()):
         if not (0 <= x < m.width and 0 <= y < m.height):
             raise SystemExit(f"{m.name}: reserved tile ({x}, {y}) lies outside the map")
         if BLOCK.get(m.get(x, y), 1) != 0:
+            if os.environ.get("QM_DRAW_VERBOSE"):
+                print(f"  {m.name}: cleared {m.get(x, y)} at ({x}, {y})")
             m.set(x, y, floor(x, y) if callable(floor) else floor)
     for (x, y) in sorted(res.water):
         if BLOCK.get(m.get(x, y), 0) < 2:
@@ -432,8 +434,9 @@ def medievalland():
     fill(m, 27, 47, 43, 47, PLANKS)
     m.set(30, 48, PLANKS)
     m.transition(30, 48, "ship", 8, 15)
-    fill(m, 38, 44, 42, 44, BARREL)
-    m.set(40, 44, TABLE)
+    for x in (37, 38, 42, 43):
+        m.set(x, 44, BARREL)
+    m.set(41, 44, TABLE)
     m.set(36, 47, ROPE)
     m.set(44, 47, CRATE)
     m.set(55, 44, "t1234")
