@@ -57,6 +57,19 @@ def fire_cave(m, res, rooms, seed):
     carve(m, shapes, seed, floor=BASALT, alt=(ASH, BROCK), alt_pct=(4, 2), face=BWALL, rock=BWALL, edge=None)
 
 
+def pillars(m, res, floors, wall, pct, seed):
+    """Knots of rock standing in the open halls: a 2 x 2 pillar only where a wide ring of floor
+    round it stays, so no passage is ever shut."""
+    for y in range(2, m.height - 3):
+        for x in range(2, m.width - 3):
+            if h(x, y, seed) >= pct:
+                continue
+            ring = [(x + dx, y + dy) for dx in range(-1, 3) for dy in range(-1, 3)]
+            if all(m.get(cx, cy) in floors for (cx, cy) in ring) and all(res.free(cx, cy) for (cx, cy) in ring):
+                for (cx, cy) in ((x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1)):
+                    m.set(cx, cy, wall)
+
+
 def lava_pools(m, res, pools):
     for (cx, cy, rx, ry) in pools:
         for y in range(cy - ry, cy + ry + 1):
@@ -300,6 +313,7 @@ def icecave1():
              ("path", [(10, 11), (10, 14)], 1), ("path", [(26, 6), (28, 6)], 1), ("path", [(16, 25), (18, 25)], 1),
              ("path", [(12, 6), (15, 6)], 1), ("path", [(30, 13), (30, 16)], 1)]
     ice_cave(m, res, rooms, 21)
+    pillars(m, res, (ICEFLOOR, SNOW, DRIFT), ICEWALL, 6, 2)
     for (x, y) in ((6, 6), (20, 7), (32, 8), (7, 19), (19, 16), (32, 22), (11, 26)):
         if res.free(x, y):
             m.set(x, y, GLOW)
@@ -319,6 +333,7 @@ def icedragoncave1():
              ("path", [(14, 6), (16, 6)], 1), ("path", [(25, 6), (26, 6)], 1), ("path", [(30, 15), (31, 15)], 1),
              ("path", [(16, 24), (17, 24)], 1), ("path", [(24, 25), (25, 25)], 1), ("path", [(8, 10), (8, 12)], 1)]
     ice_cave(m, res, rooms, 33)
+    pillars(m, res, (ICEFLOOR, SNOW, DRIFT), ICEWALL, 6, 3)
     # the ice wall at (20, 2): a thawing charge melts it (condition 127), and the way to the Wyrm opens
     for (x, y) in ((19, 0), (20, 0), (21, 0), (19, 1), (21, 1), (19, 2), (21, 2)):
         m.set(x, y, ICETOP)
@@ -370,6 +385,7 @@ def volcano1():
              ("path", [(12, 24), (13, 24)], 1), ("path", [(24, 25), (26, 25)], 1), ("path", [(30, 18), (30, 20)], 1),
              ("path", [(22, 12), (22, 13)], 1), ("path", [(36, 15), (39, 15)], 1)]
     fire_cave(m, res, rooms, 51)
+    pillars(m, res, (BASALT, ASH), BWALL, 8, 4)
     lava_pools(m, res, [(20, 7, 2, 1), (31, 25, 2, 1), (6, 24, 1, 1), (15, 17, 1, 1), (33, 5, 1, 1)])
     m.transition(0, 15, "icekingdom", 66, 11)
     m.set(0, 15, BASALT)
@@ -391,6 +407,7 @@ def volcano2():
              ("path", [(12, 24), (12, 25)], 1), ("path", [(16, 30), (17, 30)], 1), ("path", [(33, 32), (34, 32)], 1),
              ("path", [(56, 14), (56, 17)], 1), ("path", [(30, 11), (30, 14)], 1), ("path", [(45, 28), (45, 29)], 1)]
     fire_cave(m, res, rooms, 62)
+    pillars(m, res, (BASALT, ASH), BWALL, 9, 5)
     lava_pools(m, res, [(9, 6, 3, 2), (25, 6, 2, 2), (32, 20, 3, 2), (46, 23, 2, 2), (55, 8, 3, 2), (9, 30, 2, 2),
                         (25, 31, 3, 1), (41, 32, 2, 1), (59, 22, 2, 2)])
     # the fire door at (64, 34): an ice brick cools it (condition 30); beyond it, the Warden's halls
