@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""Draws the maps of the Fernwilds (dinocave1, dinoland, dinocave2, dinohut1, dinohut2)
+into assets/maps/*.tmx. The helpers at the top are shared with draw_gleamspire.py.
+
+Run from anywhere: python3 tools/tmx2map/draw_fernwilds.py
+"""
+import heapq
+import os
+import re
+
+from tmxwriter import Map, ROOT, TILESET
+
+# ---------------------------------------------------------------- shared helpers
+
+
+def blocks():
+    """Tile name -> block value, from tileset.tsx."""
+    text = open(TILESET).read()
+    out = {}
+    for m in re.finditer(r'<tile id="\d+">(.*?)</tile>', text, re.S):
+        name = re.search(r'name="name" value="([^"]+)"', m.group(1)).group(1)
+        b = re.search(r'name="block"(?: type="\w+")? value="(\d+)"', m.group(1))
+        out[name] = int(b.group(1)) if b else 0
+    return out
+
+
+BLOCK = blocks()
+
+
+def spawn_points(map_name):
+    """(x, y, water tile names or None) of every object and monster spawn point of a map."""
+    out = []
+    for rel, kind in (("objects.data", "ObjectId"), ("monsters.data", "MonsterId")):
+        text = open(os.path.join(ROOT, "assets", "scenes", rel)).read()
+        water = {}
+        for m in re.finditer(r'<Monster id="(\d+)"[^>]*water="true"[^>]*>(.*?)</Monster>', text, re.S):
+            water[m.group(1)] = re.findall(r'tilePossible id="([^"]+)"', m.group(2))
+        for group in re.finditer(r'<Spawns map="(\w+)"(.*?)</Spawns>', text, re.S):
+            if group.group(1) != map_name:
+                continue
+            for s in re.finditer(r'<Spawn ([^>]*?)/?>', group.group(2)):
+                a = dict(re.findall(r'(\w+)="([^"]*)"', s.group(1)))
+                tiles = water.get(a.get(kind)) if kind == "MonsterId" else None
+                out.append((int(a["posX"]), int(a["posY"]), tiles))
+    return out
+
+
+def noise(x, y, seed):
+    return (x * 7349 + y * 9157 + seed * 131 + (x * y) % 17 * 613) % 97
+
+
+def fill(m, x0, y0, x1, y1, tile, layer="tiles"):
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            m.set(x, y, tile, layer)
+
+
+class Plan:
+    """Remembers the tiles that must stay walkable (spawn points, NPCs, arrivals) so that
+    decoration never covers them, and checks the finished map."""
+
+    def __init__(self, m, extra=()):
+        self.m = m
+        self.spawns = spawn_points(m.name)
+        self.keep = set((x, y) for x, y, w in self.spawns if not w) | set(extra)
+        self.wet = {(x, y): w for x, y, w in self.spawns if w}
+
+    def free(self, x, y, margin=0):
+        """No kept tile within margin of (x, y)."""
+        for dy in range(-margin, margin + 1):
+            for dx in range(-margin, margin + 1):
+                if (x + dx, y + dy) in self.keep or (x + dx, y + dy) in self.wet:
+                    return False
+        return 0 <= x < self.m.width and 0 <= y < self.m.height
+
+    def put(self, x, y, tile, margin=0):
+        """Places a blocking decoration unless it would cover a kept tile."""
+        if self.free(x, y, margin):
+            self.m.set(x, y, tile)
+            return True
+        return False
+
+    def tree(self, x, y, trunk, crown, margin=0):
+        if y > 0 and self.put(x, y, trunk, margin):
+            self.m.set(x, y - 1, crown, "layer2")
+
+    def check(self, arrivals=()):
+        """Every kept tile walkable, every water spawn on its water: fails loudly otherwise."""
+        bad = []
+        for (x, y) in sorted(self.keep | set(arrivals)):
+            if BLOCK.get(self.m.get(x, y), 0) != 0:
+                bad.append(f"({x}, {y}) is {self.m.get(x, y)}")
+        for (x, y), tiles in self.wet.items():
+            if self.m.get(x, y) not in tiles:
+                bad.append(f"water spawn ({x}, {y}) is {self.m.get(x, y)}, not {tiles}")
+        for (x, y, w, h, target, props, _) in self.m.objects["transitions"]:
+            if (props["leadToX"], props["leadToY"]) == (x, y) and target == self.m.name:
+                bad.append(f"transition ({x}, {y}) leads onto itself")
+        if bad:
+            raise SystemExit(f"{self.m.name}: " + "; ".join(bad))
+
+
+class Cave:
+    """A cave cut out of solid rock: carve rooms and tunnels, then draw walls, faces and floor."""
+
+    def __init__(self, m):
+        self.m = m
+        self.open = [[False] * m.width for _ in range(m.height)]
+
+    def carve(self, x, y):
+        if 1 <= x < self.m.width - 1 and 1 <= y < self.m.height - 1:
+            self.open[y][x] = True
+
+    def room(self, cx, cy, rx, ry):
+        for y in range(cy - ry, cy + ry + 1):
+            for x in range(cx - rx, cx + rx + 1):
+                if ((x - cx) / (rx + 0.5)) ** 2 + ((y - cy) / (ry + 0.5)) ** 2 <= 1.0:
+                    self.carve(x, y)
+
+    def rect(self, x0, y0, x1, y1):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.carve(x, y)
+
+    def tunnel(self, a, b, width=2):
+        (ax, ay), (bx, by) = a, b
+        for x in range(min(ax, bx), max(ax, bx) + 1):
+            for w in range(width):
+                self.carve(x, ay + w)
+        for y in range(min(ay, by), max(ay, by) + 1):
+            for w in range(width):
+                self.carve(bx + w, y)
+
+    def reach(self, points):
+        """Carves a short way from each point to the open cave when it lies in the rock."""
+        for (x, y) in points:
+            if self.open[y][x]:
+                continue
+            best = None
+            for yy in range(self.m.height):
+                for xx in range(self.m.width):
+                    if self.open[yy][xx]:
+                        d = abs(xx - x) + abs(yy - y)
+                        if best is None or d < best[0]:
+                            best = (d, xx, yy)
+            self.room(x, y, 1, 1)
+            self.tunnel((x, y), (best[1], best[2]), 1)
+
+    def connect(self, start):
+        """Joins every pocket of open floor to the part reachable from start."""
+        while True:
+            seen = self.flood(start)
+            rest = [(x, y) for y in range(self.m.height) for x in range(self.m.width)
+                    if self.open[y][x] and (x, y) not in seen]
+            if not rest:
+                return
+            px, py = rest[0]
+            best = min(seen, key=lambda p: abs(p[0] - px) + abs(p[1] - py))
+            self.tunnel((px, py), best, 1)
+
+    def flood(self, start):
+        seen, todo = {start}, [start]
+        while todo:
+            x, y = todo.pop()
+            for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if 0 <= nx < self.m.width and 0 <= ny < self.m.height and self.open[ny][nx] and (nx, ny) not in seen:
+                    seen.add((nx, ny))
+                    todo.append((nx, ny))
+        return seen
+
+    def draw(self, floor, moss, face, rock, seed):
+        m = self.m
+        for y in range(m.height):
+            for x in range(m.width):
+                if self.open[y][x]:
+                    m.set(x, y, moss if noise(x, y, seed) < 6 else floor)
+                elif y + 1 < m.height and self.open[y + 1][x]:
+                    m.set(x, y, face)
+                else:
+                    m.set(x, y, rock)
+
+    def inner(self, x, y):
+        """Open with open floor all round: a stalagmite there blocks no way."""
+        return all(self.open[y + dy][x + dx] for dy in (-1, 0, 1) for dx in (-1, 0, 1)
+                   if 0 <= y + dy < self.m.height and 0 <= x + dx < self.m.width)
+
+
+def route(width, height, cost, stops):
+    """Cheapest 4-way path through the stops in order; cost(x, y) is the price of a cell."""
+    path = []
+    for (sx, sy), goal in zip(stops, stops[1:]):
+        dist, prev, heap = {(sx, sy): 0}, {}, [(0, sx, sy)]
+        while heap:
+            d, x, y = heapq.heappop(heap)
+            if (x, y) == goal:
+                break
+            if d > dist[(x, y)]:
+                continue
+            for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if 0 <= nx < width and 0 <= ny < height:
+                    nd = d + cost(nx, ny)
+                    if nd < dist.get((nx, ny), 1e18):
+                        dist[(nx, ny)] = nd
+                        prev[(nx, ny)] = (x, y)
+                        heapq.heappush(heap, (nd, nx, ny))
+        p, leg = goal, []
+        while p != (sx, sy):
+            leg.append(p)
+            p = prev[p]
+        leg.append((sx, sy))
+        path += leg[::-1]
+    return path
+
+
+# ---------------------------------------------------------------- Fernwilds tiles
+GRASS, FERNS, PATH = "t1200", "t1201", "t1202"
+PALM, PALMTOP, FERNBUSH, BOULDER, BONES = "t1210", "t1211", "t1212", "t1213", "t1214"
+RIVER, RIVERBANKS = "triver_water", ("t1221", "t1222", "t1223", "t1224")
+CFLOOR, CMOSS = "tcave_floor", "tcave_moss"
+CFACE, CROCK, CEDGE, STALAG, GLOW, CAMPFIRE, RUBBLE, SEALED, SUNSOCK, MOONSOCK, CRUSHER = (
+    "t1230", "t1231", "t1232", "t1233", "t1234", "t1235", "t1236", "t1237", "t1238", "t1239", "t1240")
+LOGWALL, HUTDOOR, THATCH, HUTFLOOR, HIDEBED, HUTHEARTH, CLAYPOT = (
+    "t1250", "t1251", "t1252", "t1253", "t1254", "t1255", "t1256")
+SAND, POND, STUMP, ROCK = "t1029", "t1020", "t1034", "t1033"
+ANCHOR, ROPE, LANDING, RAVINE = "t2490", "t2491", "t2492", "t2493"
+CRUSHER_BASE = "t2522"
+
+FERN_MUSIC = dict(MusicDay="music_2", MusicNight="music_3", VolumeDay=80, VolumeNight=60)
+CAVE_MUSIC = dict(MusicDay="music_12", MusicNight="music_12", VolumeDay=70, VolumeNight=70)
+FERN_RESPAWN = dict(RespawnMap="dinohut1", RespawnX=6, RespawnY=6)
+
+
+# ---------------------------------------------------------------- dinocave1
+def dinocave1():
+    """The glow-worm cave where the story begins: a central hall with the campfire and the old
+    crusher base, the two cog sockets, the sealed shrine in the south-west, the rubble-choked way
+    out to the north."""
+    m = Map("dinocave1", 40, 40, id=1, Type="Inside", RespawnMap="dinocave1", RespawnX=23, RespawnY=20,
+            ColorR=14, ColorG=12, ColorB=20, **CAVE_MUSIC)
+    fixed = [(24, 24), (23, 24), (23, 20), (24, 27), (25, 27), (23, 26), (20, 2), (8, 31), (11, 32), (11, 35)]
+    plan = Plan(m, fixed)
+    c = Cave(m)
+    c.room(23, 23, 6, 5)            # the central hall
+    c.room(29, 16, 5, 3)            # the east gallery
+    c.room(35, 16, 3, 3)
+    c.room(30, 29, 5, 3)            # the south-east pool chamber
+    c.room(35, 27, 3, 3)
+    c.room(14, 18, 4, 4)            # the west hall
+    c.room(5, 21, 3, 3)
+    c.room(9, 27, 4, 4)             # the sun chamber
+    c.room(28, 7, 6, 3)             # the north gallery
+    c.room(34, 4, 3, 2)
+    c.room(20, 4, 3, 3)             # under the rubble
+    c.room(10, 6, 4, 3)
+    c.rect(20, 1, 20, 4)
+    c.room(11, 37, 3, 2)            # the shrine beyond the gate
+    c.tunnel((5, 29), (5, 34), 1)
+    c.room(4, 35, 1, 1)
+    c.tunnel((23, 18), (29, 15))
+    c.tunnel((17, 18), (20, 18))
+    c.tunnel((20, 7), (23, 17))
+    c.tunnel((14, 7), (20, 7))
+    c.tunnel((22, 7), (24, 7))
+    c.tunnel((26, 28), (29, 28))
+    c.tunnel((10, 22), (12, 20))
+    c.tunnel((6, 24), (8, 24))
+    c.tunnel((13, 28), (18, 26))
+    c.reach(sorted(plan.keep))
+    # the shrine joins the sun chamber only through the gate corridor in column 11
+    for y in range(32, 36):
+        for x in range(6, 17):
+            c.open[y][x] = False
+    c.rect(11, 31, 11, 35)
+    c.connect((23, 23))
+    c.draw(CFLOOR, CMOSS, CFACE, CROCK, 3)
+    # stalagmites and glow-worms where they block no way
+    for y in range(2, 38):
+        for x in range(2, 38):
+            h = noise(x, y, 11)
+            if c.open[y][x] and c.inner(x, y) and plan.free(x, y, 1) and h < 4:
+                m.set(x, y, STALAG)
+            elif c.open[y][x] and not c.open[y - 1][x] and h > 80:
+                m.set(x, y, GLOW)   # glow-worms light the floor under the rock
+    # the campfire near the sleeping corner
+    m.set(20, 20, CAMPFIRE)
+    # the old crusher base: place the Rock Crusher (80) here
+    m.set(23, 25, CFLOOR)
+    m.tileprops(23, 25, AcceptCondition=32)
+    m.condition(23, 25, CRUSHER, condition=32, object=80)
+    # the sun socket (condition 0) and the moon socket (condition 1)
+    m.set(8, 30, SUNSOCK)
+    m.tileprops(8, 30, AcceptCondition=0)
+    m.condition(8, 30, SUNSOCK, condition=0, object=96, block=1)
+    for x in (24, 25):
+        m.set(x, 28, MOONSOCK)
+        m.tileprops(x, 28, AcceptCondition=1)
+        m.condition(x, 28, MOONSOCK, condition=1, object=97, block=1)
+    # the sealed gate: the sun cog opens its upper half, the moon cog its lower half
+    m.set(11, 33, SEALED)
+    m.set(11, 34, SEALED)
+    m.condition(11, 33, CFLOOR, condition=0, object=96)
+    m.condition(11, 34, CFLOOR, condition=1, object=97)
+    # the way out, choked with rubble until Orrin's grapple shot (condition 23)
+    m.set(20, 1, RUBBLE)
+    m.condition(20, 1, CFLOOR, condition=23)
+    m.transition(20, 1, "dinoland", 20, 11, condition=23)
+    plan.check([(20, 2)])
+    return m
+
+
+if __name__ == "__main__":
+    for draw in (dinocave1,):
+        draw().write()
