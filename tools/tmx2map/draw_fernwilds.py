@@ -308,6 +308,185 @@ def dinocave1():
     return m
 
 
+# ---------------------------------------------------------------- dinoland
+def line(points):
+    """The tiles of straight runs through the given corners."""
+    out = []
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        for x in range(min(ax, bx), max(ax, bx) + 1):
+            for y in range(min(ay, by), max(ay, by) + 1):
+                out.append((x, y))
+    return out
+
+
+def rock_block(m, cells):
+    """Rock outcrops and cliffs outdoors: cliff faces where open ground lies below."""
+    cells = set(cells)
+    for (x, y) in cells:
+        m.set(x, y, CFACE if (x, y + 1) not in cells else CROCK)
+
+
+def hut(m, x0, y0, width, door_x):
+    """A log hut under a thatch roof: wall rows y0 .. y0 + 2, the door in the front row."""
+    fill(m, x0, y0, x0 + width - 1, y0 + 2, LOGWALL)
+    for x in range(x0, x0 + width):
+        for y in (y0 - 1, y0, y0 + 1):
+            m.set(x, y, THATCH, "layer2")
+    m.set(door_x, y0 + 2, HUTDOOR)
+
+
+def dinoland():
+    """The open Fernwilds: the hunters' camp in the middle, the ravine north of it, the cliffs and
+    the beacon outcrop beyond, the waterfall and the glow-worm cave in the north-west, the
+    Boomtail's canyon in the east and the river in the south-west."""
+    m = Map("dinoland", 90, 80, id=0, Type="Outside", ColorR=40, ColorG=96, ColorB=40,
+            fish="50:40:1 29:25:1", **FERN_RESPAWN, **FERN_MUSIC)
+    npcs = {(35, 45): 8, (40, 44): 9, (30, 50): 10, (20, 20): 11, (60, 40): 37, (42, 48): 39, (50, 36): 40}
+    arrivals = [(52, 41), (29, 41), (20, 11), (40, 41), (48, 31), (47, 47), (60, 13), (51, 32), (51, 33),
+                (52, 38), (60, 10), (19, 17), (71, 31)]
+    plan = Plan(m, list(npcs) + arrivals)
+    for y in range(80):
+        for x in range(90):
+            h = noise(x, y, 5)
+            m.set(x, y, BONES if h == 96 and x % 3 == 0 else FERNS if h < 15 else GRASS)
+
+    # trails of trodden earth
+    trails = [
+        [(20, 11), (20, 24), (29, 24), (29, 41)],
+        [(29, 42), (62, 42)],
+        [(52, 41), (52, 42)],
+        [(62, 42), (62, 31), (71, 31)],
+        [(52, 38), (52, 31), (48, 31)],
+        [(52, 31), (52, 20), (60, 20), (60, 13)],
+        [(30, 42), (30, 49)],
+        [(62, 42), (62, 60), (76, 60)],
+        [(20, 24), (8, 24), (8, 40)],
+        [(40, 46), (40, 56), (46, 56), (46, 70)],
+    ]
+    trail = set()
+    for t in trails:
+        trail |= set(line(t))
+    # the camp ground
+    for y in range(41, 47):
+        for x in range(33, 45):
+            trail.add((x, y))
+    for (x, y) in trail:
+        m.set(x, y, PATH)
+
+    solid = set()   # tiles drawn as rock, water or buildings: no trees there
+
+    # the hunters' camp: Elder Ukka's hut (dinohut1) and the tanning hut (dinohut2)
+    hut(m, 37, 38, 7, 40)
+    hut(m, 45, 44, 5, 47)
+    solid |= {(x, y) for x in range(36, 51) for y in range(36, 48)}
+    m.set(38, 44, CAMPFIRE)        # Rusk's fire
+    m.set(34, 42, CLAYPOT)
+    m.set(43, 46, CLAYPOT)
+    m.set(44, 46, CLAYPOT)
+    m.transition(40, 40, "dinohut1", 6, 8)
+    m.transition(47, 46, "dinohut2", 6, 8)
+
+    # the time stone back to the Chrono Lab's gate room
+    m.set(30, 41, "t1423")
+    m.transition(30, 41, "futurelab", 8, 4)
+
+    # the ravine north of the camp; Orrin's grapple line spans it at column 52 (page 244)
+    for y in (39, 40):
+        for x in range(47, 59):
+            if (x, y) != (51, 40):
+                m.set(x, y, RAVINE)
+    solid |= {(x, y) for x in range(46, 60) for y in range(38, 42)}
+
+    # the beacon outcrop; the earthquake (condition 33) opens its cave at (48, 30)
+    outcrop = [(x, y) for x in range(44, 51) for y in (29, 30)]
+    rock_block(m, outcrop)
+    solid |= set(outcrop)
+    m.condition(48, 30, CFLOOR, condition=33)
+    m.transition(48, 30, "dinocave2", 2, 15, condition=33, TowardCave=True)
+
+    # the north cliff: a ledge holds the star map; the grapple hook on the post (condition 22)
+    cliff = [(x, y) for x in range(55, 67) for y in range(8, 12) if not (59 <= x <= 61 and 9 <= y <= 10)]
+    rock_block(m, cliff)
+    fill(m, 59, 9, 61, 10, GRASS)
+    solid |= {(x, y) for x in range(54, 68) for y in range(6, 13)}
+    m.set(60, 12, BOULDER)     # the post the hook bites on
+    m.tileprops(60, 12, AcceptCondition=22)
+    m.condition(60, 12, ANCHOR, condition=22, object=102)
+    m.condition(60, 11, ROPE, condition=22, object=102)
+
+    # the glow-worm cave's mouth in its hill, rubble until the grapple shot (condition 23)
+    hill = [(x, y) for x in range(18, 23) for y in range(6, 11) if (x, y) != (20, 10)]
+    rock_block(m, hill)
+    m.set(20, 10, RUBBLE)
+    m.condition(20, 10, CFLOOR, condition=23)
+    m.transition(20, 10, "dinocave1", 20, 2, condition=23)
+    solid |= {(x, y) for x in range(17, 24) for y in range(5, 12)}
+
+    # the waterfall ("Fall" at (18, 16)) pouring from its cliff; the fossil egg lies beside it
+    falls = [(x, y) for x in range(14, 20) for y in (12, 13, 14)]
+    rock_block(m, falls)
+    for y in range(12, 17):
+        m.set(18, y, RIVER)
+    fill(m, 16, 15, 18, 16, RIVER)
+    fill(m, 15, 17, 18, 17, SAND)
+    solid |= {(x, y) for x in range(13, 21) for y in range(11, 18)}
+
+    # the Boomtail's canyon: its rockfall (72, 31) takes a blasting charge (condition 25)
+    canyon = [(x, y) for x in range(71, 83) for y in range(28, 35)
+              if not (73 <= x <= 80 and 29 <= y <= 33) and (x, y) not in ((71, 31), (72, 31))]
+    rock_block(m, canyon)
+    fill(m, 73, 29, 80, 33, SAND)
+    for (x, y) in ((74, 30), (79, 32), (77, 29)):
+        m.set(x, y, BONES)
+    m.set(72, 31, RUBBLE)
+    m.tileprops(72, 31, AcceptCondition=25)
+    m.condition(72, 31, SAND, condition=25, object=117)
+    solid |= {(x, y) for x in range(70, 84) for y in range(27, 36)}
+
+    # the river in the south-west ("triver_water"), from its spring to where it sinks away
+    land = plan.keep
+
+    def cost(x, y):
+        near = sum(1 for dx in (-1, 0, 1) for dy in (-1, 0, 1) if (x + dx, y + dy) in land)
+        return 1 + (1000 if (x, y) in land else 0) + 30 * near
+    course = route(90, 80, cost, [(12, 58), (20, 62), (30, 59), (33, 67), (38, 69)])
+    river = set()
+    for (x, y) in course:
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                if (x + dx, y + dy) not in land and 10 <= x + dx <= 40 and 50 <= y + dy <= 70:
+                    river.add((x + dx, y + dy))
+    for (x, y) in river:
+        m.set(x, y, RIVER)
+    m.shores(RIVER, RIVERBANKS)
+    for (x, y), tiles in plan.wet.items():
+        m.set(x, y, tiles[0])
+    solid |= {(x + dx, y + dy) for (x, y) in river for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+
+    # the jungle: a wall of palms and ferns round the edge, groves and boulders inside
+    for y in range(80):
+        for x in range(90):
+            if (x, y) in trail or (x, y) in solid:
+                continue
+            edge = x < 2 or y < 2 or x > 87 or y > 77
+            h = noise(x, y, 9)
+            if edge:
+                if (x + y) % 2 == 0:
+                    plan.tree(x, y, PALM, PALMTOP)
+                else:
+                    plan.put(x, y, FERNBUSH)
+            elif h < 6 and x % 2 == 0 and m.get(x, y - 2) != PALM and m.get(x, y - 1) != PALM:
+                plan.tree(x, y, PALM, PALMTOP, 1)
+            elif h < 9:
+                plan.put(x, y, FERNBUSH, 1)
+            elif h == 50:
+                plan.put(x, y, BOULDER, 1)
+    for (x, y), npc in npcs.items():
+        m.npc(x, y, npc)
+    plan.check()
+    return m
+
+
 if __name__ == "__main__":
-    for draw in (dinocave1,):
+    for draw in (dinocave1, dinoland):
         draw().write()
