@@ -384,7 +384,7 @@ def dinoland():
     m.set(43, 46, CLAYPOT)
     m.set(44, 46, CLAYPOT)
     m.transition(40, 40, "dinohut1", 6, 8)
-    m.transition(47, 46, "dinohut2", 6, 8)
+    m.transition(47, 46, "dinohut2", 5, 6)
 
     # the time stone back to the Chrono Lab's gate room
     m.set(30, 41, "t1423")
@@ -487,6 +487,92 @@ def dinoland():
     return m
 
 
+# ---------------------------------------------------------------- dinocave2
+def dinocave2():
+    """The beacon cave the earthquake opened: a winding mushroom cave from the mouth in the west
+    to the beacon ring in the east."""
+    m = Map("dinocave2", 40, 30, id=6, Type="Cave", LightRespawnMap="dinoland", LightRespawnX=48,
+            LightRespawnY=31, ColorR=10, ColorG=10, ColorB=16, **FERN_RESPAWN, **CAVE_MUSIC)
+    plan = Plan(m, [(2, 15), (35, 15), (34, 15)])
+    c = Cave(m)
+    c.rect(1, 14, 4, 16)            # the mouth
+    c.room(7, 16, 3, 3)
+    c.room(11, 21, 4, 3)
+    c.room(5, 22, 3, 3)
+    c.room(15, 15, 3, 4)
+    c.room(12, 5, 4, 3)
+    c.room(21, 5, 4, 2)
+    c.room(28, 9, 4, 3)
+    c.room(26, 18, 4, 3)
+    c.room(17, 24, 3, 2)
+    c.room(34, 12, 3, 5)            # the beacon hall
+    c.room(35, 4, 3, 2)
+    c.tunnel((9, 15), (13, 15))
+    c.tunnel((14, 11), (14, 8))
+    c.tunnel((16, 5), (18, 5))
+    c.tunnel((24, 6), (26, 8))
+    c.tunnel((18, 16), (23, 17))
+    c.tunnel((30, 18), (32, 15))
+    c.tunnel((31, 10), (32, 11))
+    c.tunnel((12, 23), (16, 24))
+    c.tunnel((34, 6), (34, 8))
+    c.reach(sorted(plan.keep | set(plan.wet)))
+    c.connect((2, 15))
+    c.draw(CFLOOR, CMOSS, CFACE, CROCK, 7)
+    for y in range(2, 28):
+        for x in range(2, 38):
+            h = noise(x, y, 21)
+            if c.open[y][x] and c.inner(x, y) and plan.free(x, y, 1) and h < 5:
+                m.set(x, y, STALAG)
+            elif c.open[y][x] and not c.open[y - 1][x] and h > 86:
+                m.set(x, y, GLOW)
+    # the beacon ring takes the Chrono Lens (condition 113) and lights up
+    m.set(36, 15, MOONSOCK)
+    m.tileprops(36, 15, AcceptCondition=113)
+    m.condition(36, 15, GLOW, condition=113, object=101, block=1)
+    m.transition(1, 15, "dinoland", 48, 31)
+    plan.check()
+    return m
+
+
+# ---------------------------------------------------------------- huts
+def hut_room(name, width, height, exit_to, furniture, npcs=()):
+    """A log hut inside: walls all round, straw floor, the door in the south wall."""
+    m = Map(name, width, height, Type="Inside", ColorR=30, ColorG=22, ColorB=14, **FERN_RESPAWN,
+            MusicDay="music_2", MusicNight="music_3", VolumeDay=60, VolumeNight=50)
+    fill(m, 0, 0, width - 1, height - 1, HUTFLOOR)
+    fill(m, 0, 0, width - 1, 1, LOGWALL)
+    fill(m, 0, height - 1, width - 1, height - 1, LOGWALL)
+    fill(m, 0, 0, 0, height - 1, LOGWALL)
+    fill(m, width - 1, 0, width - 1, height - 1, LOGWALL)
+    door = width // 2
+    m.set(door, height - 1, HUTDOOR)
+    m.transition(door, height - 1, "dinoland", exit_to[0], exit_to[1])
+    for (x, y), tile in furniture.items():
+        m.set(x, y, tile)
+    for (x, y), npc in npcs:
+        m.npc(x, y, npc)
+    plan = Plan(m, [(door, height - 2)] + [p for p, _ in npcs])
+    plan.check()
+    return m
+
+
+def dinohut1():
+    """Elder Ukka's hut: the elder by the hearth, Teb and Shaman Oda, a hide bed to rest on."""
+    return hut_room("dinohut1", 12, 10, (40, 41), {
+        (5, 2): HUTHEARTH, (1, 2): CLAYPOT, (2, 2): CLAYPOT, (10, 2): CLAYPOT,
+        (1, 4): HIDEBED, (1, 5): HIDEBED, (10, 4): HIDEBED, (10, 8): CLAYPOT, (1, 8): CLAYPOT,
+        (8, 2): CLAYPOT},
+        npcs=[((6, 3), 7), ((3, 6), 38), ((9, 6), 41)])
+
+
+def dinohut2():
+    """The tanning hut by the camp: hides drying, pots of bark brew, a spare bed."""
+    return hut_room("dinohut2", 10, 8, (47, 47), {
+        (1, 2): HIDEBED, (2, 2): CLAYPOT, (3, 2): CLAYPOT, (8, 2): CLAYPOT, (8, 3): CLAYPOT,
+        (6, 2): CLAYPOT, (1, 5): HIDEBED, (8, 6): CLAYPOT})
+
+
 if __name__ == "__main__":
-    for draw in (dinocave1, dinoland):
+    for draw in (dinocave1, dinoland, dinocave2, dinohut1, dinohut2):
         draw().write()
