@@ -388,7 +388,7 @@ def dinoland():
 
     # the time stone back to the Chrono Lab's gate room
     m.set(30, 41, "t1423")
-    m.transition(30, 41, "futurelab", 8, 4)
+    m.transition(30, 41, "futurelab", 8, 2)
 
     # the ravine north of the camp; Orrin's grapple line spans it at column 52 (page 244)
     for y in (39, 40):
