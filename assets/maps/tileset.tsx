@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="202" columns="16">
- <image source="../../build/data/maps/tileset.png" width="512" height="416"/>
+<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="215" columns="16">
+ <image source="../../build/data/maps/tileset.png" width="512" height="448"/>
  <tile id="0">
   <properties>
    <property name="name" value="t1000"/>
@@ -1134,6 +1134,77 @@
  <tile id="201">
   <properties>
    <property name="name" value="t4008"/>
+  </properties>
+ </tile>
+ <tile id="202">
+  <properties>
+   <property name="name" value="t1080"/>
+  </properties>
+ </tile>
+ <tile id="203">
+  <properties>
+   <property name="name" value="t1081"/>
+  </properties>
+ </tile>
+ <tile id="204">
+  <properties>
+   <property name="name" value="t1082"/>
+   <property name="block" type="int" value="8"/>
+  </properties>
+ </tile>
+ <tile id="205">
+  <properties>
+   <property name="name" value="t1083"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="206">
+  <properties>
+   <property name="name" value="t1090"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="207">
+  <properties>
+   <property name="name" value="t1091"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="208">
+  <properties>
+   <property name="name" value="t1092"/>
+  </properties>
+ </tile>
+ <tile id="209">
+  <properties>
+   <property name="name" value="t1093"/>
+  </properties>
+ </tile>
+ <tile id="210">
+  <properties>
+   <property name="name" value="t1094"/>
+  </properties>
+ </tile>
+ <tile id="211">
+  <properties>
+   <property name="name" value="t1095"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="212">
+  <properties>
+   <property name="name" value="t1096"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="213">
+  <properties>
+   <property name="name" value="t1840"/>
+  </properties>
+ </tile>
+ <tile id="214">
+  <properties>
+   <property name="name" value="t1841"/>
   </properties>
  </tile>
 </tileset>

@@ -30,7 +30,7 @@ public:
         m_Buffer.assign(text.begin(), text.end());
         m_Buffer.push_back('\0');
         try {
-            m_Doc.parse<rapidxml::parse_default>(m_Buffer.data());
+            m_Doc.parse<rapidxml::parse_validate_closing_tags>(m_Buffer.data());
         } catch (const rapidxml::parse_error& e) {
             Fail(e.where<char>(), std::string("not well-formed XML: ") + e.what());
         }
@@ -631,16 +631,17 @@ private:
         out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n <MapInfo";
         WriteAttributes(out, m_Info);
         out << ">\n";
-        for (const t_Attributes& fish : m_Fish) {
-            out << "  <fish";
-            WriteAttributes(out, fish);
-            out << "/>\n";
-        }
+        // The fish come last: the game reads every sibling after the first fish as one.
         if (!m_Crop.empty()) {
             out << "  <MinimapCrop";
             WriteAttributes(out, m_Crop);
             if (!m_CropIcon.empty())
                 out << " Icon=\"" << Escape(m_CropIcon) << '"';
+            out << "/>\n";
+        }
+        for (const t_Attributes& fish : m_Fish) {
+            out << "  <fish";
+            WriteAttributes(out, fish);
             out << "/>\n";
         }
         out << " </MapInfo>\n <tiles sizeX=\"" << m_Width << "\" sizeY=\"" << m_Height << "\">\n";

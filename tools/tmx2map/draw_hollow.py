@@ -51,18 +51,17 @@ def hedge_border(m, gap=()):
                 m.set(x, y, BUSH)
 
 
-def cottage(m, x0, y0, width, door_x, chimney_x=None):
-    """A cottage: two rows of wall under the roof and a front with windows and a door.
-    The roof (drawn above the player) covers the row above the walls too."""
-    fill(m, x0, y0, x0 + width - 1, y0 + 1, WALL)
+def cottage(m, x0, front_y, width, door_x, chimney_x=None):
+    """A cottage whose front wall (windows, the door at door_x) stands on row front_y; the two
+    rows behind it are wall under the roof, which is drawn above the player."""
+    fill(m, x0, front_y - 2, x0 + width - 1, front_y - 1, WALL)
     for x in range(x0, x0 + width):
-        m.set(x, y0 + 2, WINDOW if (x - x0) % 3 == 1 else WALL)
-        m.set(x, y0 - 1, RIDGE, "layer2")
-        m.set(x, y0, ROOF, "layer2")
-        m.set(x, y0 + 1, ROOF, "layer2")
-    m.set(door_x, y0 + 2, DOOR)
+        m.set(x, front_y, WINDOW if (x - x0) % 3 == 1 else WALL)
+        m.set(x, front_y - 2, RIDGE, "layer2")
+        m.set(x, front_y - 1, ROOF, "layer2")
+    m.set(door_x, front_y, DOOR)
     if chimney_x is not None:
-        m.set(chimney_x, y0, CHIMNEY, "layer2")
+        m.set(chimney_x, front_y - 1, CHIMNEY, "layer2")
 
 
 def path(m, points):
@@ -97,7 +96,7 @@ def beginning():
     hedge_border(m)
     for x in (3, 6, 9, 21, 24, 27):
         tree(m, x, 1)
-    cottage(m, 11, 2, 9, 15, chimney_x=17)
+    cottage(m, 11, 4, 9, 15, chimney_x=17)
     fill(m, 11, 1, 19, 1, BUSH)
     path(m, [(15, 5), (15, 13), (5, 13)])
     path(m, [(15, 13), (26, 13), (26, 17)])
@@ -129,9 +128,64 @@ def beginning():
     m.write()
 
 
+# ---------------------------------------------------------------- ending
+def closed_house(m, x0, front_y, width, door_x, chimney_x=None):
+    """A neighbour's cottage whose door stays shut (no way in)."""
+    cottage(m, x0, front_y, width, door_x, chimney_x)
+    m.tileprops(door_x, front_y, block=1)
+
+
+def ending():
+    m = Map("ending", 30, 26, id=5, Type="Outside", RespawnMap="ending", RespawnX=15, RespawnY=15,
+            MusicDay="music_14", MusicNight="music_1", VolumeDay=80, VolumeNight=60,
+            ColorR=90, ColorG=168, ColorB=60, fish="50:40:1")
+    meadow(m, 0, 0, 29, 25, 5)
+    hedge_border(m)
+    # Grandma's cottage, the one door that opens
+    cottage(m, 11, 4, 9, 15, chimney_x=17)
+    fill(m, 11, 1, 19, 1, BUSH)
+    for x in (3, 6, 9, 22, 25):
+        tree(m, x, 2)
+    # the neighbours: Tobiah's house, Moll's bakery, the post office
+    closed_house(m, 2, 9, 5, 4, chimney_x=3)
+    closed_house(m, 9, 14, 5, 11, chimney_x=12)
+    closed_house(m, 21, 14, 6, 23)
+    # the lanes
+    path(m, [(15, 5), (15, 24), (22, 24)])
+    path(m, [(4, 10), (4, 11), (15, 11)])
+    path(m, [(15, 15), (23, 15)])
+    path(m, [(11, 15), (15, 15)])
+    path(m, [(5, 19), (15, 19)])
+    # the village well on the square
+    m.set(18, 9, "t1611")
+    fill(m, 17, 8, 19, 8, FLOWER)
+    # the orchard where the beetles crawl
+    for x, y in ((22, 7), (25, 7), (27, 5), (27, 9)):
+        tree(m, x, y)
+    # the vegetable patch: seed spots 20-23
+    garden(m, 3, 16, 8, 18, 5)
+    fill(m, 4, 17, 7, 17, SOIL)
+    m.tileprops(4, 17, 4, 1, seed=20)
+    # the duck pond
+    fill(m, 23, 19, 28, 24, SAND)
+    pond(m, 24, 20, 27, 23)
+    m.shores(WATER, BANKS, CORNERS)
+    fill(m, 2, 22, 9, 23, TALL)
+    m.set(10, 23, ROCK)
+    m.set(12, 17, BUSH)
+    m.set(20, 21, BUSH)
+    m.set(26, 16, STUMP)
+    tree(m, 18, 21)
+    tree(m, 13, 22)
+    for x, y, npc in ((8, 10, 57), (14, 12, 58), (22, 16, 59), (16, 6, 60)):
+        m.npc(x, y, npc)
+    m.transition(15, 4, "ending_house1", 6, 8)
+    m.write()
+
+
 # ---------------------------------------------------------------- houses
 def house_room(name, respawn_map, respawn, back_to, npc0=True):
-    """Grandma Edda's cottage room: 12 x 10, the door mat at (6, 9)."""
+    """Grandma Edda's cottage room: 12 x 10, the door mat at (6, 9); one comes in just above it."""
     m = Map(name, 12, 10, Type="Inside", RespawnMap=respawn_map, RespawnX=respawn[0], RespawnY=respawn[1],
             MusicDay="music_1", MusicNight="music_1", VolumeDay=60, VolumeNight=50, ColorR=28, ColorG=26, ColorB=42)
     fill(m, 0, 0, 11, 9, FLOOR)
@@ -160,6 +214,34 @@ def house_room(name, respawn_map, respawn, back_to, npc0=True):
     m.write()
 
 
+# ---------------------------------------------------------------- the voids between times
+VOID, STARS, STONE, CLOCK = "t2040", "t2041", "t2042", "t2043"
+
+
+def void(name, seed, stones, clocks):
+    """The dark between times: stars, drifting clock faces and a few stepping stones
+    around the arrival tile (34, 23)."""
+    m = Map(name, 36, 25, Type="Inside", RespawnMap=name, RespawnX=34, RespawnY=23,
+            MusicDay="music_16", MusicNight="music_16", VolumeDay=70, VolumeNight=70, ColorR=12, ColorG=18, ColorB=50)
+    for y in range(25):
+        for x in range(36):
+            h = (x * 4111 + y * 7919 + seed * 577) % 53
+            m.set(x, y, STARS if h < 9 else VOID)
+    for (ax, ay), (bx, by) in zip(stones, stones[1:]):
+        for x in range(min(ax, bx), max(ax, bx) + 1):
+            for y in range(min(ay, by), max(ay, by) + 1):
+                m.set(x, y, STONE)
+    for x, y in clocks:
+        m.set(x, y, CLOCK)
+    m.write()
+
+
 if __name__ == "__main__":
     beginning()
     house_room("beginning_house1", "beginning", (15, 12), ("beginning", 15, 5))
+    ending()
+    house_room("ending_house1", "ending", (15, 15), ("ending", 15, 5))
+    void("empty", 1, [(34, 23), (34, 20), (28, 20), (28, 14), (20, 14), (20, 9), (12, 9), (12, 4), (5, 4)],
+         [(31, 17), (24, 11), (8, 13), (16, 19), (4, 21), (26, 4), (33, 6)])
+    void("empty2", 2, [(34, 23), (30, 23), (30, 18), (22, 18), (22, 12), (14, 12), (14, 6), (6, 6), (6, 2)],
+         [(33, 19), (26, 15), (10, 16), (18, 21), (3, 10), (28, 5), (18, 3)])

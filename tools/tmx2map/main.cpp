@@ -1,5 +1,6 @@
 // tmx2map --out DIR MAP.tmx...: converts Tiled maps into the game's scenes/maps/<name>.data.
 // tmx2map --sheet TILESET.tsx ATLAS.plist ATLAS.png OUT.png: draws the tileset picture Tiled shows.
+// tmx2map --preview MAP.data ATLAS.plist ATLAS.png OUT.png: draws a converted map whole.
 // A map with any fault is not written; every fault is reported with its file and line and
 // the run fails.
 
@@ -35,7 +36,8 @@ bool WriteAtomically(const std::string& path, const std::string& bytes)
 int Usage()
 {
     std::cerr << "usage: tmx2map --out DIR MAP.tmx...\n"
-                 "       tmx2map --sheet TILESET.tsx ATLAS.plist ATLAS.png OUT.png\n";
+                 "       tmx2map --sheet TILESET.tsx ATLAS.plist ATLAS.png OUT.png\n"
+                 "       tmx2map --preview MAP.data ATLAS.plist ATLAS.png OUT.png\n";
     return 2;
 }
 
@@ -48,6 +50,17 @@ int main(int argc, char** argv)
             return Usage();
         try {
             tmx2map::WriteSheet(tmx2map::ReadTileset(argv[2]), argv[3], argv[4], argv[5]);
+        } catch (const tmx2map::c_MapError& e) {
+            std::cerr << e.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (argc >= 2 && std::string(argv[1]) == "--preview") {
+        if (argc != 6)
+            return Usage();
+        try {
+            tmx2map::WritePreview(argv[2], argv[3], argv[4], argv[5]);
         } catch (const tmx2map::c_MapError& e) {
             std::cerr << e.what() << "\n";
             return 1;

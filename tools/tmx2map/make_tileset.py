@@ -67,6 +67,9 @@ TILES = [
     ("t2492", {"nomonster": 1}), ("t2493", B), ("t2494", {"nomonster": 1}), ("t2495", {"nomonster": 1}),
     ("t2499", W), ("t2500", W), ("t2399", W), ("t2400", W), ("t4008", W),
     # Tiles added after the first maps were drawn go below.
+    ("t1080", W), ("t1081", W), ("t1082", {"block": 8}), ("t1083", B),
+    ("t1090", B), ("t1091", B), ("t1092", W), ("t1093", W), ("t1094", W), ("t1095", B), ("t1096", B),
+    ("t1840", W), ("t1841", W),
 ]
 
 COLUMNS = 16
