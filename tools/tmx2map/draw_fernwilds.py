@@ -84,6 +84,41 @@ class Plan:
         if y > 0 and self.put(x, y, trunk, margin):
             self.m.set(x, y - 1, crown, "layer2")
 
+    def walkable(self, x, y):
+        b = BLOCK.get(self.m.get(x, y), 0)
+        return b == 0 or b >= 8
+
+    def open_ways(self, start, decoration, ground, alone=()):
+        """Clears decoration (trees, bushes, planters) off the cheapest way to every kept tile
+        that cannot be walked to from start; tiles in alone are meant to be out of reach."""
+        m = self.m
+        while True:
+            seen, todo = {start}, [start]
+            while todo:
+                x, y = todo.pop()
+                for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                    if 0 <= nx < m.width and 0 <= ny < m.height and (nx, ny) not in seen and self.walkable(nx, ny):
+                        seen.add((nx, ny))
+                        todo.append((nx, ny))
+            lost = [p for p in sorted(self.keep) if p not in seen and p not in alone]
+            if not lost:
+                return
+
+            def cost(x, y):
+                if self.walkable(x, y):
+                    return 1
+                return 6 if m.get(x, y) in decoration else 10 ** 6
+            way = route(m.width, m.height, cost, [lost[0], start])
+            cleared = False
+            for (x, y) in way:
+                if m.get(x, y) in decoration:
+                    m.set(x, y, ground)
+                    if y > 0:
+                        m.layer2[y - 1][x] = None
+                    cleared = True
+            if not cleared:
+                raise SystemExit(f"{m.name}: ({lost[0][0]}, {lost[0][1]}) cannot be reached")
+
     def check(self, arrivals=()):
         """Every kept tile walkable, every water spawn on its water: fails loudly otherwise."""
         bad = []
@@ -224,6 +259,7 @@ LOGWALL, HUTDOOR, THATCH, HUTFLOOR, HIDEBED, HUTHEARTH, CLAYPOT = (
 SAND, POND, STUMP, ROCK = "t1029", "t1020", "t1034", "t1033"
 ANCHOR, ROPE, LANDING, RAVINE = "t2490", "t2491", "t2492", "t2493"
 CRUSHER_BASE = "t2522"
+CLIFF, CLIFFTOP, MOUTH, FOOT, SIGNPOST, TIMESTONE = "t1090", "t1091", "t1092", "t1093", "t1083", "t1095"
 
 FERN_MUSIC = dict(MusicDay="music_2", MusicNight="music_3", VolumeDay=80, VolumeNight=60)
 CAVE_MUSIC = dict(MusicDay="music_12", MusicNight="music_12", VolumeDay=70, VolumeNight=70)
@@ -323,7 +359,7 @@ def rock_block(m, cells):
     """Rock outcrops and cliffs outdoors: cliff faces where open ground lies below."""
     cells = set(cells)
     for (x, y) in cells:
-        m.set(x, y, CFACE if (x, y + 1) not in cells else CROCK)
+        m.set(x, y, CLIFF if (x, y + 1) not in cells else CLIFFTOP)
 
 
 def hut(m, x0, y0, width, door_x):
@@ -387,8 +423,10 @@ def dinoland():
     m.transition(47, 46, "dinohut2", 5, 6)
 
     # the time stone back to the Chrono Lab's gate room
-    m.set(30, 41, "t1423")
+    m.set(30, 40, TIMESTONE)
+    m.set(30, 41, FOOT)
     m.transition(30, 41, "futurelab", 8, 2)
+    m.set(33, 40, SIGNPOST)
 
     # the ravine north of the camp; Orrin's grapple line spans it at column 52 (page 244)
     for y in (39, 40):
@@ -401,7 +439,7 @@ def dinoland():
     outcrop = [(x, y) for x in range(44, 51) for y in (29, 30)]
     rock_block(m, outcrop)
     solid |= set(outcrop)
-    m.condition(48, 30, CFLOOR, condition=33)
+    m.condition(48, 30, MOUTH, condition=33)
     m.transition(48, 30, "dinocave2", 2, 15, condition=33, TowardCave=True)
 
     # the north cliff: a ledge holds the star map; the grapple hook on the post (condition 22)
@@ -418,7 +456,7 @@ def dinoland():
     hill = [(x, y) for x in range(18, 23) for y in range(6, 11) if (x, y) != (20, 10)]
     rock_block(m, hill)
     m.set(20, 10, RUBBLE)
-    m.condition(20, 10, CFLOOR, condition=23)
+    m.condition(20, 10, MOUTH, condition=23)
     m.transition(20, 10, "dinocave1", 20, 2, condition=23)
     solid |= {(x, y) for x in range(17, 24) for y in range(5, 12)}
 
@@ -470,17 +508,29 @@ def dinoland():
                 continue
             edge = x < 2 or y < 2 or x > 87 or y > 77
             h = noise(x, y, 9)
+            grove = noise(x // 5, y // 5, 13) < 30
+            by_trail = any((x + dx, y + dy) in trail for dx in (-1, 0, 1) for dy in (-1, 0, 1))
             if edge:
                 if (x + y) % 2 == 0:
                     plan.tree(x, y, PALM, PALMTOP)
                 else:
                     plan.put(x, y, FERNBUSH)
+            elif by_trail:
+                continue
+            elif grove and (x * 3 + y * 5) % 4 == 0 and m.get(x, y - 1) != PALM and m.get(x - 1, y) != PALM:
+                plan.tree(x, y, PALM, PALMTOP)
+            elif grove and h < 30:
+                plan.put(x, y, FERNBUSH)
+            elif grove and h < 60:
+                m.set(x, y, FERNS)
             elif h < 6 and x % 2 == 0 and m.get(x, y - 2) != PALM and m.get(x, y - 1) != PALM:
                 plan.tree(x, y, PALM, PALMTOP, 1)
             elif h < 9:
                 plan.put(x, y, FERNBUSH, 1)
             elif h == 50:
                 plan.put(x, y, BOULDER, 1)
+    plan.open_ways((52, 41), {PALM, FERNBUSH, BOULDER}, GRASS,
+                   alone={(60, 10), (75, 31), (48, 31)} | {p for p in plan.keep if 73 <= p[0] <= 80 and 29 <= p[1] <= 33})
     for (x, y), npc in npcs.items():
         m.npc(x, y, npc)
     plan.check()
