@@ -273,7 +273,7 @@ def dinocave1():
     out to the north."""
     m = Map("dinocave1", 40, 40, id=1, Type="Inside", RespawnMap="dinocave1", RespawnX=23, RespawnY=20,
             ColorR=14, ColorG=12, ColorB=20, **CAVE_MUSIC)
-    fixed = [(24, 24), (23, 24), (23, 20), (24, 27), (25, 27), (23, 26), (20, 2), (8, 31), (11, 32), (11, 35)]
+    fixed = [(24, 24), (23, 24), (25, 24), (23, 20), (24, 27), (25, 27), (23, 26), (20, 2), (8, 31), (11, 32), (11, 35)]
     plan = Plan(m, fixed)
     c = Cave(m)
     c.room(23, 23, 6, 5)            # the central hall
@@ -379,7 +379,7 @@ def dinoland():
             fish="50:40:1 29:25:1", **FERN_RESPAWN, **FERN_MUSIC)
     npcs = {(35, 45): 8, (40, 44): 9, (30, 50): 10, (20, 20): 11, (60, 40): 37, (42, 48): 39, (50, 36): 40}
     arrivals = [(52, 41), (29, 41), (20, 11), (40, 41), (48, 31), (47, 47), (60, 13), (51, 32), (51, 33),
-                (52, 38), (60, 10), (19, 17), (71, 31)]
+                (52, 38), (60, 10), (19, 17), (71, 31), (53, 41), (28, 41)]
     plan = Plan(m, list(npcs) + arrivals)
     for y in range(80):
         for x in range(90):

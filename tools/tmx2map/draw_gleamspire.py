@@ -118,15 +118,15 @@ def futuretowncenter():
     for (x0, y0, x1, y1) in ((1, 20, 58, 21), (16, 2, 17, 36), (46, 2, 47, 42), (1, 42, 58, 42), (50, 35, 58, 36)):
         fill(m, x0, y0, x1, y1, STRIP)
     # towers
-    block(m, 3, 3, 9, 8, door=6)
-    block(m, 24, 7, 32, 10, door=28)         # Vendo's shop
+    block(m, 3, 3, 9, 8)
+    block(m, 24, 7, 32, 10)         # Vendo's shop
     block(m, 36, 6, 44, 10)
-    block(m, 34, 13, 41, 17, door=38)        # Officer Vale's post
-    block(m, 3, 12, 10, 17, door=7)
+    block(m, 34, 13, 41, 17)        # Officer Vale's post
+    block(m, 3, 12, 10, 17)
     block(m, 20, 13, 26, 17)
     block(m, 50, 5, 57, 9)
-    block(m, 17, 30, 25, 34, door=21)        # Chef Bao's kitchen
-    block(m, 32, 28, 40, 32, door=36)
+    block(m, 17, 30, 25, 34)        # Chef Bao's kitchen
+    block(m, 32, 28, 40, 32)
     block(m, 49, 23, 56, 29)
     block(m, 52, 14, 59, 19, door=58)        # the residence tower
     m.transition(58, 19, "futuretownresidence", 3, 8)
@@ -165,8 +165,8 @@ def futurelab():
     middle, the gate room with its three time gates in the north."""
     m = Map("futurelab", 32, 34, id=11, Type="Inside", ColorR=16, ColorG=18, ColorB=30, **RESPAWN, **MUSIC)
     npcs = {(10, 8): 2, (20, 20): 6, (28, 28): 34, (4, 20): 35}
-    arrivals = [(16, 32), (29, 31), (8, 2), (16, 2), (24, 2), (15, 7), (16, 7), (16, 21), (17, 21), (6, 14),
-                (26, 14), (16, 31)]
+    arrivals = [(16, 32), (29, 31), (8, 2), (16, 2), (24, 2), (15, 7), (16, 7), (15, 21), (16, 21), (6, 14),
+                (26, 14), (16, 31), (15, 22), (16, 22), (15, 7), (16, 7)]
     plan = Plan(m, list(npcs) + arrivals)
     fill(m, 0, 0, 31, 33, FLOOR)
     fill(m, 0, 0, 31, 0, TOP)
@@ -186,11 +186,15 @@ def futurelab():
         m.transition(x, 1, target, lead[0], lead[1], condition=cond)
         m.set(x, 3, STRIP)
     # wall between the gate room and the labs (row 7) and between the labs and the hall (row 21)
-    for row, gaps in ((6, (15, 16)), (21, (16, 17))):
+    for row, gaps in ((6, (15, 16)), (21, (15, 16))):
         for x in range(1, 31):
             if x not in gaps:
                 m.set(x, row, TOP)
     fill(m, 15, 7, 16, 20, STRIP)
+    for row in (7, 22):     # the walls' fronts under their tops
+        for x in range(1, 31):
+            if x not in (15, 16) and m.get(x, row) == FLOOR:
+                plan.put(x, row, WINDOW if x % 5 == 2 else FACE)
     # the labs: benches, consoles, two side rooms
     fill(m, 12, 8, 12, 20, TOP)
     fill(m, 21, 8, 21, 20, TOP)
@@ -206,7 +210,7 @@ def futurelab():
             plan.put(x, y, CONSOLE)
     plan.put(1, 14, PLANTER)
     # the entrance hall and the registration pad
-    fill(m, 16, 22, 17, 32, STRIP)
+    fill(m, 15, 22, 16, 32, STRIP)
     m.set(29, 31, PAD)
     m.transition(29, 31, "futuretowncenter", 52, 39)
     for (x, y) in ((3, 24), (4, 24), (8, 24), (9, 24), (24, 24), (25, 24), (3, 30), (10, 30)):
