@@ -136,7 +136,12 @@ def futuretowncenter():
         for x in range(1, 59):
             if x not in (10, 11, 16, 17, 29, 30, 46, 47):
                 m.set(x, y, CANAL)
+    # the fountain pool in the middle of the plaza, ringed with planters
+    fill(m, 25, 23, 32, 28, STRIP)
+    fill(m, 26, 24, 31, 27, CANAL)
     m.shores(CANAL, CANALBANKS)
+    for (x, y) in ((25, 23), (32, 23), (25, 28), (32, 28)):
+        plan.put(x, y, PLANTER)
     # the transit pad down to the sewer; it works once the lab registered the player (condition 21)
     m.set(53, 40, PAD)
     m.transition(53, 40, "sewer", 10, 20, condition=21)
