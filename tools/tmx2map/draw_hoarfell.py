@@ -194,6 +194,9 @@ def icekingdom():
     m.set(52, 50, PAD)
     m.set(51, 49, TIMESTONE_SNOW)
     m.set(53, 49, TIMESTONE_SNOW)
+    # between the stones, the way back to the Chrono Lab's gate room
+    m.set(52, 49, PAD)
+    m.transition(52, 49, "futurelab", 24, 2)
     m.set(41, 28, SIGNPOST)
     m.set(13, 28, SIGNPOST)
 

@@ -419,7 +419,7 @@ def medievalland():
 
     # the time stone and the landing of the travellers' orb
     m.set(45, 43, PAD)
-    m.transition(45, 43, "futurelab", 16, 6)
+    m.transition(45, 43, "futurelab", 16, 2)
     for x, y in ((44, 43), (46, 43)):
         m.set(x, y, TIMESTONE)
     m.set(31, 30, SIGNPOST)
