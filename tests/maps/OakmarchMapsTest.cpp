@@ -112,7 +112,7 @@ TEST(OakmarchMaps, JoinsLeadWhereTheWorldSays)
     } const joins[] = {
         {"medievalland", 30, 1, "medievalcastle", 15, 22, false}, {"medievalland", 59, 25, "medievalmine", 1, 15, true},
         {"medievalland", 5, 12, "woodenhouse1", 6, 10, false},    {"medievalland", 30, 48, "ship", 8, 15, false},
-        {"medievalland", 45, 43, "futurelab", 16, 6, false},      {"medievalcastle", 15, 23, "medievalland", 30, 2, false},
+        {"medievalland", 45, 43, "futurelab", 16, 2, false},      {"medievalcastle", 15, 23, "medievalland", 30, 2, false},
         {"medievalmine", 0, 15, "medievalland", 58, 25, false},   {"woodenhouse1", 6, 11, "medievalland", 5, 13, false},
         {"ship", 9, 15, "medievalland", 30, 47, false},
     };
