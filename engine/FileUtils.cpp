@@ -32,6 +32,12 @@ FileUtils* FileUtils::getInstance() {
   return &instance;
 }
 
+// GCC 12 at -O3 reports a string concatenation here as an overlapping copy, which it is
+// not (a known false alarm of that compiler).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 FileUtils::FileUtils() {
   m_resourceRoot = withSlash(executableDir() + "/data");
   std::string base;
@@ -44,6 +50,9 @@ FileUtils::FileUtils() {
   }
   m_writablePath = withSlash(base + "/quillmoor");
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void FileUtils::setResourceRoot(const std::string& dir) { m_resourceRoot = withSlash(dir); }
 

@@ -2,6 +2,7 @@
 // frame loop with the first scene. The game's own developer options:
 //   --check-data         check every data file and exit (non-zero when anything is wrong)
 //   --scene test         the engine's test scene instead of the game
+//   --scene hud          the HUD over a plain ground
 //   --preview-map NAME [--at X,Y]   draw one map around a tile (or its centre)
 #include <cstdio>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "content/DataCheck.h"
 #include "engine/Application.h"
 #include "engine/FileUtils.h"
+#include "hud/HudPreview.h"
 #include "world/MapPreview.h"
 
 namespace {
@@ -52,8 +54,8 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
       game.checkData = true;
     } else if (Is(a, "--scene")) {
       if (!TakeValue(arguments, i, "--scene", game.scene, error)) return false;
-      if (game.scene != "test") {
-        error = "unknown scene '" + game.scene + "' (known: test)";
+      if (game.scene != "test" && game.scene != "hud") {
+        error = "unknown scene '" + game.scene + "' (known: test, hud)";
         return false;
       }
     } else if (Is(a, "--preview-map")) {
@@ -97,6 +99,7 @@ int main(int argc, char** argv) {
     std::fputs("Developer options:\n"
                "  --check-data        check every data file, report what is wrong and exit\n"
                "  --scene test        show the engine's test scene instead of the game\n"
+               "  --scene hud         show the HUD over a plain ground\n"
                "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n",
                stdout);
     return 0;
@@ -123,6 +126,8 @@ int main(int argc, char** argv) {
     application.createFirstScene = [game] {
       return CreateMapPreviewScene(game.previewMap.c_str(), game.hasAt, game.atX, game.atY);
     };
+  } else if (game.scene == "hud") {
+    application.createFirstScene = [] { return CreateHudPreviewScene(); };
   } else if (game.scene == "test") {
     application.createFirstScene = [] { return static_cast<engine::Scene*>(c_TestScene::create()); };
   } else {

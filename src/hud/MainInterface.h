@@ -1,0 +1,107 @@
+#pragma once
+// The in-game overlay above the map: hearts, teeth and gold, the clock with the sun or
+// the moon, the candle or lantern gauge in caves, the food button and the action button
+// with their counts, the movement control, the inventory buttons with their "new"
+// marks, the quest, treasure-map and teleport buttons, the video button, the fading
+// explanation box and the flying award icon. Built from the layout "interface".
+
+#include <functional>
+#include <string>
+
+#include "interface/Interface.h"
+
+// What the HUD asks of the map, the player, the gameplay scene and the video service,
+// which may not exist. An empty function answers as noted.
+struct s_HudSeams {
+  std::function<bool()> IsCaveMap;          // the live map's type is Cave (empty: false)
+  std::function<bool()> HasMinimap;         // the live map has a minimap (empty: true)
+  std::function<bool()> IsPaused;           // the gameplay scene is paused (empty: the scene stack's word)
+  std::function<bool()> VideosAllowed;      // the gameplay scene allows videos (empty: false)
+  std::function<bool()> VideoAvailable;     // a rewarded video is ready (empty: false)
+  std::function<float()> ReviveDelay;       // seconds until a revive is offered again (empty: 0)
+  std::function<void()> SetDarkDeath;       // the player dies of darkness (empty: nothing)
+  std::function<void(bool dark)> PlayerDied;  // the player dies now (empty: nothing)
+  std::function<void(int tutorial)> CheckTutorial;  // offers a tutorial page (empty: nothing)
+  std::function<bool()> TouchMoving;        // the player walks by touch now (empty: false)
+};
+
+class c_MainInterface : public c_Interface {
+ public:
+  static constexpr int kHearts = 15;
+  static constexpr int kFoodSlots = 9;
+  static constexpr int kSeedSlots = 6;
+
+  explicit c_MainInterface(const char* name = "interface");
+  ~c_MainInterface() override;
+
+  bool init(int value, bool activate) override;
+  // The HUD's own set-up on a layout already built (init calls it).
+  void Arrange();
+  void update(float dt) override;
+
+  void UpdateHeart();
+  void SetExplanation(const char* text);
+  void SetMapButton();
+  void SetCandle(float dt);
+  void UpdateMaps();
+  void ShowQuestCompleted();
+  void ShowItems();
+  void SetFood(bool potionAllowed);
+  void Eat(int kind);
+  void SetMiniMapIcon(const char* picture);
+  void SetBeep(float period);
+  void ShowDiamondReward(int kind);
+  // The recipe-learned mark grows for half a second.
+  void ShowExclamation();
+
+  // The clock text and the sky picture of a time of day (seconds).
+  static std::string ClockText(unsigned seconds);
+  static bool IsNight(unsigned seconds);
+  // Lines a message takes in the explanation box: the label's own count, or for the
+  // languages counted by characters the character count per line.
+  static int ExplanationLines(const char* text, int labelLines);
+
+  static inline s_HudSeams Seams;
+
+  float m_ExplanationTimer = 0;
+  float m_ExclamationTimer = 0;
+  float m_EatCooldown = 0;
+  float m_FoodHoldTime = 0;
+  float m_HeartOpacity = 1.0f;
+  float m_HeartStep = -0.02f;
+  c_Sprite* m_AwardIcon = nullptr;
+  float m_AwardTimer = 0;
+  int m_AwardKind = -1;
+  float m_NewAdTimer = 0;
+  float m_MoveCentreX = 0, m_MoveCentreY = 0;
+  float m_KnobX = 0, m_KnobY = 0;
+  float m_MoveFactor = 1;
+  int m_FoodSlots[kFoodSlots];
+  int m_SeedSlots[kSeedSlots];
+
+ private:
+  struct s_Elements;
+  void FindElements();
+  bool Paused() const;
+  void UpdateClock();
+  void UpdateVideoButton(float dt);
+  void UpdateCoins();
+  void UpdateExplanation(float dt);
+  void UpdateExclamation(float dt);
+  void UpdateEatCooldown(float dt);
+  void UpdateNewMarks();
+  void UpdateAward(float dt);
+  void UpdateKnob();
+  void SetAmountLabel(c_InterfaceLabel* label, int count, int* shown);
+
+  s_Elements* m_Elements = nullptr;
+  int m_LastHp = -1000000;
+  int m_LastClockMinutes = -1;
+  int m_LastTooth = -1000000, m_LastGold = -1000000;
+  int m_LastFoodCount = -1000000, m_LastActionCount = -1000000;
+  bool m_VideoWasActive = false;
+  // The HUD the progress record's hooks point at.
+  static inline c_MainInterface* s_HooksOwner = nullptr;
+};
+
+extern c_MainInterface* g_MainInterface;

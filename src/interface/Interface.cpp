@@ -1,0 +1,408 @@
+#include "interface/Interface.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/Input.h"
+#include "app/Localization.h"
+#include "app/Quillmoor.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "save/UserData.h"
+
+namespace {
+
+bool Equal(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+
+int IntAttribute(const xml_node* node, const char* name) {
+  int value = 0;
+  Attribute(node, name, &value);
+  return value;
+}
+
+float RealAttribute(const xml_node* node, const char* name) {
+  double value = 0;
+  Attribute(node, name, &value);
+  return static_cast<float>(value);
+}
+
+const char* ElementName(const xml_node* element) {
+  const char* name = Attribute(element, "name");
+  return name ? name : "(unnamed)";
+}
+
+// A reference attribute ("posxrelative", "posyrelative"); its absence is reported and
+// reads as the centre, like any value that is neither edge.
+const char* Reference(const xml_node* element, const char* attribute, const char* file, const char* what,
+                      int index) {
+  const char* value = Attribute(element, attribute);
+  if (!value) {
+    engine::logError("%s: %s %d \"%s\" has no \"%s\"; it is centred", file, what, index, ElementName(element),
+                     attribute);
+  }
+  return value;
+}
+
+uint8_t Channel(const xml_node* element, const char* name) {
+  const int value = IntAttribute(element, name);
+  return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+bool ChallengeMode() { return g_UserData && g_UserData->ChallengeMode != 0; }
+
+}  // namespace
+
+// Where an element goes: the layer itself, or a clipping area drawn at the display scale.
+struct c_Interface::s_Container {
+  engine::Node* node = nullptr;
+  c_ClippingNode* clipper = nullptr;
+  float width = 0, height = 0;
+  int clipperX = 0, clipperY = 0;
+};
+
+c_Interface::c_Interface(const char* name) : c_Scene(name) {}
+
+c_Interface::~c_Interface() = default;
+
+bool c_Interface::init(int, bool) {
+  const std::string path = "scenes/" + getName() + ".data";
+  c_DataFile file(path.c_str());
+  BuildLayout(file.Root(), path.c_str());
+  return true;
+}
+
+void c_Interface::LoadPage(int) {}
+
+void c_Interface::BuildLayout(xml_node* root, const char* file) {
+  if (!file) file = "(layout)";
+  if (!root) {
+    setContentSize(engine::Director::getInstance()->getWinSize());
+    engine::Node::init();
+  } else {
+    c_Scene::Init(root);
+    if (xml_node* buttons = root->first_node("buttons")) {
+      int index = 0;
+      for (xml_node* element = buttons->first_node(); element; element = element->next_sibling(), ++index) {
+        if (Equal(element->name(), "button")) {
+          AddButton(element, file, index);
+        } else if (Equal(element->name(), "text")) {
+          AddText(element, file, index, false);
+        } else if (Equal(element->name(), "clipper")) {
+          AddClipper(element, file, index);
+        }
+      }
+    }
+    if (xml_node* texts = root->first_node("texts")) {
+      int index = 0;
+      for (xml_node* element = texts->first_node(); element; element = element->next_sibling(), ++index) {
+        AddText(element, file, index, true);
+      }
+    }
+  }
+  m_Blinking = false;
+  m_SelectedEntry = -1;
+}
+
+c_Interface::s_Container c_Interface::ContainerFor(const xml_node* element, const char* file, const char* what,
+                                                   int index) {
+  s_Container container;
+  container.node = this;
+  container.width = getContentSize().width;
+  container.height = getContentSize().height;
+  const char* parent = Attribute(element, "parent");
+  if (!parent) return container;
+  c_ClippingNode* clipper = FindClipping(parent);
+  if (!clipper) {
+    engine::logError("%s: %s %d \"%s\" names the clipping area \"%s\", which is not defined before it; it is placed "
+                     "on the layer",
+                     file, what, index, ElementName(element), parent);
+    return container;
+  }
+  container.node = clipper;
+  container.clipper = clipper;
+  container.width = clipper->getContentSize().width;
+  container.height = clipper->getContentSize().height;
+  // The area's top-left corner on the screen, top-down.
+  const float scale = clipper->getScale();
+  container.clipperX = static_cast<int>(clipper->getPositionX() - clipper->getAnchorPoint().x * container.width * scale);
+  container.clipperY =
+      static_cast<int>(clipper->getPositionY() - (1.0f - clipper->getAnchorPoint().y) * container.height * scale);
+  return container;
+}
+
+void c_Interface::AddButton(const xml_node* element, const char* file, int index) {
+  const s_Container container = ContainerFor(element, file, "button", index);
+  const float s = container.clipper ? 1.0f : static_cast<float>(g_GlobalScaling);
+  const float visibleWidth = static_cast<float>(GetVisibleWidth());
+  const float visibleHeight = static_cast<float>(GetVisibleHeight());
+  const char* xReference = Reference(element, "posxrelative", file, "button", index);
+  const char* yReference = Reference(element, "posyrelative", file, "button", index);
+  const float posx = static_cast<float>(IntAttribute(element, "posx"));
+  const float posy = static_cast<float>(IntAttribute(element, "posy"));
+  const int transparent = IntAttribute(element, "transparent");
+  const bool fullWidth = Attribute(element, "fullwidth") != nullptr;
+  const bool fullHeight = Attribute(element, "fullheight") != nullptr;
+  const bool tiled = Attribute(element, "fullwidthtiled") != nullptr;
+
+  int copies = 1;
+  float step = 0;
+  for (int k = 0; k < copies; ++k) {
+    auto* touch = new c_InterfaceTouch(Attribute(element, "name"), Attribute(element, "action"),
+                                       IntAttribute(element, "Parameter1"), IntAttribute(element, "Parameter2"),
+                                       Attribute(element, "ParameterSring"), Attribute(element, "Tooltip"), this,
+                                       Attribute(element, "resource"), 1.0f, true);
+    touch->autorelease();
+    const engine::Size image = touch->getContentSize();
+    if (k == 0 && tiled) {
+      // Copies stand side by side, one drawn width apart, until the screen is covered.
+      step = image.width * s;
+      if (step >= 1) {
+        copies = static_cast<int>(visibleWidth / step) + 1;
+      } else {
+        engine::logError("%s: button %d \"%s\" repeats across the screen but its image has no width", file, index,
+                         ElementName(element));
+      }
+    }
+    touch->setScale(s);
+    touch->SetOpacity(static_cast<float>(100 - transparent) / 100.0f);
+    float x, y;
+    if (Equal(xReference, "left")) {
+      x = static_cast<float>(k) * step + posx * s;
+    } else if (Equal(xReference, "right")) {
+      x = container.width - posx * s;
+    } else {
+      touch->setAnchorPoint(engine::Vec2(0.5f, touch->getAnchorPoint().y));
+      x = posx * s + container.width / 2;
+    }
+    if (Equal(yReference, "top")) {
+      y = posy * s;
+    } else if (Equal(yReference, "bottom")) {
+      y = container.height - posy * s;
+    } else {
+      touch->setAnchorPoint(engine::Vec2(touch->getAnchorPoint().x, 0.5f));
+      y = posy * s + container.height / 2;
+    }
+    if (fullWidth && image.width > 0) touch->setScaleX(visibleWidth / image.width);
+    if (fullHeight && image.height > 0) touch->setScaleY(visibleHeight / image.height);
+    touch->m_ClipperX = container.clipperX;
+    touch->m_ClipperY = container.clipperY;
+    container.node->addChild(touch);
+    touch->setPosition(x, y);
+    m_Touches.push_back(touch);
+  }
+}
+
+c_InterfaceLabel* c_Interface::AddText(const xml_node* element, const char* file, int index, bool screenRelative) {
+  const char* what = screenRelative ? "screen text" : "text";
+  const s_Container container = ContainerFor(element, file, what, index);
+  const float scaling = static_cast<float>(g_GlobalScaling);
+  const float s = (container.clipper && !screenRelative) ? 1.0f : scaling;
+  const float width = screenRelative ? static_cast<float>(GetVisibleWidth()) : container.width;
+  const float height = screenRelative ? static_cast<float>(GetVisibleHeight()) : container.height;
+
+  auto* label = new c_InterfaceLabel(Attribute(element, "name"), Attribute(element, "tooltip") != nullptr);
+  label->autorelease();
+  label->setScale(s);
+  label->SetFont(Attribute(element, "font"));
+  m_Labels.push_back(label);
+  label->setWidth(RealAttribute(element, "width"));
+
+  const char* align = Attribute(element, "align");
+  if (!align) engine::logError("%s: %s %d \"%s\" has no \"align\"", file, what, index, ElementName(element));
+  engine::TextHAlignment alignment = label->getHorizontalAlignment();
+  if (Equal(align, "left")) alignment = engine::TextHAlignment::LEFT;
+  if (Equal(align, "right")) alignment = engine::TextHAlignment::RIGHT;
+  if (Equal(align, "center")) alignment = engine::TextHAlignment::CENTER;
+  label->setAlignment(alignment, engine::TextVAlignment::TOP);
+
+  const char* xReference = Reference(element, "posxrelative", file, what, index);
+  const char* yReference = Reference(element, "posyrelative", file, what, index);
+  const float px = RealAttribute(element, "x");
+  const float py = RealAttribute(element, "y");
+  float x, y;
+  if (Equal(xReference, "left")) {
+    x = px * s;
+  } else if (Equal(xReference, "right")) {
+    x = width - px * s;
+  } else {
+    label->setAnchorPoint(engine::Vec2(0.5f, label->getAnchorPoint().y));
+    x = width / 2 + px * s;
+  }
+  if (Equal(yReference, "top")) {
+    y = py * s;
+  } else if (Equal(yReference, "bottom")) {
+    y = height - py * s;
+  } else {
+    label->setAnchorPoint(engine::Vec2(label->getAnchorPoint().x, 0.5f));
+    y = height / 2 + py * s;
+  }
+
+  const char* key = Attribute(element, "label");
+  if (!key) {
+    engine::logError("%s: %s %d \"%s\" has no \"label\"; it stays empty", file, what, index, ElementName(element));
+  } else {
+    const char* text = g_Localization ? g_Localization->GetString(key) : nullptr;
+    label->setString(text ? text : key);
+  }
+  engine::Color3B colour(Channel(element, "colorR"), Channel(element, "colorG"), Channel(element, "colorB"));
+  // Challenge mode turns the game's brown text to a dark red.
+  if (ChallengeMode() && colour.r == 51 && colour.g == 27 && colour.b == 0) colour = engine::Color3B(135, 9, 30);
+  label->setColor(colour);
+  label->setOpacity(Channel(element, "colorA"));
+
+  container.node->addChild(label);
+  if (screenRelative && container.clipper) {
+    // Screen positions inside a clipping area: measured from the area's corner, in the
+    // area's own (scaled) units, so the text lands where the layout says on screen.
+    const float areaScale = container.clipper->getScale() > 0 ? container.clipper->getScale() : 1.0f;
+    label->setScale(s / areaScale);
+    x = (x - static_cast<float>(container.clipperX)) / areaScale;
+    y = (y - static_cast<float>(container.clipperY)) / areaScale;
+  }
+  label->setPosition(x, y);
+  return label;
+}
+
+void c_Interface::AddClipper(const xml_node* element, const char* file, int index) {
+  const float scaling = static_cast<float>(g_GlobalScaling);
+  auto* stencil = new c_Sprite(Attribute(element, "resource"), 1.0f, true);
+  stencil->autorelease();
+  stencil->setGlobalZOrder(3);
+  // The stencil covers the area's own box.
+  stencil->setAnchorPoint(engine::Vec2(0, 0));
+  stencil->setPosition(0, 0);
+  c_ClippingNode* clipper = c_ClippingNode::create(stencil);
+  if (!clipper) return;
+  const engine::Size size = stencil->getContentSize();
+  if (size.width <= 0 || size.height <= 0) {
+    engine::logError("%s: clipper %d \"%s\" has no stencil picture; nothing placed in it will show", file, index,
+                     ElementName(element));
+  }
+  clipper->setContentSize(size);
+  clipper->setAnchorPoint(engine::Vec2(0, 1));
+  clipper->setGlobalZOrder(3);
+  clipper->setScale(scaling);
+  if (const char* name = Attribute(element, "name")) clipper->setName(name);
+  const float visibleWidth = static_cast<float>(GetVisibleWidth());
+  const float visibleHeight = static_cast<float>(GetVisibleHeight());
+  const char* xReference = Reference(element, "posxrelative", file, "clipper", index);
+  const char* yReference = Reference(element, "posyrelative", file, "clipper", index);
+  const float posx = static_cast<float>(IntAttribute(element, "posx"));
+  const float posy = static_cast<float>(IntAttribute(element, "posy"));
+  float x, y;
+  if (Equal(xReference, "left")) {
+    x = posx * scaling;
+  } else if (Equal(xReference, "right")) {
+    x = visibleWidth - posx * scaling;
+  } else {
+    clipper->setAnchorPoint(engine::Vec2(0.5f, clipper->getAnchorPoint().y));
+    x = posx * scaling + visibleWidth / 2;
+  }
+  if (Equal(yReference, "top")) {
+    y = posy * scaling;
+  } else if (Equal(yReference, "bottom")) {
+    y = visibleHeight - posy * scaling;
+  } else {
+    clipper->setAnchorPoint(engine::Vec2(clipper->getAnchorPoint().x, 0.5f));
+    y = posy * scaling + visibleHeight / 2;
+  }
+  addChild(clipper);
+  clipper->setPosition(x, y);
+  m_Clippers.push_back(clipper);
+}
+
+c_InterfaceLabel* c_Interface::FindLabel(const char* name) const {
+  if (!name) return nullptr;
+  for (c_InterfaceLabel* label : m_Labels) {
+    if (label->getParent() == this && label->getName() == name) return label;
+  }
+  for (c_ClippingNode* clipper : m_Clippers) {
+    for (c_InterfaceLabel* label : m_Labels) {
+      if (label->getParent() == clipper && label->getName() == name) return label;
+    }
+  }
+  return nullptr;
+}
+
+c_InterfaceTouch* c_Interface::FindButton(const char* name) const {
+  if (!name) return nullptr;
+  for (c_InterfaceTouch* touch : m_Touches) {
+    if (touch->getParent() == this && touch->getName() == name) return touch;
+  }
+  for (c_ClippingNode* clipper : m_Clippers) {
+    for (c_InterfaceTouch* touch : m_Touches) {
+      if (touch->getParent() == clipper && touch->getName() == name) return touch;
+    }
+  }
+  return nullptr;
+}
+
+c_ClippingNode* c_Interface::FindClipping(const char* name) const {
+  if (!name) return nullptr;
+  for (c_ClippingNode* clipper : m_Clippers) {
+    if (clipper->getParent() == this && clipper->getName() == name) return clipper;
+  }
+  return nullptr;
+}
+
+void c_Interface::HideInterface() { setVisible(false); }
+
+void c_Interface::ShowInterface() { setVisible(true); }
+
+void c_Interface::SetAnimation(bool on, bool reset, bool show) {
+  c_InterfaceTouch* spot = FindButton("action_spot_0");
+  if (spot) spot->setVisible(false);
+  if (on && !m_Blinking) m_BlinkStep = 0.02f;
+  if (spot) {
+    if (show) {
+      spot->setVisible(true);
+      if (!m_Blinking) spot->SetOpacity(0);
+    }
+    if (reset && !m_Blinking) spot->SetOpacity(0);
+  }
+  m_Blinking = on;
+}
+
+void c_Interface::ProcessTouches(float dt) {
+  if (g_TouchProcessed || !g_Input) return;
+  for (int slot = 0; slot < c_Input::kSlots; ++slot) {
+    if (!Seams.TransitionRunning || !Seams.TransitionRunning()) {
+      const unsigned x = static_cast<unsigned>(g_Input->TouchX[slot] < 0 ? 0 : g_Input->TouchX[slot]);
+      const unsigned y = static_cast<unsigned>(g_Input->TouchY[slot] < 0 ? 0 : g_Input->TouchY[slot]);
+      // A handler may rebuild the layer's lists: walk a copy.
+      const std::vector<c_InterfaceTouch*> touches = m_Touches;
+      for (c_InterfaceTouch* touch : touches) {
+        if (touch->CheckforTouch(x, y, slot, dt)) {
+          g_TouchProcessed = true;
+          break;
+        }
+      }
+    }
+    g_Input->Reset(slot);
+  }
+}
+
+void c_Interface::ProcessTooltips() {
+  if (Seams.TransitionRunning && Seams.TransitionRunning()) return;
+  // Without input nothing is held: every tooltip is hidden.
+  const int touchX = g_Input ? g_Input->TouchX[0] : 0, touchY = g_Input ? g_Input->TouchY[0] : 0;
+  const unsigned x = static_cast<unsigned>(touchX < 0 ? 0 : touchX);
+  const unsigned y = static_cast<unsigned>(touchY < 0 ? 0 : touchY);
+  for (c_InterfaceTouch* touch : m_Touches) touch->CheckforTooltip(x, y);
+}
+
+void c_Interface::update(float dt) {
+  if (Seams.ClearPlayerTouchMove) Seams.ClearPlayerTouchMove();
+  if (!m_Active) return;
+  ProcessTouches(dt);
+  ProcessTooltips();
+  if (m_Blinking) {
+    if (c_InterfaceTouch* spot = FindButton("action_spot_0")) {
+      const float opacity = spot->GetOpacity() + m_BlinkStep;
+      spot->SetOpacity(opacity);
+      if (opacity <= 0.03f) m_BlinkStep = 0.02f;
+      if (opacity >= 0.5f) m_BlinkStep = -0.02f;
+    }
+  }
+  c_Scene::update(dt);
+}

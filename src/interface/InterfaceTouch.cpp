@@ -1,0 +1,110 @@
+#include "interface/InterfaceTouch.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "app/Input.h"
+#include "app/SceneManager.h"
+#include "app/Sound.h"
+#include "interface/Interface.h"
+#include "interface/InterfaceLabel.h"
+
+namespace {
+
+std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
+  static std::unordered_map<std::string, c_TouchActions::s_Entry> table = [] {
+    std::unordered_map<std::string, c_TouchActions::s_Entry> built;
+    // A button that only shields what lies under it.
+    built["donothing"] = {nullptr, [](const s_TouchEvent& event) {
+                            c_TouchActions::ResetSlot(event.Slot);
+                            return true;
+                          }};
+    return built;
+  }();
+  return table;
+}
+
+bool MenuOpen() { return g_SceneManager && g_SceneManager->GetMenuCount() > 0; }
+
+}  // namespace
+
+void c_TouchActions::Register(const char* name, t_Handler held, t_Handler release) {
+  if (!name) return;
+  ActionTable()[name] = {std::move(held), std::move(release)};
+}
+
+void c_TouchActions::Unregister(const char* name) {
+  if (name) ActionTable().erase(name);
+}
+
+const c_TouchActions::s_Entry* c_TouchActions::Find(const char* name) {
+  if (!name) return nullptr;
+  auto& table = ActionTable();
+  auto found = table.find(name);
+  return found == table.end() ? nullptr : &found->second;
+}
+
+void c_TouchActions::ResetSlot(int slot) {
+  if (g_Input) g_Input->Reset(slot);
+}
+
+void c_TouchActions::Click() {
+  if (g_Sound) g_Sound->playSound("sound_menu_click", 100);
+}
+
+c_InterfaceTouch::c_InterfaceTouch(const char* name, const char* action, int parameter1, int parameter2,
+                                   const char* parameterString, const char* tooltip, c_Interface* layer,
+                                   const char* resource, float duration, bool loop)
+    : c_Sprite(resource, duration, loop), Parameter1(parameter1), Parameter2(parameter2), m_Layer(layer) {
+  if (name) setName(name);
+  if (action) {
+    m_Action = action;
+    m_HasAction = true;
+  }
+  if (parameterString) {
+    m_ParameterString = parameterString;
+    m_HasParameterString = true;
+  }
+  if (tooltip) {
+    m_TooltipName = tooltip;
+    m_HasTooltip = true;
+  }
+  setGlobalZOrder(3);
+}
+
+c_InterfaceTouch::~c_InterfaceTouch() {
+  if (m_ExtraNode) m_ExtraNode->release();
+}
+
+bool c_InterfaceTouch::HitTest(int x, int y) const {
+  engine::Vec2 point(static_cast<float>(x), static_cast<float>(y));
+  // Inside a clipping area the box is in the area's own (scaled) space.
+  if (m_parent && m_parent != m_Layer) point = m_parent->convertToNodeSpace(point);
+  const engine::Rect box = getBoundingBox();
+  return point.x >= box.origin.x && point.x <= box.origin.x + box.size.width && point.y >= box.origin.y &&
+         point.y <= box.origin.y + box.size.height;
+}
+
+void c_InterfaceTouch::CheckforTooltip(unsigned x, unsigned y) {
+  if (!m_HasTooltip || !m_Layer) return;
+  const bool show = isVisible() && g_Input && g_Input->TouchDown[0] && !MenuOpen() &&
+                    HitTest(static_cast<int>(x), static_cast<int>(y));
+  if (c_InterfaceLabel* label = m_Layer->FindLabel(m_TooltipName.c_str())) label->setVisible(show);
+  const std::string picture = m_TooltipName + "_tooltip";
+  if (c_InterfaceTouch* button = m_Layer->FindButton(picture.c_str())) button->setVisible(show);
+}
+
+bool c_InterfaceTouch::CheckforTouch(unsigned x, unsigned y, int slot, float dt) {
+  if (slot < 0 || slot >= c_Input::kSlots || !g_Input) return false;
+  if (!isVisible() || (m_parent && !m_parent->isVisible())) return false;
+  if (!HitTest(static_cast<int>(x), static_cast<int>(y))) return false;
+  const c_TouchActions::s_Entry* entry = c_TouchActions::Find(GetAction());
+  if (!entry) return false;
+  const s_TouchEvent event{this, x, y, slot, dt};
+  if (g_Input->TouchDown[slot]) {
+    if (entry->Held) entry->Held(event);
+    return true;
+  }
+  if (g_Input->PrevTouchDown[slot]) return entry->Release ? entry->Release(event) : false;
+  return false;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// A button or picture of an interface layer: a sprite that may carry an action (what a
+// tap does), two number arguments and a text argument, and the name of a tooltip label
+// shown while it is held.
+
+#include <functional>
+#include <string>
+
+#include "app/Sprite.h"
+
+class c_Interface;
+class c_InterfaceTouch;
+
+// What a touch gives an action handler.
+struct s_TouchEvent {
+  c_InterfaceTouch* Button = nullptr;
+  unsigned X = 0, Y = 0;  // the slot's position, screen pixels from the bottom left
+  int Slot = 0;
+  float Dt = 0;
+};
+
+// The table of touch actions, by name. A held handler runs every frame while the finger
+// is down on the button; a release handler runs on the frame the finger lifts, and its
+// result says whether the button took the touch. A button whose action has no entry
+// takes no touch at all, so screens can be laid out before their actions exist.
+class c_TouchActions {
+ public:
+  using t_Handler = std::function<bool(const s_TouchEvent&)>;
+
+  struct s_Entry {
+    t_Handler Held;     // may be empty: holding still takes the touch
+    t_Handler Release;  // may be empty: the release is not handled
+  };
+
+  // Adds or replaces the entry of `name`.
+  static void Register(const char* name, t_Handler held, t_Handler release);
+  static void Unregister(const char* name);
+  // The entry of `name`, or null.
+  static const s_Entry* Find(const char* name);
+
+  // The endings most release actions share: the slot's release is used up, and the
+  // menu click plays.
+  static void ResetSlot(int slot);
+  static void Click();
+};
+
+class c_InterfaceTouch : public c_Sprite {
+ public:
+  c_InterfaceTouch(const char* name, const char* action, int parameter1, int parameter2,
+                   const char* parameterString, const char* tooltip, c_Interface* layer, const char* resource,
+                   float duration, bool loop);
+  ~c_InterfaceTouch() override;
+
+  // The element's box in its parent's space contains the screen point (edges included).
+  bool HitTest(int x, int y) const;
+  // Shows the tooltip label and its "_tooltip" picture while the element is held with
+  // slot 0 and no menu is open, hides them otherwise.
+  void CheckforTooltip(unsigned x, unsigned y);
+  // Offers one slot's touch; true when the button took it.
+  bool CheckforTouch(unsigned x, unsigned y, int slot, float dt);
+
+  const char* GetAction() const { return m_HasAction ? m_Action.c_str() : nullptr; }
+  const char* GetParameterString() const { return m_HasParameterString ? m_ParameterString.c_str() : nullptr; }
+  const char* GetTooltip() const { return m_HasTooltip ? m_TooltipName.c_str() : nullptr; }
+
+  int Parameter1 = 0;
+  int Parameter2 = 0;
+  c_Interface* m_Layer = nullptr;
+  engine::Node* m_ExtraNode = nullptr;  // one reference of ours, released with the element
+  // The x and top-down y of the clipping area that holds the element; 0 on the layer.
+  int m_ClipperX = 0;
+  int m_ClipperY = 0;
+
+ private:
+  std::string m_Action, m_ParameterString, m_TooltipName;
+  bool m_HasAction = false, m_HasParameterString = false, m_HasTooltip = false;
+};

@@ -1,0 +1,102 @@
+// The HUD's layout file with its built pictures, at the large and the compact size.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/Localization.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "hud/HudPreview.h"
+#include "hud/MainInterface.h"
+#include "save/UserData.h"
+#include "tests/interface/InterfaceTestSupport.h"
+
+namespace {
+
+struct s_Screen {
+  int width, height;
+  float heart3X, mapIconX;            // placed by the compact layout on narrow screens
+  float controlX, controlY, factor;  // the movement control's centre and size
+};
+
+class HudLayout : public interfacetest::LayerTest, public ::testing::WithParamInterface<s_Screen> {
+ protected:
+  int Width() const override { return GetParam().width; }
+  int Height() const override { return GetParam().height; }
+  void SetUp() override {
+    LayerTest::SetUp();
+    engine::FileUtils::getInstance()->setResourceRoot(QM_BUILT_DATA_DIR);
+  }
+  void TearDown() override {
+    g_UserData = nullptr;
+    g_Localization = m_OldTexts;
+    LayerTest::TearDown();
+  }
+  c_Localization* m_OldTexts = g_Localization;
+};
+
+// Every element the HUD's code reads.
+const char* const kElements[] = {
+    "Tooth", "Gold", "CoinBackground", "weather", "mapicon", "mapiconlight", "action_item_0", "emptyfood",
+    "action_buttonItem", "action_buttonFly", "action_buttonMagnet", "action_greyed_0", "menu_items", "menu_food",
+    "menu_equipment", "menu_tools", "menu_create_item", "menu_exclamation_items", "menu_exclamation_food",
+    "menu_exclamation_equipment", "menu_exclamation_tools", "menu_exclamation_create", "questlist",
+    "QuestCompletedMark", "treasuremap", "teleportorb", "teleporthelmet", "cart", "WatchVideo", "NewAd",
+    "Explanation_background", "Exclamation", "joystick_background", "joystick_finger", "beep", "menu",
+    "vertical_line1", "FoodSelector", "CloseFoodselector", "SeedSelector", "CloseSeedselector"};
+const char* const kTexts[] = {"Tooth_amount", "Gold_amount", "time", "Candle_amount", "Action_Item_Number_0",
+                              "Action_button_Number", "Explanation"};
+
+TEST_P(HudLayout, EveryElementTheCodeUsesIsDefinedAndOnScreen) {
+  // The preview brings its own sample record and texts.
+  engine::Director::getInstance()->runWithScene(CreateHudPreviewScene());
+  for (int frame = 0; frame < 30; ++frame) engine::Director::getInstance()->drawFrame(1.0f / 60);
+  ASSERT_NE(g_MainInterface, nullptr);
+  c_MainInterface* hud = g_MainInterface;
+  for (const char* name : kElements) EXPECT_NE(hud->FindButton(name), nullptr) << name;
+  for (const char* name : kTexts) EXPECT_NE(hud->FindLabel(name), nullptr) << name;
+  for (int i = 0; i < c_MainInterface::kHearts; ++i) {
+    EXPECT_NE(hud->FindButton(("heart" + std::to_string(i)).c_str()), nullptr) << i;
+  }
+  // Every picture shown stays on the screen (the movement square is larger on purpose).
+  const float width = static_cast<float>(GetParam().width), height = static_cast<float>(GetParam().height);
+  for (c_InterfaceTouch* touch : hud->m_Touches) {
+    if (!touch->isVisible() || touch->getName() == "joystick_background") continue;
+    const engine::Rect box = touch->getBoundingBox();
+    EXPECT_GE(box.getMinX(), 0) << touch->getName();
+    EXPECT_LE(box.getMaxX(), width) << touch->getName();
+    EXPECT_GE(box.getMinY(), 0) << touch->getName();
+    EXPECT_LE(box.getMaxY(), height) << touch->getName();
+    EXPECT_GT(box.size.width, 0) << touch->getName() << " has no picture";
+  }
+  const s_Screen& screen = GetParam();
+  EXPECT_FLOAT_EQ(hud->FindButton("heart3")->getPositionX(), screen.heart3X);
+  EXPECT_FLOAT_EQ(hud->FindButton("mapicon")->getPositionX(), screen.mapIconX);
+  EXPECT_FLOAT_EQ(hud->m_MoveCentreX, screen.controlX);
+  EXPECT_FLOAT_EQ(hud->m_MoveCentreY, screen.controlY);
+  c_InterfaceTouch* pad = hud->FindButton("joystick_background");
+  EXPECT_FLOAT_EQ(pad->getScale(), screen.factor);
+  EXPECT_FLOAT_EQ(pad->getPositionX(), screen.controlX - 400 * screen.factor);
+  EXPECT_NEAR(pad->getPositionY(), screen.controlY - 400 * screen.factor, 0.01f);
+  // A look at the result, for whoever asks for one.
+  if (const char* folder = std::getenv("QM_HUD_SHOTS")) {
+    engine::Image* shot = engine::Director::getInstance()->captureScreen();
+    ASSERT_NE(shot, nullptr);
+    shot->saveToPNG(std::string(folder) + "/hud_" + std::to_string(GetParam().width) + ".png");
+    shot->release();
+  }
+  engine::Director::getInstance()->runWithScene(nullptr);
+  EXPECT_EQ(g_MainInterface, nullptr);
+  EXPECT_FALSE(c_UserData::Hooks.RefreshHearts) << "the record must not call into a HUD that is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(s_Screen{1280, 720, 119 + 3 * 31, 1280 - 120, 170, 545, 0.9f},
+                                                           s_Screen{800, 480, 119 + 3 * 29, 800 - 120, 125, 350, 0.6f}),
+                         [](const ::testing::TestParamInfo<s_Screen>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
