@@ -1,10 +1,12 @@
-// The menu atlas: every picture the menus, titles and the final cutscene look up by
-// name is a frame of main1, the pictures the code stretches or tiles have the sizes
-// its arithmetic needs, and the final slides are all different pictures.
+// The menu pictures: every picture the menus, titles and the final cutscene look up
+// by name is a frame of exactly one atlas (a later atlas silently replaces a frame
+// of the same name), the pictures the code stretches or tiles have the sizes its
+// arithmetic needs, and the final slides are all different pictures.
 #include "../assets/AssetFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,12 +46,24 @@ std::vector<std::string> NamedByTheGame()
     return names;
 }
 
+// Every atlas the game loads; a frame name in two of them is one picture too many.
+const char* const kLoadedAtlases[] = {
+    "main0",      "main1",       "main_gameplay0", "main_gameplay1", "main_gameplay2", "candle",
+    "npc",        "tiles",       "items",          "boy_marche",     "boy_attack",     "boy_obtient",
+    "boy_grapin", "girl_marche", "girl_attack",    "girl_obtient",   "girl_grapin",
+};
+
 class MenuArt : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_Atlas = ReadAtlas(DataPath("res/main1.plist"));
         ASSERT_TRUE(m_Atlas.parsed) << m_Atlas.error;
+        for (const char* name : kLoadedAtlases) {
+            s_Atlas atlas = ReadAtlas(DataPath(std::string("res/") + name + ".plist"));
+            for (const auto& [frame, rect] : atlas.frames)
+                m_Everywhere[frame].push_back({name, rect});
+        }
         m_Page = LoadPicture(DataPath("res/main1.png"));
         ASSERT_TRUE(m_Page.Loaded()) << IMG_GetError();
     }
@@ -65,16 +79,30 @@ protected:
         return bytes;
     }
 
+    struct s_Place {
+        std::string atlas;
+        s_Rect rect;
+    };
     s_Atlas m_Atlas;
     s_Picture m_Page;
+    std::map<std::string, std::vector<s_Place>> m_Everywhere; // frame file name -> where it is
 };
 
 } // namespace
 
-TEST_F(MenuArt, EveryPictureTheMenusLookUpIsAFrame)
+TEST_F(MenuArt, EveryPictureTheMenusLookUpIsAFrameOfOneAtlas)
 {
     for (const std::string& name : NamedByTheGame())
-        EXPECT_TRUE(Has(name)) << name;
+        EXPECT_EQ(m_Everywhere[name + ".png"].size(), 1u) << name << " is in that many atlases";
+    for (const auto& [frame, rect] : m_Atlas.frames)
+        EXPECT_EQ(m_Everywhere[frame].size(), 1u) << frame << " of main1 is in another atlas too";
+    // The crafting detail swaps these two on one button: they must share a size.
+    ASSERT_FALSE(m_Everywhere["WatchVideoActive.png"].empty());
+    ASSERT_FALSE(m_Everywhere["WatchvideoInactive.png"].empty());
+    s_Rect active = m_Everywhere["WatchVideoActive.png"].front().rect;
+    s_Rect inactive = m_Everywhere["WatchvideoInactive.png"].front().rect;
+    EXPECT_EQ(active.w, inactive.w);
+    EXPECT_EQ(active.h, inactive.h);
     // Numbered frames would turn a still into an animation, so none of these may have them.
     for (const std::string name : {"fog", "title", "arrowup", "final_screenshot_1_boy", "chapter_1"})
         EXPECT_FALSE(Has(name + "_001")) << name;
