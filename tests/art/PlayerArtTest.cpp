@@ -197,7 +197,9 @@ protected:
     void SetUp() override
     {
         QM_SKIP_WITHOUT_TOOL("qm_atlas");
-        m_Dir = fs::path(QM_TEST_BINARY_DIR) / "player_art_out";
+        // One folder per test: CTest runs the tests of this fixture side by side.
+        m_Dir = fs::path(QM_TEST_BINARY_DIR) / "player_art_out" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir / "src");
         // The same picture twice: packed trimmed, and on its whole canvas. Its
