@@ -9,6 +9,7 @@
 #include "app/DataFile.h"
 #include "content/ContentLimits.h"
 #include "content/ContentXml.h"
+#include "content/MapCheck.h"
 #include "content/TutorialList.h"
 
 using namespace content;
@@ -445,10 +446,11 @@ int RunDataCheck(std::ostream& report) {
   CheckTutorials(check);
   CheckHelp(check);
   check.CheckTexts();
-  if (check.Faults() == 0) {
+  const int faults = check.Faults() + RunMapCheck(report);
+  if (faults == 0) {
     report << "content check: no faults\n";
     return 0;
   }
-  report << "content check: " << check.Faults() << (check.Faults() == 1 ? " fault\n" : " faults\n");
+  report << "content check: " << faults << (faults == 1 ? " fault\n" : " faults\n");
   return 1;
 }

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Writes assets/maps/tileset.tsx, the one Tiled tileset of every map, from the table below.
+
+Each Tiled tile carries the game's tile properties; the converter (tmx2map) copies them onto
+every map tile drawn with it. Tile ids are positions in the table: append new tiles at the
+end so the ids already drawn on maps keep their meaning. The picture of tile id i is cell
+i (16 a row) of build/data/maps/tileset.png, which the build cuts from the tiles atlas.
+
+Run from the repository root: python3 tools/tmx2map/make_tileset.py
+"""
+
+B, W, X = {"block": 1}, {}, None  # blocked, free
+
+def water(kind):  # a water tile of water type `kind` (block = kind + 1)
+    return {"block": kind + 1}
+
+POND, ICE, SEA, SEWER = water(1), water(2), water(3), water(6)
+
+TILES = [
+    # Quillmoor Hollow and shared outdoor ground
+    ("t1000", W), ("t1001", W), ("t1002", W), ("t1003", W),
+    ("t1010", W), ("t1011", W), ("t1012", W), ("t1013", W), ("t1014", W),
+    ("t1020", POND), ("t1021", POND), ("t1022", POND), ("t1023", POND), ("t1024", POND),
+    ("t1025", POND), ("t1026", POND), ("t1027", POND), ("t1028", POND), ("t1029", W),
+    ("t1030", B), ("t1031", W), ("t1032", B), ("t1033", B), ("t1034", B),
+    ("t1040", B), ("t1041", B),
+    ("t1050", B), ("t1051", B), ("t1052", W), ("t1053", W), ("t1054", W), ("t1055", W),
+    ("t1060", W), ("t1061", B), ("t1062", B), ("t1063", B), ("t1064", {"Sleep": 1}),
+    ("t1065", B), ("t1066", B), ("t1067", W), ("t1068", {"block": 1, "Fire": 1}), ("t1069", W),
+    ("t1070", W), ("t1071", W), ("t1072", B), ("t1073", B),
+    # The Fernwilds
+    ("t1200", W), ("t1201", W), ("t1202", W), ("t1203", W), ("t1204", W), ("t1205", W), ("t1206", W),
+    ("t1210", B), ("t1211", W), ("t1212", B), ("t1213", B), ("t1214", W),
+    ("triver_water", POND), ("t1221", POND), ("t1222", POND), ("t1223", POND), ("t1224", POND),
+    ("tcave_floor", W), ("tcave_moss", W), ("t1230", B), ("t1231", B), ("t1232", B), ("t1233", B),
+    ("t1234", W), ("t1235", {"block": 1, "Fire": 1}), ("t1236", B), ("t1237", B), ("t1238", W),
+    ("t1239", W), ("t1240", {"block": 1, "RockCrusher": 1}),
+    ("t1250", B), ("t1251", W), ("t1252", W), ("t1253", W), ("t1254", {"Sleep": 1}),
+    ("t1255", {"block": 1, "Fire": 1}), ("t1256", B),
+    # Gleamspire
+    ("t1400", W), ("t1401", W), ("t1402", B), ("t1403", B), ("t1404", B), ("t1405", B), ("t1406", W),
+    ("t1407", W), ("t1410", POND), ("t1411", POND), ("t1412", POND), ("t1413", POND), ("t1414", POND),
+    ("t1420", W), ("t1421", B), ("t1422", B), ("t1423", W), ("t1424", {"Sleep": 1}), ("t1425", B),
+    ("t1426", B), ("t1427", B), ("t1428", {"block": 1, "Fire": 1}),
+    # Oakmarch
+    ("t1600", W), ("t1601", B), ("t1602", W), ("t1603", W), ("t1604", W), ("t1605", B), ("t1606", B),
+    ("t1607", W), ("t1608", W), ("t1609", W), ("t1610", W), ("t1611", B), ("t1612", B), ("t1613", B),
+    ("t1614", W), ("t1615", B), ("t1616", {"block": 1, "Fire": 1}), ("t1617", B),
+    ("t1618", {"block": 1, "Fire": 1}), ("t1619", B), ("t1620", W),
+    # Hoarfell and the fire mountain
+    ("t1800", W), ("t1801", W), ("t1802", W), ("t1803", B), ("t1804", W), ("t1805", W), ("t1806", B),
+    ("tice_water", ICE), ("t1811", ICE), ("t1812", ICE), ("t1813", ICE), ("t1814", ICE),
+    ("t1815", B), ("t1816", B),
+    ("t1820", B), ("t1821", W), ("t1822", B), ("t1823", B),
+    ("t1824", {"DoT": 5, "DoTAnimation": 1}), ("t1825", B), ("t1826", B), ("t1827", B),
+    ("t1830", W), ("t1831", B), ("t1832", {"Sleep": 1}), ("t1833", B), ("t1834", W),
+    # The ship, the sewer, the void
+    ("t2000", W), ("t3559", W), ("t133", W), ("t2001", B), ("t2002", B), ("t2003", B), ("t2004", W),
+    ("t2005", B), ("t2006", W), ("t2007", W), ("t2008", SEA), ("t2009", B), ("t2010", {"Sleep": 1}),
+    ("t2011", B), ("t2012", B), ("t2013", B),
+    ("tsewer_water", SEWER), ("t2265", W), ("t2266", W), ("t2267", W), ("t2268", W), ("t2269", W),
+    ("t2270", W), ("t2271", W), ("t2272", W), ("t2273", W),
+    ("t2020", B), ("t2021", B), ("t2022", B), ("t2023", W), ("t2024", W), ("t2025", B),
+    ("t2040", B), ("t2041", B), ("t2042", W), ("t2043", B),
+    # Frames the game names
+    ("t2357", W), ("t2522", B), ("t2490", {"nomonster": 1}), ("t2491", {"nomonster": 1}),
+    ("t2492", {"nomonster": 1}), ("t2493", B), ("t2494", {"nomonster": 1}), ("t2495", {"nomonster": 1}),
+    ("t2499", W), ("t2500", W), ("t2399", W), ("t2400", W), ("t4008", W),
+    # Tiles added after the first maps were drawn go below.
+]
+
+COLUMNS = 16
+
+
+def main():
+    names = [name for name, _ in TILES]
+    dupes = {n for n in names if names.count(n) > 1}
+    if dupes:
+        raise SystemExit("tile names listed twice: " + ", ".join(sorted(dupes)))
+    rows = (len(TILES) + COLUMNS - 1) // COLUMNS
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" '
+           f'tilecount="{len(TILES)}" columns="{COLUMNS}">',
+           f' <image source="../../build/data/maps/tileset.png" width="{COLUMNS * 32}" height="{rows * 32}"/>']
+    for i, (name, props) in enumerate(TILES):
+        out.append(f' <tile id="{i}">')
+        out.append('  <properties>')
+        out.append(f'   <property name="name" value="{name}"/>')
+        for key, value in props.items():
+            out.append(f'   <property name="{key}" type="int" value="{value}"/>')
+        out.append('  </properties>')
+        out.append(' </tile>')
+    out.append('</tileset>')
+    with open("assets/maps/tileset.tsx", "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    main()
