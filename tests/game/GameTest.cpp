@@ -16,6 +16,7 @@
 #include "app/Sprite.h"
 #include "content/ContentText.h"
 #include "engine/Action.h"
+#include "engine/AudioEngine.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -61,6 +62,8 @@ class GameTest : public ::testing::Test {
     DisconnectGameServices();
     engine::AutoreleasePool::getInstance()->clear();
     engine::ActionManager::getInstance()->clear();
+    // The sounds the scene registered go with the test.
+    engine::AudioEngine::end();
     engine::Device::setLanguageOverride("");
     g_UserData = nullptr;
     m_Record.reset();
