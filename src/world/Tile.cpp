@@ -47,6 +47,10 @@ std::string NpcFrame(const c_NPC& npc, const char* half) {
 }  // namespace
 
 c_Tile::c_Tile() {
+  // Every tile picture is a 32-pixel frame. A tile out of view takes its picture only
+  // when first shown, but what it carries (an NPC's lower half, a bubble) is placed
+  // from its top edge before that, so it has its size from the start.
+  setContentSize(engine::Size(32, 32));
   const int t = g_TileSize, s = g_GlobalScaling;
   BoundingBox.x = BoundingBox.y = static_cast<float>(-(t / 2) * s);
   BoundingBox.width = BoundingBox.height = static_cast<float>(t * s);

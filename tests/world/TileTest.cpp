@@ -338,3 +338,24 @@ TEST_F(MapFixture, TheVisitorFadesInTalksAndFadesOut) {
 }
 
 }  // namespace
+
+namespace maptest {
+
+// A tile out of view takes its picture only when shown, but what it carries (an NPC's
+// lower half) is placed from its top edge at once: it must stand where it would on a
+// tile that had its picture from the start.
+TEST_F(MapFixture, ChildOfATileOutOfViewStandsInItsPlaceOnceShown) {
+  c_Tile* tile = new c_Tile("t12");
+  tile->setVisible(false);
+  tile->ShowNamePicture(0.7f);
+  c_Sprite* half = new c_Sprite("elder_B_small", 0.7f, true);
+  half->setPosition(16, 15);
+  tile->addChild(half);
+  half->release();
+  tile->setVisible(true);
+  EXPECT_FLOAT_EQ(half->getPositionY(), 15);
+  EXPECT_FLOAT_EQ(half->getPosition().y, 32 - 15);
+  tile->release();
+}
+
+}  // namespace maptest

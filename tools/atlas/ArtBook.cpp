@@ -130,6 +130,13 @@ void c_ArtBook::LoadFile(const std::string& path, bool shared)
             current = nullptr;
             continue;
         }
+        if (verb == "trim") {
+            if (line.words.size() != 2 || !IsFrameName(line.words[1]))
+                line.Fail("expected: trim FRAME_NAME_PREFIX");
+            m_TrimPrefixes.push_back(line.words[1]);
+            current = nullptr;
+            continue;
+        }
         if (verb == "variants") {
             if (line.words.size() != 3 || line.words[2].find('%') == std::string::npos)
                 line.Fail("expected: variants FROM_PREFIX TO_PREFIX (TO_PREFIX holds a '%' for each line's key)");
@@ -161,7 +168,17 @@ void c_ArtBook::LoadFile(const std::string& path, bool shared)
             source.copyOf = line.words[2];
             if (!IsFrameName(source.name))
                 line.Fail("frame name '" + source.name + "' may hold only letters, digits, '_' and '-'");
-            ParseSwapsAndFlips(line, 3, &source.flipX, &source.flipY, &source.swaps);
+            s_Line options = line;
+            auto zoom = std::find(options.words.begin() + 3, options.words.end(), "zoom");
+            if (zoom != options.words.end()) {
+                if (zoom + 1 == options.words.end())
+                    line.Fail("expected: zoom N (2 to 8)");
+                source.zoom = ToInt(line, *(zoom + 1), "the zoom");
+                if (source.zoom < 2 || source.zoom > 8)
+                    line.Fail("the zoom must be 2 to 8");
+                options.words.erase(zoom, zoom + 2);
+            }
+            ParseSwapsAndFlips(options, 3, &source.flipX, &source.flipY, &source.swaps);
             begin(std::move(source));
         } else {
             if (!current)
@@ -213,6 +230,14 @@ void c_ArtBook::Finish()
     m_Variants.clear();
 }
 
+bool c_ArtBook::Trimmed(const std::string& name) const
+{
+    for (const std::string& prefix : m_TrimPrefixes)
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    return false;
+}
+
 std::vector<std::string> c_ArtBook::Names() const
 {
     std::vector<std::string> names;
@@ -245,12 +270,16 @@ const s_Image& c_ArtBook::Render(const std::string& name, const s_Line* from)
         image.pixels.assign(static_cast<size_t>(image.w * image.h), 0);
     } else {
         const s_Image& base = Render(source.copyOf, &source.header);
-        image.w = base.w;
-        image.h = base.h;
+        const int zoom = source.zoom;
+        if (base.w * zoom > kMaxFrameSide || base.h * zoom > kMaxFrameSide)
+            source.header.Fail("the zoomed frame would be over " + std::to_string(kMaxFrameSide) + " pixels a side");
+        image.w = base.w * zoom;
+        image.h = base.h * zoom;
         image.pixels.assign(static_cast<size_t>(image.w * image.h), 0);
         for (int y = 0; y < image.h; ++y)
             for (int x = 0; x < image.w; ++x) {
-                uint8_t value = base.At(source.flipX ? image.w - 1 - x : x, source.flipY ? image.h - 1 - y : y);
+                int bx = x / zoom, by = y / zoom;
+                uint8_t value = base.At(source.flipX ? base.w - 1 - bx : bx, source.flipY ? base.h - 1 - by : by);
                 auto swap = source.swaps.find(value);
                 image.At(x, y) = swap == source.swaps.end() ? value : static_cast<uint8_t>(swap->second);
             }

@@ -5,6 +5,9 @@
 // "swapset NAME a=b ..." names a colour swap for any later swap list, and a
 // "variants FROM_PREFIX TO_PREFIX%" block copies every frame whose name starts with
 // FROM_PREFIX once per line, the line's key replacing '%' (hair and shirt colours).
+// "trim PREFIX" packs the frames whose names start with PREFIX without their clear
+// borders (the frame list keeps their whole canvas as the source size), and a copy
+// may "zoom N" to enlarge its source N times, one pixel becoming an N x N block.
 #pragma once
 
 #include "atlas/Palette.h"
@@ -35,6 +38,7 @@ struct s_FrameSource {
     bool exported = true; // false for a part
     std::string copyOf;   // set for a derived frame
     bool flipX = false, flipY = false;
+    int zoom = 1;
     std::map<int, int> swaps;
     std::vector<s_Command> commands;
 };
@@ -51,6 +55,8 @@ public:
     // The names of the frames to pack (parts left out), in order.
     std::vector<std::string> Names() const;
     const s_Image& Render(const std::string& name) { return Render(name, nullptr); }
+    // True when a "trim" line names a prefix of this frame.
+    bool Trimmed(const std::string& name) const;
 
 private:
     const s_Image& Render(const std::string& name, const s_Line* from);
@@ -73,6 +79,7 @@ private:
     const c_Palette& m_Palette;
     std::map<std::string, std::map<int, int>> m_SwapSets;
     std::vector<s_Variants> m_Variants;
+    std::vector<std::string> m_TrimPrefixes;
     std::map<std::string, s_FrameSource> m_Sources;
     std::map<std::string, s_Image> m_Done;
     std::map<std::string, bool> m_InProgress;

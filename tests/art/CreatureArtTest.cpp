@@ -1,0 +1,229 @@
+// The people and monsters the data names must have their pictures in the atlases
+// every player loads, with the frames the drawing rules ask for: an NPC's two
+// halves meet without a gap at both tile sizes, a "usetop" monster has both
+// halves in step, large kinds are drawn larger, and no two kinds share a picture.
+#include "../assets/AssetFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+using namespace assettest;
+
+namespace {
+
+// Atlases loaded whatever the player's sex (the per-sex figure atlases are left out).
+const char* const kSharedAtlases[] = {"main0", "main1", "main_gameplay0", "main_gameplay1", "main_gameplay2",
+                                      "candle", "npc", "tiles", "items"};
+
+struct s_Frame {
+    std::string atlas;
+    s_Rect rect;
+};
+
+struct s_Frames {
+    std::map<std::string, s_Frame> byName;
+    std::string error;
+
+    void Load()
+    {
+        for (const char* name : kSharedAtlases) {
+            s_Atlas atlas = ReadAtlas(DataPath(std::string("res/") + name + ".plist"));
+            if (!atlas.parsed) {
+                error += std::string(name) + ": " + atlas.error + "; ";
+                continue;
+            }
+            for (const auto& [frame, rect] : atlas.frames)
+                byName[frame] = {name, rect};
+        }
+    }
+
+    // The frames a picture name shows: "N_001.png", "N_002.png" ... while they
+    // follow on, else the still "N.png"; empty when neither exists.
+    std::vector<s_Frame> Animation(const std::string& name) const
+    {
+        std::vector<s_Frame> frames;
+        for (int i = 1; i <= 100; ++i) {
+            char number[8];
+            std::snprintf(number, sizeof number, "_%03d", i);
+            auto it = byName.find(name + number + ".png");
+            if (it == byName.end())
+                break;
+            frames.push_back(it->second);
+        }
+        if (frames.empty()) {
+            auto it = byName.find(name + ".png");
+            if (it != byName.end())
+                frames.push_back(it->second);
+        }
+        return frames;
+    }
+};
+
+struct s_Data {
+    std::vector<char> text;
+    rapidxml::xml_document<> doc;
+    bool Parse(const std::string& relative)
+    {
+        std::string whole = ReadWhole(DataPath(relative));
+        if (whole.empty())
+            return false;
+        text.assign(whole.begin(), whole.end());
+        text.push_back('\0');
+        try {
+            doc.parse<0>(text.data());
+        } catch (const rapidxml::parse_error&) {
+            return false;
+        }
+        return doc.first_node("root") != nullptr;
+    }
+};
+
+const char* Attr(rapidxml::xml_node<>* node, const char* name)
+{
+    rapidxml::xml_attribute<>* a = node->first_attribute(name);
+    return a ? a->value() : nullptr;
+}
+
+bool Flag(rapidxml::xml_node<>* node, const char* name)
+{
+    const char* v = Attr(node, name);
+    return v && std::strcmp(v, "true") == 0;
+}
+
+// All frames of one animation have one size, or the picture jumps while it plays.
+void ExpectSteadyAnimation(const std::string& name, const std::vector<s_Frame>& frames)
+{
+    ASSERT_FALSE(frames.empty()) << name << " has no frame";
+    for (const s_Frame& f : frames) {
+        EXPECT_EQ(f.rect.w, frames[0].rect.w) << name;
+        EXPECT_EQ(f.rect.h, frames[0].rect.h) << name;
+    }
+}
+
+// The first frame's pixels, to tell pictures apart.
+std::vector<uint8_t> Pixels(const s_Frame& frame, std::map<std::string, s_Picture>& pages)
+{
+    s_Picture& page = pages[frame.atlas];
+    if (!page.Loaded())
+        page = LoadPicture(DataPath("res/" + frame.atlas + ".png"));
+    std::vector<uint8_t> out;
+    if (!page.Loaded())
+        return out;
+    for (int y = 0; y < frame.rect.h; ++y)
+        for (int x = 0; x < frame.rect.w; ++x) {
+            const uint8_t* p = page.At(frame.rect.x + x, frame.rect.y + y);
+            out.insert(out.end(), p, p + 4);
+        }
+    out.push_back(static_cast<uint8_t>(frame.rect.w));
+    return out;
+}
+
+class CreatureArt : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frames.Load();
+        ASSERT_TRUE(frames.error.empty()) << frames.error;
+    }
+    s_Frames frames;
+    std::map<std::string, s_Picture> pages;
+};
+
+} // namespace
+
+TEST_F(CreatureArt, EveryNpcHasBothHalvesAtBothTileSizesMeetingAtTheSeamAndAFace)
+{
+    s_Data npcs;
+    ASSERT_TRUE(npcs.Parse("scenes/NPC.data"));
+    rapidxml::xml_node<>* list = npcs.doc.first_node("root")->first_node("Npcs");
+    ASSERT_NE(list, nullptr);
+    std::set<std::vector<uint8_t>> faces;
+    int seen = 0;
+    for (rapidxml::xml_node<>* npc = list->first_node("NPC"); npc; npc = npc->next_sibling("NPC")) {
+        const char* resource = Attr(npc, "Resource");
+        ASSERT_NE(resource, nullptr) << "NPC " << Attr(npc, "id");
+        std::string base = resource;
+        SCOPED_TRACE(base);
+        ++seen;
+        // Big tiles: the lower half's centre is 18 pixels above the tile centre, the
+        // upper half's 82; small tiles: 2 and 66. Both 64 apart, so the heights of
+        // two centred halves must add up to 128 for the figure to close.
+        for (const char* size : {"", "_small"}) {
+            std::vector<s_Frame> bottom = frames.Animation(base + "_B" + size);
+            std::vector<s_Frame> top = frames.Animation(base + "_T" + size);
+            ExpectSteadyAnimation(base + "_B" + size, bottom);
+            ExpectSteadyAnimation(base + "_T" + size, top);
+            if (bottom.empty() || top.empty())
+                continue;
+            EXPECT_EQ(bottom[0].rect.h + top[0].rect.h, 128) << "halves" << size << " leave a gap or overlap";
+            EXPECT_EQ(bottom[0].rect.w, top[0].rect.w) << "halves" << size << " of different widths";
+        }
+        std::vector<s_Frame> face = frames.Animation(base + "_face");
+        EXPECT_FALSE(face.empty()) << "no portrait";
+        if (face.empty())
+            continue;
+        EXPECT_GE(face[0].rect.w, 32);
+        EXPECT_TRUE(faces.insert(Pixels(face[0], pages)).second) << "portrait shared with another NPC";
+    }
+    EXPECT_GT(seen, 0);
+}
+
+TEST_F(CreatureArt, EveryMonsterKindHasItsPicturesSizedForItsClassAndItsOwn)
+{
+    s_Data monsters;
+    ASSERT_TRUE(monsters.Parse("scenes/monsters.data"));
+    std::set<std::vector<uint8_t>> looks;
+    int seen = 0;
+    for (rapidxml::xml_node<>* group = monsters.doc.first_node("root")->first_node("Monsters"); group;
+         group = group->next_sibling("Monsters")) {
+        for (rapidxml::xml_node<>* kind = group->first_node("Monster"); kind; kind = kind->next_sibling("Monster")) {
+            const char* id = Attr(kind, "id");
+            const char* resource = Attr(kind, "Resource");
+            ASSERT_TRUE(id && resource);
+            SCOPED_TRACE(std::string("kind ") + id);
+            ++seen;
+            std::vector<std::string> names{resource};
+            const char* moving = Attr(kind, "MovementResource");
+            if (moving && *moving)
+                names.push_back(moving);
+            const bool halves = Flag(kind, "usetop");
+            // The wave boss shows "monster_50" while it summons, through its halves too.
+            if (std::strcmp(id, "49") == 0)
+                names.push_back("monster_50");
+            int minWidth = 32;
+            if (Flag(kind, "big"))
+                minWidth = 48;
+            if (Flag(kind, "bigger") || Flag(kind, "boss"))
+                minWidth = 64;
+            if (Flag(kind, "extrabig"))
+                minWidth = 96; // it covers its tile and both neighbours
+            for (const std::string& name : names) {
+                std::vector<s_Frame> shown;
+                if (halves) {
+                    std::vector<s_Frame> bottom = frames.Animation(name + "_bottom");
+                    std::vector<s_Frame> top = frames.Animation(name + "_top");
+                    ExpectSteadyAnimation(name + "_bottom", bottom);
+                    ExpectSteadyAnimation(name + "_top", top);
+                    EXPECT_EQ(bottom.size(), top.size()) << name << " halves out of step";
+                    if (!bottom.empty() && !top.empty()) {
+                        EXPECT_EQ(bottom[0].rect.w, top[0].rect.w) << name;
+                        EXPECT_EQ(bottom[0].rect.h, top[0].rect.h) << name;
+                    }
+                    shown = bottom;
+                } else {
+                    shown = frames.Animation(name);
+                    ExpectSteadyAnimation(name, shown);
+                }
+                if (shown.empty())
+                    continue;
+                EXPECT_GE(shown[0].rect.w, minWidth) << name << " too small for its size class";
+                if (name == resource) {
+                    EXPECT_TRUE(looks.insert(Pixels(shown[0], pages)).second) << name << " looks like another kind";
+                }
+            }
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
