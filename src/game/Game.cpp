@@ -6,7 +6,6 @@
 
 #include "app/Localization.h"
 #include "app/Quillmoor.h"
-#include "app/SceneManager.h"
 #include "app/Sound.h"
 #include "app/Sprite.h"
 #include "engine/Device.h"
@@ -491,7 +490,9 @@ void c_Game::SetAmbient() {
   if (!g_Sound || !g_UserData || !m_Map) return;
   if (game_world::PlayerInBossCombat(m_Map->Player)) return;
   if (g_UserData->Condition[136] && g_UserData->MonsterSpawn[1931].Present) return;
-  if (!g_SceneManager || g_SceneManager->GetCurrentBaseScene() != this) {
+  // The scene stack activates a base scene before it records it as the current one, so
+  // the scene's own flag is the one that says it is the running base scene.
+  if (!IsActive()) {
     g_Sound->SetAmbient("music_13", 80);
     return;
   }
