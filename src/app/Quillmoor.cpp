@@ -241,6 +241,7 @@ void Quillmoor::CreateSingletons() {
                    [] { return !g_UserData || g_UserData->MusicOn != 0; });
   // The survey bridge starts here with g_UserData->UserId once it exists.
 #if QM_GAME_SCENE_READY
+  ConnectGameServices();
   g_Game = c_Game::create("game");
   if (g_Game) g_Game->init();
 #endif
@@ -250,7 +251,7 @@ void Quillmoor::CreateSingletons() {
 #if QM_GAME_SCENE_READY
   if (g_Game) g_SceneManager->Add(g_Game);
 #endif
-  g_SceneManager->SwitchTo("introscreen");
+  g_SceneManager->SwitchTo(FirstBaseScene);
   g_Input = new c_Input(this);
   // The ad manager (g_GlobalAdManager, new, then Init) is made here once it exists.
 }
@@ -306,6 +307,9 @@ void Quillmoor::update(float dt) {
 Quillmoor::~Quillmoor() {
   removeAllChildren();
   g_SceneManager = nullptr;  // released with the children
+#if QM_GAME_SCENE_READY
+  DisconnectGameServices();
+#endif
   // The survey bridge drops its callbacks here once it exists.
   delete g_Input;
   g_Input = nullptr;

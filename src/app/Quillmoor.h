@@ -13,7 +13,7 @@
 // c_Scene, with create, init, SetGamePaused and its online flag m_Online) and the menu
 // base (c_Menu with LoadPage and m_Page): every call on them is kept in its place behind
 // these and is switched on by setting them to 1 when they land.
-#define QM_GAME_SCENE_READY 0
+#define QM_GAME_SCENE_READY 1
 #define QM_MENU_READY 0
 
 class c_IntroScreen;
@@ -73,6 +73,9 @@ std::vector<const char*> LoadingStepAtlases(int step, int sexe);
 class Quillmoor : public engine::Scene {
  public:
   static constexpr int kLoadingSteps = 10;
+  // The base scene shown when the loading ends: the intro screen, or the gameplay scene
+  // straight away for the developer option "--scene game".
+  static inline const char* FirstBaseScene = "introscreen";
 
   static Quillmoor* create();
   // The application's start: frame interval, the root scene, the screen kept on.

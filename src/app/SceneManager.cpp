@@ -244,7 +244,8 @@ void c_SceneManager::ReplaceScene(c_Scene* replacement, c_Scene* old) {
   m_MenuCount = 0;
   Add(replacement);
 #if QM_GAME_SCENE_READY
-  g_Game = static_cast<c_Game*>(replacement);
+  // A replacement that is no gameplay scene (a stand-in) leaves none.
+  g_Game = dynamic_cast<c_Game*>(replacement);
 #endif
   AttachFilter();
   PushMenu("mainmenu", 0, true);

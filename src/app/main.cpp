@@ -3,6 +3,7 @@
 //   --check-data         check every data file and exit (non-zero when anything is wrong)
 //   --scene test         the engine's test scene instead of the game
 //   --scene hud          the HUD over a plain ground
+//   --scene game         the gameplay scene straight after the loading screen
 //   --preview-map NAME [--at X,Y]   draw one map around a tile (or its centre)
 #include <cstdio>
 #include <iostream>
@@ -54,8 +55,8 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
       game.checkData = true;
     } else if (Is(a, "--scene")) {
       if (!TakeValue(arguments, i, "--scene", game.scene, error)) return false;
-      if (game.scene != "test" && game.scene != "hud") {
-        error = "unknown scene '" + game.scene + "' (known: test, hud)";
+      if (game.scene != "test" && game.scene != "hud" && game.scene != "game") {
+        error = "unknown scene '" + game.scene + "' (known: test, hud, game)";
         return false;
       }
     } else if (Is(a, "--preview-map")) {
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
                "  --check-data        check every data file, report what is wrong and exit\n"
                "  --scene test        show the engine's test scene instead of the game\n"
                "  --scene hud         show the HUD over a plain ground\n"
+               "  --scene game        go straight from the loading screen to the game\n"
                "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n",
                stdout);
     return 0;
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
   } else if (game.scene == "test") {
     application.createFirstScene = [] { return static_cast<engine::Scene*>(c_TestScene::create()); };
   } else {
+    if (game.scene == "game") Quillmoor::FirstBaseScene = "game";
     application.createFirstScene = [] { return Quillmoor::Launch(); };
     application.onEnterBackground = [] { Quillmoor::EnterBackground(); };
     application.onEnterForeground = [] { Quillmoor::EnterForeground(); };

@@ -1,9 +1,8 @@
 #pragma once
-// The gameplay scene: it owns every content definition read from the data files and
-// answers the game's questions about them. For now it holds the content only; the scene
-// base, the map, the HUD, the overlays and the frame loop arrive with the rest of the
-// gameplay scene, and the seams below are then pointed at the real player, HUD, menus
-// and sound.
+// The gameplay scene, the base scene named "game": it owns every content definition read
+// from the data files, the current map and the map being faded to, the HUD and the
+// full-screen overlays (night, candle light, cut-scene bars, the fader and the death
+// message). It answers the game's questions about its content.
 
 #include <functional>
 #include <map>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Scene.h"
 #include "content/ContentLimits.h"
 #include "content/HelpList.h"
 #include "content/MonsterList.h"
@@ -42,12 +42,59 @@ struct s_GameSeams {
   std::function<void()> ReselectFood;                        // c_MainInterface::SetFood(false)
 };
 
-class c_Game {
+class c_InterfaceLabel;
+class c_MainInterface;
+class c_Map;
+class c_Sprite;
+class c_UserData;
+
+// The death message's font: the platform font for the languages the bitmap fonts do
+// not cover, the bitmap font otherwise.
+struct s_MessageFont {
+  bool Platform = false;
+  const char* Name = "fonts/font_medium.fnt";  // a .fnt path, or the platform font's name
+  float Size = 0;                               // the platform font's size
+};
+s_MessageFont MessageFontFor(int language);
+
+class c_Game : public c_Scene {
  public:
+  // Transition kinds.
+  enum { TransitionMap = 0, TransitionDeath = 1, TransitionLight = 2 };
+
+  // Allocates the scene and hands it to the reference pool; the creator runs init.
+  static c_Game* create(const char* name);
   explicit c_Game(const char* name = "game");
-  ~c_Game();
+  ~c_Game() override;
   c_Game(const c_Game&) = delete;
   c_Game& operator=(const c_Game&) = delete;
+
+  // ---- The scene ----
+  // Content, record clean-up, clock, resources, the map with the player, the overlays
+  // and the HUD, in that order. Always true.
+  bool init() override;
+  // Becoming the running base scene: the HUD comes back, the player stands, and the
+  // story flags of the early chapters are brought in line with the story stage.
+  void SetActive(bool active) override;
+  // A scripted moment on the map is over: the bars go, the HUD comes back.
+  void Ready() override;
+  // Menus open over the game (true) or the last one closed (false).
+  void SetGamePaused(bool paused);
+  // Hides the HUD and shows the cut-scene bars.
+  void SetCutscene();
+  // Shows, hides and sizes the candle light in caves.
+  void SetCandle();
+  // Starts the fade to another map.
+  void SetTransit(const char* map, int column, int row, float speed);
+  // Puts the saved objects and monsters back on the map.
+  void SpawnObjects();
+  void SpawnMonsters();
+  // The music of the map and the time of day.
+  void SetAmbient();
+
+  // Brings the quest flags of the early chapters in line with the story stage of
+  // `record` on map `mapName`; true when the chapter scene has to be played.
+  static bool RepairStory(c_UserData& record, const char* mapName);
 
   // ---- Loading (the order matters: drops and shops look object kinds up) ----
   // Makes this the gameplay scene, clears the total progress, runs the five loaders and
@@ -92,7 +139,28 @@ class c_Game {
   const char* LiveMapName() const;
   void PlayerTile(int* x, int* y) const;
 
-  std::string Name;
+  // ---- The scene's state ----
+  char m_Version[103] = "1";
+  c_Map* m_Map = nullptr;             // the current map (a child; one reference of our own)
+  c_Map* m_NextMap = nullptr;         // the map faded to, or null
+  c_MainInterface* m_HUD = nullptr;   // the overlays and the HUD: children, one reference each of our own
+  c_Sprite* m_Fader = nullptr;
+  c_InterfaceLabel* m_Message = nullptr;
+  c_Sprite* m_NightOverlay = nullptr;
+  c_Sprite* m_LightOverlay = nullptr;
+  int m_TransitionRunning = 0;
+  float m_FadeSpeed = 0;              // fader opacity change per 1/60 s
+  int m_TransitionKind = TransitionMap;
+  int m_DestX = 0, m_DestY = 0;
+  float m_ReviveDelay = 0;
+  int m_Facing = 2;
+  int m_Paused = 0;
+  int m_Hour = 0;
+  c_Sprite* m_UpperBar = nullptr;
+  c_Sprite* m_LowerBar = nullptr;
+  bool m_Online = false;
+  bool m_UpperLevel = false;
+  float m_StoryTimerA = 0, m_StoryTimerB = 0;
 
   // Object kinds, monster kinds, NPCs and recipes sit at the index of their id; an id the
   // files skip leaves a null entry there.
@@ -111,15 +179,29 @@ class c_Game {
   int NewItem[content::kMaxObjectKinds];
   int TotalProgress = 0;
 
-  float Clock = 0;           // seconds of the day (the frame loop advances it)
+  float Clock = 0;           // seconds of the day, 0 to 86400 (the frame loop advances it)
   int WoundDeaths = 0;       // deaths by wounds since this scene was built
   c_SpawnMap* LiveMap = nullptr;
 
   s_GameSeams Seams;
 
  private:
+  void AddOverlays();
+  void AddHud();
+  void AddMessage();
+  void PlayChapterScene();
+  void ConnectSceneSeams();
+  void DisconnectSceneSeams();
+  void DisconnectProgressRecord();
+  bool m_SeamsConnected = false;
+
   // The scene whose content the progress record's hooks point at.
   static inline c_Game* s_HooksOwner = nullptr;
 };
 
 extern c_Game* g_Game;
+
+// What the gameplay scene answers for the whole run: the progress record's restart and
+// pop-ups, and the content's localized texts. Connected once at start-up.
+void ConnectGameServices();
+void DisconnectGameServices();

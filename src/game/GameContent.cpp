@@ -19,13 +19,7 @@ T* AtId(const std::vector<std::unique_ptr<T>>& list, int id) {
 
 }  // namespace
 
-c_Game::c_Game(const char* name) : Name(name ? name : "") {
-  for (bool& mark : NewRecipe) mark = false;
-  for (int& mark : NewItem) mark = -1;
-}
-
-c_Game::~c_Game() {
-  if (g_Game == this) g_Game = nullptr;
+void c_Game::DisconnectProgressRecord() {
   if (s_HooksOwner == this) {
     // The record must not call into a scene that is gone (a newer scene keeps its own).
     s_HooksOwner = nullptr;

@@ -1,0 +1,140 @@
+// Setting up the gameplay scene on the shipped data (build/data): the whole init, and
+// the two parts of it that take the most, the content loaders and the build of the
+// start map. Their shares of the set-up are Content / Init and Map / Init:
+//   build/bench/quillmoor_bench --benchmark_filter='Game(Init|Content|Map)'
+// (BM_GameInitFirst runs first and once: the sounds are loaded by the first set-up only.)
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Localization.h"
+#include "app/Quillmoor.h"
+#include "app/Resources.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/SpriteFrame.h"
+#include "game/Game.h"
+#include "save/UserData.h"
+#include "world/Map.h"
+
+namespace {
+
+// The shipped data with its atlases, a new-game record and the text table, as loading
+// step 5 has them; saves go to a folder of the benchmark's own.
+class c_GameBenchSetup {
+ public:
+  c_GameBenchSetup() {
+    engine::setLogLevel(engine::LogLevel::Error);
+    engine::Director::getInstance()->initWindow("bench", 1280, 720, true);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(QM_BUILT_DATA_DIR);
+    char pattern[] = "/tmp/qm-gamebench-XXXXXX";
+    m_Dir = mkdtemp(pattern) ? pattern : "/tmp/qm-gamebench";
+    files->setWritablePath(m_Dir + "/");
+    g_TileSize = 64;
+    g_GlobalScaling = 1;
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    for (const char* atlas : {"res/main0.plist", "res/main1.plist"}) cache->addSpriteFramesWithFile(atlas);
+    for (int step = 0; step < Quillmoor::kLoadingSteps; ++step) {
+      for (const char* atlas : LoadingStepAtlases(step, 0)) cache->addSpriteFramesWithFile(atlas);
+    }
+    m_Texts = new c_Localization();
+    m_Texts->Init();
+    g_Localization = m_Texts;
+    m_Resources = new c_Resources();
+    g_Resources = m_Resources;
+    m_Record = new c_UserData();
+    m_Record->Init();
+    g_UserData = m_Record;
+  }
+  // Runs at exit, after the engine's font and sound caches (made later than this) are
+  // gone: the engine is left to the end of the process, only the save folder goes.
+  ~c_GameBenchSetup() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Dir, ignored);
+  }
+  c_UserData& Record() { return *m_Record; }
+
+ private:
+  std::string m_Dir;
+  // Kept to the end of the process with the engine.
+  c_Localization* m_Texts = nullptr;
+  c_Resources* m_Resources = nullptr;
+  c_UserData* m_Record = nullptr;
+};
+
+c_GameBenchSetup& Setup() {
+  static c_GameBenchSetup setup;
+  return setup;
+}
+
+void BM_GameInit(benchmark::State& state) {
+  c_UserData& record = Setup().Record();
+  // The first set-up of a run also reads and converts every sound the scene registers:
+  // that is the resources step, measured apart by BM_GameInitFirst.
+  for (auto _ : state) {
+    record.Init();
+    c_Game* game = c_Game::create("game");
+    game->init();
+    benchmark::DoNotOptimize(game->m_Map);
+    state.PauseTiming();
+    engine::AutoreleasePool::getInstance()->clear();
+    state.ResumeTiming();
+  }
+}
+
+// Run first: the set-up with the sounds not yet loaded, once.
+void BM_GameInitFirst(benchmark::State& state) {
+  c_UserData& record = Setup().Record();
+  for (auto _ : state) {
+    record.Init();
+    c_Game* game = c_Game::create("game");
+    game->init();
+    benchmark::DoNotOptimize(game->m_Map);
+    state.PauseTiming();
+    engine::AutoreleasePool::getInstance()->clear();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_GameInitFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GameContent(benchmark::State& state) {
+  Setup();
+  for (auto _ : state) {
+    auto game = std::make_unique<c_Game>("game");
+    game->LoadContent();
+    benchmark::DoNotOptimize(game->ObjectKinds.data());
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GameContent)->Unit(benchmark::kMillisecond);
+
+void BM_GameMap(benchmark::State& state) {
+  c_UserData& record = Setup().Record();
+  record.Init();
+  auto game = std::make_unique<c_Game>("game");
+  game->LoadContent();
+  for (auto _ : state) {
+    c_Map* map = new c_Map(record.Map);
+    map->init();
+    map->AddSecondLayer();
+    benchmark::DoNotOptimize(map->Grid.data());
+    state.PauseTiming();
+    map->release();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GameMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameInit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
