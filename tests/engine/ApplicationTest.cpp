@@ -97,7 +97,9 @@ TEST(ApplicationOptionsTest, TheHelpTextListsEveryOption) {
 class ApplicationRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::path(QM_TEST_BINARY_DIR) / "application-run";
+    // One folder per test: CTest runs these side by side.
+    dir = std::filesystem::path(QM_TEST_BINARY_DIR) / "application-run" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
   }
   // A run with a scene that counts its frames through an action. The platform events
