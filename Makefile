@@ -20,8 +20,11 @@ $(BUILD)/CMakeCache.txt:
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Until the title menus exist, `make run` goes from the loading screen straight to the
+# world; `make run RUN_ARGS=` runs the program's own start (the intro screen).
+RUN_ARGS ?= --scene game
 run: build
-	./$(BUILD)/quillmoor $(ARGS)
+	./$(BUILD)/quillmoor $(RUN_ARGS) $(ARGS)
 
 # Unit tests, then the same tests under ASan and UBSan, then the fuzzers briefly.
 test: unit asan fuzz
