@@ -233,6 +233,10 @@ void Quillmoor::CreateSingletons() {
   g_Resources = new c_Resources();
   g_SceneManager = c_SceneManager::create();
   addChild(g_SceneManager);
+#if QM_GAME_SCENE_READY
+  // Before the record loads: a damaged save asks for its pop-up through the scene stack.
+  ConnectGameServices();
+#endif
   g_UserData = new c_UserData();  // value-initialised: a zero-filled record
   g_UserData->Init();
   g_UserData->LoadUserData();
@@ -241,7 +245,6 @@ void Quillmoor::CreateSingletons() {
                    [] { return !g_UserData || g_UserData->MusicOn != 0; });
   // The survey bridge starts here with g_UserData->UserId once it exists.
 #if QM_GAME_SCENE_READY
-  ConnectGameServices();
   g_Game = c_Game::create("game");
   if (g_Game) g_Game->init();
 #endif
