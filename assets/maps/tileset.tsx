@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="261" columns="16">
+<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="269" columns="16">
  <image source="../../build/data/maps/tileset.png" width="512" height="544"/>
  <tile id="0">
   <properties>
@@ -1467,6 +1467,51 @@
  <tile id="260">
   <properties>
    <property name="name" value="t1216"/>
+  </properties>
+ </tile>
+ <tile id="261">
+  <properties>
+   <property name="name" value="t1869"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="262">
+  <properties>
+   <property name="name" value="t1087"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="263">
+  <properties>
+   <property name="name" value="t1088"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="264">
+  <properties>
+   <property name="name" value="t1260"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="265">
+  <properties>
+   <property name="name" value="t1261"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="266">
+  <properties>
+   <property name="name" value="t1262"/>
+  </properties>
+ </tile>
+ <tile id="267">
+  <properties>
+   <property name="name" value="t1263"/>
+  </properties>
+ </tile>
+ <tile id="268">
+  <properties>
+   <property name="name" value="t1264"/>
   </properties>
  </tile>
 </tileset>

@@ -262,7 +262,8 @@ LOGWALL, HUTDOOR, THATCH, HUTFLOOR, HIDEBED, HUTHEARTH, CLAYPOT = (
 SAND, POND, STUMP, ROCK = "t1029", "t1020", "t1034", "t1033"
 ANCHOR, ROPE, LANDING, RAVINE = "t2490", "t2491", "t2492", "t2493"
 CRUSHER_BASE = "t2522"
-CLIFF, CLIFFTOP, MOUTH, FOOT, SIGNPOST, TIMESTONE = "t1090", "t1091", "t1092", "t1093", "t1083", "t1095"
+# the shared cliff, cave mouth, signpost and time stone, drawn on jungle grass
+CLIFF, CLIFFTOP, MOUTH, FOOT, SIGNPOST, TIMESTONE = "t1260", "t1261", "t1262", "t1263", "t1088", "t1087"
 
 FERN_MUSIC = dict(MusicDay="music_2", MusicNight="music_3", VolumeDay=80, VolumeNight=60)
 CAVE_MUSIC = dict(MusicDay="music_12", MusicNight="music_12", VolumeDay=70, VolumeNight=70)

@@ -19,6 +19,7 @@ ICEWALL, ICETOP = "t1815", "t1816"
 ICECORNERS, ICEINNER = ("t1850", "t1851", "t1852", "t1853"), ("t1854", "t1855", "t1856", "t1857")
 SNOWCLIFF, SNOWCLIFFTOP, SNOWMOUTH, SNOWRAIL, SNOWPOST, SNOWSTUMP, SNOWWELL, SNOWPAD = (
     "t1860", "t1861", "t1862", "t1865", "t1866", "t1867", "t1868", "t1085")
+SNOWSIGN = "t1869"
 LAVA, BASALT, BWALL, BROCK, ASH, VENT, FIREDOOR, SEAL = (
     "t1820", "t1821", "t1822", "t1823", "t1824", "t1825", "t1826", "t1827")
 HALLFLOOR, HALLWALL, FURBED, LOTUSPOOL, GLASS = "t1830", "t1831", "t1832", "t1833", "t1834"
@@ -204,8 +205,8 @@ def icekingdom():
     # between the stones, the way back to the Chrono Lab's gate room
     m.set(52, 49, SNOWPAD)
     m.transition(52, 49, "futurelab", 24, 2)
-    m.set(41, 28, SIGNPOST)
-    m.set(13, 28, SIGNPOST)
+    m.set(41, 28, SNOWSIGN)
+    m.set(13, 28, SNOWSIGN)
     # the village well by the road
     for (x, y) in ((38, 52), (42, 52), (38, 47), (44, 48)):
         if m.get(x, y) in (SNOW, DRIFT) and res.free(x, y, 1):
