@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="269" columns="16">
+<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="271" columns="16">
  <image source="../../build/data/maps/tileset.png" width="512" height="544"/>
  <tile id="0">
   <properties>
@@ -1512,6 +1512,16 @@
  <tile id="268">
   <properties>
    <property name="name" value="t1264"/>
+  </properties>
+ </tile>
+ <tile id="269">
+  <properties>
+   <property name="name" value="t1432"/>
+  </properties>
+ </tile>
+ <tile id="270">
+  <properties>
+   <property name="name" value="t1433"/>
   </properties>
  </tile>
 </tileset>
