@@ -120,8 +120,8 @@ def icekingdom():
     scatter(m, res, 30, 52, 46, 58, (SNOW, DRIFT), "pine", 5, 8)
     scatter(m, res, 13, 46, 34, 60, (SNOW, DRIFT), FROZENROCK, 2, 5)
     scatter(m, res, 30, 2, 57, 30, (SNOW,), FROZENROCK, 2, 6)
-    scatter(m, res, 1, 2, 30, 14, (SNOW, DRIFT), SNOWSTUMP, 2, 9)     # the woodcutters' stumps
-    scatter(m, res, 1, 22, 12, 60, (SNOW, DRIFT), SNOWSTUMP, 2, 10)
+    scatter(m, res, 1, 2, 30, 14, (SNOW, DRIFT), SNOWSTUMP, 4, 9)     # the woodcutters' stumps
+    scatter(m, res, 1, 22, 12, 60, (SNOW, DRIFT), SNOWSTUMP, 4, 10)
 
     # the fire mountain in the north-east: basalt, lava and the sulphur vents, volcano1 at (66, 10)
     for y in range(0, 16):
