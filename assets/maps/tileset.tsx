@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="235" columns="16">
- <image source="../../build/data/maps/tileset.png" width="512" height="480"/>
+<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="271" columns="16">
+ <image source="../../build/data/maps/tileset.png" width="512" height="544"/>
  <tile id="0">
   <properties>
    <property name="name" value="t1000"/>
@@ -1325,6 +1325,203 @@
   <properties>
    <property name="name" value="t1857"/>
    <property name="block" type="int" value="3"/>
+  </properties>
+ </tile>
+ <tile id="235">
+  <properties>
+   <property name="name" value="t1097"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="236">
+  <properties>
+   <property name="name" value="t1098"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="237">
+  <properties>
+   <property name="name" value="t1084"/>
+  </properties>
+ </tile>
+ <tile id="238">
+  <properties>
+   <property name="name" value="t1085"/>
+  </properties>
+ </tile>
+ <tile id="239">
+  <properties>
+   <property name="name" value="t1086"/>
+  </properties>
+ </tile>
+ <tile id="240">
+  <properties>
+   <property name="name" value="t1860"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="241">
+  <properties>
+   <property name="name" value="t1861"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="242">
+  <properties>
+   <property name="name" value="t1862"/>
+  </properties>
+ </tile>
+ <tile id="243">
+  <properties>
+   <property name="name" value="t1863"/>
+  </properties>
+ </tile>
+ <tile id="244">
+  <properties>
+   <property name="name" value="t1864"/>
+  </properties>
+ </tile>
+ <tile id="245">
+  <properties>
+   <property name="name" value="t1865"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="246">
+  <properties>
+   <property name="name" value="t1866"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="247">
+  <properties>
+   <property name="name" value="t1867"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="248">
+  <properties>
+   <property name="name" value="t1868"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="249">
+  <properties>
+   <property name="name" value="t1430"/>
+  </properties>
+ </tile>
+ <tile id="250">
+  <properties>
+   <property name="name" value="t1431"/>
+  </properties>
+ </tile>
+ <tile id="251">
+  <properties>
+   <property name="name" value="t1415"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="252">
+  <properties>
+   <property name="name" value="t1416"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="253">
+  <properties>
+   <property name="name" value="t1417"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="254">
+  <properties>
+   <property name="name" value="t1418"/>
+   <property name="block" type="int" value="2"/>
+  </properties>
+ </tile>
+ <tile id="255">
+  <properties>
+   <property name="name" value="t2026"/>
+  </properties>
+ </tile>
+ <tile id="256">
+  <properties>
+   <property name="name" value="t2027"/>
+  </properties>
+ </tile>
+ <tile id="257">
+  <properties>
+   <property name="name" value="t2028"/>
+  </properties>
+ </tile>
+ <tile id="258">
+  <properties>
+   <property name="name" value="t2029"/>
+  </properties>
+ </tile>
+ <tile id="259">
+  <properties>
+   <property name="name" value="t1215"/>
+  </properties>
+ </tile>
+ <tile id="260">
+  <properties>
+   <property name="name" value="t1216"/>
+  </properties>
+ </tile>
+ <tile id="261">
+  <properties>
+   <property name="name" value="t1869"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="262">
+  <properties>
+   <property name="name" value="t1087"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="263">
+  <properties>
+   <property name="name" value="t1088"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="264">
+  <properties>
+   <property name="name" value="t1260"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="265">
+  <properties>
+   <property name="name" value="t1261"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="266">
+  <properties>
+   <property name="name" value="t1262"/>
+  </properties>
+ </tile>
+ <tile id="267">
+  <properties>
+   <property name="name" value="t1263"/>
+  </properties>
+ </tile>
+ <tile id="268">
+  <properties>
+   <property name="name" value="t1264"/>
+  </properties>
+ </tile>
+ <tile id="269">
+  <properties>
+   <property name="name" value="t1432"/>
+  </properties>
+ </tile>
+ <tile id="270">
+  <properties>
+   <property name="name" value="t1433"/>
   </properties>
  </tile>
 </tileset>

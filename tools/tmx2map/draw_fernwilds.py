@@ -251,6 +251,9 @@ def route(width, height, cost, stops):
 GRASS, FERNS, PATH = "t1200", "t1201", "t1202"
 PALM, PALMTOP, FERNBUSH, BOULDER, BONES = "t1210", "t1211", "t1212", "t1213", "t1214"
 RIVER, RIVERBANKS = "triver_water", ("t1221", "t1222", "t1223", "t1224")
+RIVERCORNERS, RIVERINNER = ("t1245", "t1246", "t1247", "t1248"), ("t1225", "t1226", "t1227", "t1228")
+FALL, FALLFOOT, PADSTONE = "t1097", "t1098", "t1086"
+CFERN, CBONES = "t1215", "t1216"
 CFLOOR, CMOSS = "tcave_floor", "tcave_moss"
 CFACE, CROCK, CEDGE, STALAG, GLOW, CAMPFIRE, RUBBLE, SEALED, SUNSOCK, MOONSOCK, CRUSHER = (
     "t1230", "t1231", "t1232", "t1233", "t1234", "t1235", "t1236", "t1237", "t1238", "t1239", "t1240")
@@ -259,7 +262,8 @@ LOGWALL, HUTDOOR, THATCH, HUTFLOOR, HIDEBED, HUTHEARTH, CLAYPOT = (
 SAND, POND, STUMP, ROCK = "t1029", "t1020", "t1034", "t1033"
 ANCHOR, ROPE, LANDING, RAVINE = "t2490", "t2491", "t2492", "t2493"
 CRUSHER_BASE = "t2522"
-CLIFF, CLIFFTOP, MOUTH, FOOT, SIGNPOST, TIMESTONE = "t1090", "t1091", "t1092", "t1093", "t1083", "t1095"
+# the shared cliff, cave mouth, signpost and time stone, drawn on jungle grass
+CLIFF, CLIFFTOP, MOUTH, FOOT, SIGNPOST, TIMESTONE = "t1260", "t1261", "t1262", "t1263", "t1088", "t1087"
 
 FERN_MUSIC = dict(MusicDay="music_2", MusicNight="music_3", VolumeDay=80, VolumeNight=60)
 CAVE_MUSIC = dict(MusicDay="music_12", MusicNight="music_12", VolumeDay=70, VolumeNight=70)
@@ -317,6 +321,13 @@ def dinocave1():
                 m.set(x, y, STALAG)
             elif c.open[y][x] and not c.open[y - 1][x] and h > 80:
                 m.set(x, y, GLOW)   # glow-worms light the floor under the rock
+    for y in range(2, 38):
+        for x in range(2, 38):
+            if m.get(x, y) == CFLOOR and plan.free(x, y):
+                if m.get(x, y - 1) == GLOW and noise(x, y, 12) < 60:
+                    m.set(x, y, CFERN)     # ferns grow in the glow-worms' light
+                elif noise(x, y, 13) < 1 and (x + y) % 3 == 0:
+                    m.set(x, y, CBONES)
     # the campfire near the sleeping corner
     m.set(20, 20, CAMPFIRE)
     # the old crusher base: place the Rock Crusher (80) here
@@ -424,7 +435,7 @@ def dinoland():
 
     # the time stone back to the Chrono Lab's gate room
     m.set(30, 40, TIMESTONE)
-    m.set(30, 41, FOOT)
+    m.set(30, 41, PADSTONE)
     m.transition(30, 41, "futurelab", 8, 2)
     m.set(33, 40, SIGNPOST)
 
@@ -496,9 +507,13 @@ def dinoland():
                     river.add((x + dx, y + dy))
     for (x, y) in river:
         m.set(x, y, RIVER)
-    m.shores(RIVER, RIVERBANKS)
+    m.shores(RIVER, RIVERBANKS, RIVERCORNERS, RIVERINNER)
     for (x, y), tiles in plan.wet.items():
         m.set(x, y, tiles[0])
+    # the falls pour down the cliff face into the pool below
+    for y in range(12, 15):
+        m.set(18, y, FALL)
+    m.set(18, 15, FALLFOOT)
     solid |= {(x + dx, y + dy) for (x, y) in river for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
 
     # the jungle: a wall of palms and ferns round the edge, groves and boulders inside
@@ -576,6 +591,13 @@ def dinocave2():
                 m.set(x, y, STALAG)
             elif c.open[y][x] and not c.open[y - 1][x] and h > 86:
                 m.set(x, y, GLOW)
+    for y in range(2, 28):
+        for x in range(2, 38):
+            if m.get(x, y) == CFLOOR and plan.free(x, y):
+                if m.get(x, y - 1) == GLOW:
+                    m.set(x, y, CFERN)
+                elif noise(x, y, 22) < 1 and (x + y) % 3 == 0:
+                    m.set(x, y, CBONES)
     # the beacon ring takes the Chrono Lens (condition 113) and lights up
     m.set(36, 15, MOONSOCK)
     m.tileprops(36, 15, AcceptCondition=113)

@@ -10,6 +10,10 @@ from draw_fernwilds import Plan, fill, noise
 FLOOR, STRIP, GLASS, FACE, TOP, LAMP, LAMPHEAD, SLIDE = (
     "t1400", "t1401", "t1402", "t1403", "t1404", "t1405", "t1406", "t1407")
 CANAL, CANALBANKS = "t1410", ("t1411", "t1412", "t1413", "t1414")
+CANALINNER = ("t1415", "t1416", "t1417", "t1418")
+BRIDGE_W, BRIDGE_E = "t1432", "t1433"   # the two halves of a metal bridge, north-south
+# the walkway's inner corners, by the corner past which the water lies
+WALKINNER = {"NE": "t2026", "SE": "t2027", "SW": "t2028", "NW": "t2029"}
 PAD, BENCH, CONSOLE, GATE, BED, WINDOW, PLANTER, CRATE, OVEN = (
     "t1420", "t1421", "t1422", "t1423", "t1424", "t1425", "t1426", "t1427", "t1428")
 SOIL = "t2357"
@@ -132,14 +136,16 @@ def futuretowncenter():
     m.transition(58, 19, "futuretownresidence", 3, 8)
     m.set(28, 11, "t1421")                   # Vendo's counter
     # the canal across the south, with three crossings
-    for y in (37, 38):
-        for x in range(1, 59):
-            if x not in (10, 11, 16, 17, 29, 30, 46, 47):
-                m.set(x, y, CANAL)
+    fill(m, 1, 37, 58, 38, CANAL)
     # the fountain pool in the middle of the plaza, ringed with planters
     fill(m, 25, 23, 32, 28, STRIP)
     fill(m, 26, 24, 31, 27, CANAL)
-    m.shores(CANAL, CANALBANKS)
+    m.shores(CANAL, CANALBANKS, inner=CANALINNER)
+    # metal bridges carry the streets over the canal
+    for x in (10, 16, 29, 46):
+        for y in (37, 38):
+            m.set(x, y, BRIDGE_W)
+            m.set(x + 1, y, BRIDGE_E)
     for (x, y) in ((25, 23), (32, 23), (25, 28), (32, 28)):
         plan.put(x, y, PLANTER)
     # the transit pad down to the sewer; it works once the lab registered the player (condition 21)
@@ -263,7 +269,15 @@ def sewer():
                 side = ("W" if (x - 1, y) not in walk and x - 1 > 0 else "") + \
                        ("E" if (x + 1, y) not in walk and x + 1 < 23 else "")
                 key = key[:1] + side[:1]
-                m.set(x, y, WALK.get(key, WALK[key[:1]]) if key else WALK[""])
+                if not key:   # water only past a corner: the inner corner of the walkway
+                    for corner, (dx, dy) in (("NE", (1, -1)), ("SE", (1, 1)), ("SW", (-1, 1)), ("NW", (-1, -1))):
+                        cx, cy = x + dx, y + dy
+                        if (cx, cy) not in walk and 0 < cx < 23 and 1 < cy < 23:
+                            key = corner
+                            break
+                    m.set(x, y, WALKINNER[key] if key else WALK[""])
+                else:
+                    m.set(x, y, WALK.get(key, WALK[key[:1]]))
             else:
                 m.set(x, y, SEWER)
     # the ladder up to the transit pad

@@ -16,6 +16,10 @@ SNOW, DRIFT, SNOWPATH, PINE, PINECROWN, ICEFLOOR, FROZENROCK = (
     "t1800", "t1801", "t1802", "t1803", "t1804", "t1805", "t1806")
 ICEWATER, ICEBANKS = "tice_water", ("t1811", "t1812", "t1813", "t1814")
 ICEWALL, ICETOP = "t1815", "t1816"
+ICECORNERS, ICEINNER = ("t1850", "t1851", "t1852", "t1853"), ("t1854", "t1855", "t1856", "t1857")
+SNOWCLIFF, SNOWCLIFFTOP, SNOWMOUTH, SNOWRAIL, SNOWPOST, SNOWSTUMP, SNOWWELL, SNOWPAD = (
+    "t1860", "t1861", "t1862", "t1865", "t1866", "t1867", "t1868", "t1085")
+SNOWSIGN = "t1869"
 LAVA, BASALT, BWALL, BROCK, ASH, VENT, FIREDOOR, SEAL = (
     "t1820", "t1821", "t1822", "t1823", "t1824", "t1825", "t1826", "t1827")
 HALLFLOOR, HALLWALL, FURBED, LOTUSPOOL, GLASS = "t1830", "t1831", "t1832", "t1833", "t1834"
@@ -96,7 +100,9 @@ def icekingdom():
         if h(x, 1, 2) < 45 and abs(x - 35) > 2:
             m.set(x, 1, FROZENROCK)
     fill(m, 32, 0, 38, 1, FROZENROCK)
-    m.set(35, 1, MINEMOUTH)
+    fill(m, 33, 0, 37, 0, SNOWCLIFFTOP)
+    fill(m, 33, 1, 37, 1, SNOWCLIFF)
+    m.set(35, 1, SNOWMOUTH)
     m.transition(35, 1, "icedragoncave1", 20, 28, TowardCave=True)
     # the west and east edges
     for y in range(1, 66):
@@ -114,6 +120,8 @@ def icekingdom():
     scatter(m, res, 30, 52, 46, 58, (SNOW, DRIFT), "pine", 5, 8)
     scatter(m, res, 13, 46, 34, 60, (SNOW, DRIFT), FROZENROCK, 2, 5)
     scatter(m, res, 30, 2, 57, 30, (SNOW,), FROZENROCK, 2, 6)
+    scatter(m, res, 1, 2, 30, 14, (SNOW, DRIFT), SNOWSTUMP, 4, 9)     # the woodcutters' stumps
+    scatter(m, res, 1, 22, 12, 60, (SNOW, DRIFT), SNOWSTUMP, 4, 10)
 
     # the fire mountain in the north-east: basalt, lava and the sulphur vents, volcano1 at (66, 10)
     for y in range(0, 16):
@@ -161,7 +169,7 @@ def icekingdom():
         for x in range(16, 27):
             corner = (x in (16, 26)) and (y in (37, 42))
             m.set(x, y, SNOW if corner else (DRIFT if h(x, y, 3) < 15 else SNOW))
-    m.shores(ICEWATER, ICEBANKS)
+    m.shores(ICEWATER, ICEBANKS, ICECORNERS, ICEINNER)
     fill(m, 21, 43, 21, 44, BRIDGE_NS)
     for (x, y) in ((18, 39), (22, 38), (25, 41)):
         if res.free(x, y):
@@ -177,12 +185,12 @@ def icekingdom():
 
     # Sif's pasture: a fenced paddock
     for x in range(21, 30):
-        m.set(x, 47, "t1040")
+        m.set(x, 47, SNOWRAIL)
         if x not in (25, 26):
-            m.set(x, 53, "t1040")
+            m.set(x, 53, SNOWRAIL)
     for y in range(48, 53):
-        m.set(21, y, "t1041")
-        m.set(29, y, "t1041")
+        m.set(21, y, SNOWPOST)
+        m.set(29, y, SNOWPOST)
 
     # the village: houses, Sigga's stall, Frida's door, the orb's landing stone
     building(m, 33, 37, 5, door_x=35, roof=SNOWROOF)
@@ -195,10 +203,15 @@ def icekingdom():
     m.set(51, 49, TIMESTONE_SNOW)
     m.set(53, 49, TIMESTONE_SNOW)
     # between the stones, the way back to the Chrono Lab's gate room
-    m.set(52, 49, PAD)
+    m.set(52, 49, SNOWPAD)
     m.transition(52, 49, "futurelab", 24, 2)
-    m.set(41, 28, SIGNPOST)
-    m.set(13, 28, SIGNPOST)
+    m.set(41, 28, SNOWSIGN)
+    m.set(13, 28, SNOWSIGN)
+    # the village well by the road
+    for (x, y) in ((38, 52), (42, 52), (38, 47), (44, 48)):
+        if m.get(x, y) in (SNOW, DRIFT) and res.free(x, y, 1):
+            m.set(x, y, SNOWWELL)
+            break
 
     # the snowy roads
     line(m, [(40, 63), (40, 46)], SNOWPATH)
@@ -214,7 +227,10 @@ def icekingdom():
     fill(m, 1, 26, 6, 29, FROZENROCK)
     fill(m, 1, 30, 4, 34, FROZENROCK)
     m.set(6, 30, FROZENROCK)
-    m.set(5, 30, MINEMOUTH)
+    fill(m, 4, 29, 6, 29, SNOWCLIFFTOP)
+    m.set(4, 30, SNOWCLIFF)
+    m.set(6, 30, SNOWCLIFF)
+    m.set(5, 30, SNOWMOUTH)
     m.transition(5, 30, "icecave1", 20, 28, TowardCave=True)
 
     # the Frozen Shore: ice sheets under the shore cliff, where the walruses lie

@@ -17,6 +17,8 @@ from tmxwriter import Map, ROOT
 GRASS, TUFT, FLOWER, TALL = "t1000", "t1001", "t1002", "t1003"
 PATH = "t1010"
 POND, BANKS, CORNERS = "t1020", ("t1021", "t1022", "t1023", "t1024"), ("t1025", "t1026", "t1027", "t1028")
+INNER = ("t1035", "t1036", "t1037", "t1038")
+FALL, FALLFOOT = "t1097", "t1098"
 SAND = "t1029"
 TRUNK, CROWN, BUSH, ROCK, STUMP = "t1030", "t1031", "t1032", "t1033", "t1034"
 RAIL, POST = "t1040", "t1041"
@@ -30,7 +32,7 @@ SOIL = "t2357"
 BRIDGE_EW, BRIDGE_NS, FORD, SIGNPOST = "t1080", "t1081", "t1082", "t1083"
 CLIFF, CLIFFTOP, CLIFFMOUTH, CLIFFFOOT, STEPS, TIMESTONE, TIMESTONE_SNOW = (
     "t1090", "t1091", "t1092", "t1093", "t1094", "t1095", "t1096")
-PAD = "t2399"
+PAD, STONEPAD = "t2399", "t1084"
 # Oakmarch
 COBBLE, CWALL, BATTLEMENT, CGATE, WHEAT = "t1600", "t1601", "t1602", "t1603", "t1604"
 TWALL, TWINDOW, TDOOR, BROOF, BRIDGE = "t1605", "t1606", "t1607", "t1608", "t1609"
@@ -400,7 +402,11 @@ def medievalland():
     fill(m, 52, 2, 53, 5, POND)
     fill(m, 54, 10, 59, 11, POND)
     m.set(53, 10, POND)
-    m.shores(POND, BANKS, CORNERS)
+    m.shores(POND, BANKS, CORNERS, INNER)
+    # the stream pours over the cliff face into the pond
+    for x in (52, 53):
+        m.set(x, 5, FALL)
+        m.set(x, 6, FALLFOOT)
     for x in (56, 58):
         m.set(x, 10, BRIDGE_NS)
         m.set(x, 11, BRIDGE_NS)
@@ -418,7 +424,7 @@ def medievalland():
     m.transition(59, 25, "medievalmine", 1, 15, TowardCave=True)
 
     # the time stone and the landing of the travellers' orb
-    m.set(45, 43, PAD)
+    m.set(45, 43, STONEPAD)
     m.transition(45, 43, "futurelab", 16, 2)
     for x, y in ((44, 43), (46, 43)):
         m.set(x, y, TIMESTONE)

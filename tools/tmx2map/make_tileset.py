@@ -75,6 +75,18 @@ TILES = [
     ("t1225", POND), ("t1226", POND), ("t1227", POND), ("t1228", POND),
     ("t1850", ICE), ("t1851", ICE), ("t1852", ICE), ("t1853", ICE),
     ("t1854", ICE), ("t1855", ICE), ("t1856", ICE), ("t1857", ICE),
+    # waterfalls and their foot, the time stones' pads
+    ("t1097", B), ("t1098", POND), ("t1084", W), ("t1085", W), ("t1086", W),
+    # snowy cliffs, cave mouths, fences, stumps and wells
+    ("t1860", B), ("t1861", B), ("t1862", W), ("t1863", W), ("t1864", W),
+    ("t1865", B), ("t1866", B), ("t1867", B), ("t1868", B),
+    # metal bridges and inner corners of the canal, the sewer walkway's inner corners
+    ("t1430", W), ("t1431", W), ("t1415", POND), ("t1416", POND), ("t1417", POND), ("t1418", POND),
+    ("t2026", W), ("t2027", W), ("t2028", W), ("t2029", W),
+    # ferns and bones on the cave floor
+    ("t1215", W), ("t1216", W),
+    ("t1869", B), ("t1087", B), ("t1088", B),
+    ("t1260", B), ("t1261", B), ("t1262", W), ("t1263", W), ("t1264", W),    ("t1432", W), ("t1433", W),
 ]
 
 COLUMNS = 16
