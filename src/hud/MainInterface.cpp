@@ -249,6 +249,10 @@ void c_MainInterface::Arrange() {
     if (e.CoinBackground) {
       e.CoinBackground->setPosition(width - 200 * s, 50 * s);
       SetPicture(e.CoinBackground, "coin_background_small");
+      // The icons stand at W - 210, left of the box's spot: the small box reaches
+      // 14 pixels further left so that they sit inside it.
+      const float boxWidth = e.CoinBackground->getContentSize().width;
+      if (boxWidth > 14) e.CoinBackground->setAnchorPoint(engine::Vec2(14 / boxWidth, e.CoinBackground->getAnchorPoint().y));
     }
     SetX(e.MapIconLight, 100 * s);
     SetX(e.CandleAmount, 140 * s);

@@ -72,6 +72,16 @@ TEST_P(HudLayout, EveryElementTheCodeUsesIsDefinedAndOnScreen) {
     EXPECT_LE(box.getMaxY(), height) << touch->getName();
     EXPECT_GT(box.size.width, 0) << touch->getName() << " has no picture";
   }
+  // The coin icons sit inside their box, and the box keeps clear of the menu row.
+  const engine::Rect coins = hud->FindButton("CoinBackground")->getBoundingBox();
+  for (const char* icon : {"Tooth", "Gold"}) {
+    const engine::Rect box = hud->FindButton(icon)->getBoundingBox();
+    EXPECT_GT(box.getMinX(), coins.getMinX()) << icon;
+    EXPECT_LT(box.getMaxX(), coins.getMaxX()) << icon;
+    EXPECT_GT(box.getMinY(), coins.getMinY()) << icon;
+    EXPECT_LT(box.getMaxY(), coins.getMaxY()) << icon;
+  }
+  EXPECT_FALSE(coins.intersectsRect(hud->FindButton("menu_create_item")->getBoundingBox()));
   const s_Screen& screen = GetParam();
   EXPECT_FLOAT_EQ(hud->FindButton("heart3")->getPositionX(), screen.heart3X);
   EXPECT_FLOAT_EQ(hud->FindButton("mapicon")->getPositionX(), screen.mapIconX);
