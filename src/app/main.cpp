@@ -14,6 +14,7 @@
 #include "app/TestScene.h"
 #include "content/DataCheck.h"
 #include "engine/Application.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "hud/HudPreview.h"
 #include "world/MapPreview.h"
@@ -126,6 +127,11 @@ int main(int argc, char** argv) {
   engine::Application application(options);
   if (!game.previewMap.empty()) {
     application.createFirstScene = [game] {
+      // The map is drawn with the tile size and scaling the game would use on this screen.
+      const engine::Size size = engine::Director::getInstance()->getVisibleSize();
+      const s_DisplayMetrics metrics = ComputeDisplayMetrics(size.width, size.height);
+      g_GlobalScaling = metrics.scaling;
+      g_TileSize = metrics.tileSize;
       return CreateMapPreviewScene(game.previewMap.c_str(), game.hasAt, game.atX, game.atY);
     };
   } else if (game.scene == "hud") {
