@@ -57,8 +57,9 @@ fuzz: setup $(FUZZ)/CMakeCache.txt
 			|| { tail -n 40 $(FUZZ)/$$(basename $$f).log; exit 1; }; \
 	done
 
+# Benchmarks run headless, like the tests.
 bench: build
-	./$(BUILD)/bench/quillmoor_bench $(ARGS)
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./$(BUILD)/bench/quillmoor_bench $(ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)
