@@ -115,7 +115,9 @@ bool FileUtils::writeDataToFile(const std::vector<char>& data, const std::string
   std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  return static_cast<bool>(out);
+  // What is still buffered is written at the close: a full disk shows only there.
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace engine

@@ -10,6 +10,18 @@
 
 namespace engine {
 
+namespace {
+
+// True when `node` is `of` or one of its ancestors: adding it below `of` would close a loop.
+bool isSelfOrAncestor(const Node* node, const Node* of) {
+  for (const Node* p = of; p; p = p->getParent()) {
+    if (p == node) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Node* Node::create() {
   Node* node = new Node();
   if (!node->init()) {
@@ -56,6 +68,10 @@ void Node::insertChild(Node* child, size_t index) {
     logError("node '%s' already has a parent; not added to '%s'", child->m_name.c_str(), m_name.c_str());
     return;
   }
+  if (isSelfOrAncestor(child, this)) {
+    logError("node '%s' holds '%s'; it cannot be its child", child->m_name.c_str(), m_name.c_str());
+    return;
+  }
   child->retain();
   index = std::min(index, m_children.size());
   m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), child);
@@ -97,6 +113,10 @@ void Node::replaceChildAt(size_t index, Node* replacement) {
   if (replacement->m_parent) {
     logError("node '%s' already has a parent; it cannot replace '%s'", replacement->m_name.c_str(),
              old->m_name.c_str());
+    return;
+  }
+  if (isSelfOrAncestor(replacement, this)) {
+    logError("node '%s' holds '%s'; it cannot be its child", replacement->m_name.c_str(), m_name.c_str());
     return;
   }
   replacement->retain();

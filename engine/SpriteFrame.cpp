@@ -2,6 +2,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -35,7 +36,8 @@ namespace {
 using XmlNode = rapidxml::xml_node<char>;
 
 // Reads the numbers of "{{x,y},{w,h}}" or "{a,b}": every number in order, braces and
-// commas being separators. False unless exactly `count` numbers are found.
+// commas being separators. False unless exactly `count` finite numbers are found ("nan"
+// would pass every later check against the texture's edges).
 bool parseNumbers(const char* text, float* out, int count) {
   int found = 0;
   const char* p = text;
@@ -46,7 +48,7 @@ bool parseNumbers(const char* text, float* out, int count) {
     }
     char* end = nullptr;
     float value = std::strtof(p, &end);
-    if (end == p) return false;
+    if (end == p || !std::isfinite(value)) return false;
     if (found == count) return false;
     out[found++] = value;
     p = end;

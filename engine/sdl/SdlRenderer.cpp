@@ -208,9 +208,11 @@ void SdlRenderer::setTarget(void* targetHandle) {
 }
 
 bool SdlRenderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) {
-  width = std::min(width, m_targetWidth);
-  height = std::min(height, m_targetHeight);
-  if (width <= 0 || height <= 0) return false;
+  // Callers size their pictures by what they ask for, so a part is no answer.
+  if (width <= 0 || height <= 0 || width > m_targetWidth || height > m_targetHeight) {
+    logError("cannot read %dx%d pixels from a %dx%d target", width, height, m_targetWidth, m_targetHeight);
+    return false;
+  }
   rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   SDL_Rect rect{0, 0, width, height};
   if (SDL_RenderReadPixels(m_renderer, &rect, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {

@@ -149,6 +149,25 @@ TEST_F(NodeTest, ANodeHasOneParentAtATime) {
   EXPECT_EQ(first->getChildrenCount(), 0u);
 }
 
+TEST_F(NodeTest, ANodeIsNeverAddedBelowItself) {
+  // A loop in the tree would be drawn for ever and keep its nodes alive for ever.
+  Probe* top = Probe::create(&gone, "top");
+  Node* middle = Node::create();
+  Node* bottom = Node::create();
+  top->addChild(middle);
+  middle->addChild(bottom);
+  bottom->addChild(top);
+  EXPECT_EQ(top->getParent(), nullptr);
+  EXPECT_EQ(bottom->getChildrenCount(), 0u);
+  Node* stranger = Node::create();
+  bottom->addChild(stranger);
+  bottom->replaceChildAt(0, top);
+  EXPECT_EQ(top->getParent(), nullptr);
+  EXPECT_EQ(bottom->getChildren()[0], stranger);
+  EndFrame();
+  EXPECT_EQ(gone, std::vector<std::string>{"top"});
+}
+
 TEST_F(NodeTest, PauseHoldsOnlyThatNodesActions) {
   Node* parent = Node::create();
   Node* child = Node::create();

@@ -316,6 +316,19 @@ TEST_F(RenderTest, RenderTargetBeginWithoutClearKeepsEarlierDrawing) {
   picture->release();
 }
 
+TEST_F(RenderTest, ReadingMorePixelsThanTheTargetHoldsFails) {
+  // The callers size their pictures by what they asked for: a shorter read that says it
+  // succeeded would leave them indexing past the pixels.
+  Renderer* renderer = Director::getInstance()->getRenderer();
+  ASSERT_NE(renderer, nullptr);
+  renderer->setTarget(nullptr);
+  std::vector<uint8_t> pixels;
+  EXPECT_FALSE(renderer->readPixels(kW + 4, kH, pixels));
+  EXPECT_FALSE(renderer->readPixels(kW, kH + 4, pixels));
+  EXPECT_TRUE(renderer->readPixels(kW, kH, pixels));
+  EXPECT_EQ(pixels.size(), static_cast<size_t>(kW) * kH * 4);
+}
+
 TEST_F(RenderTest, BadTargetsAndImagesGiveNullNotACrash) {
   EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
   EXPECT_EQ(Image::create(-1, 5), nullptr);

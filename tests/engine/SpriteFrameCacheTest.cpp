@@ -174,6 +174,29 @@ TEST_F(SpriteFrameCacheTest, BadFramesAreSkippedAndTheRestLoads) {
   EXPECT_EQ(errors.size(), 3u);
 }
 
+TEST_F(SpriteFrameCacheTest, FramesWithNumbersThatAreNoNumbersAreSkipped) {
+  // "nan" and "inf" read as floats, but no rectangle or offset is made of them: a NaN
+  // slips past every comparison with the texture's edges.
+  std::string frames = frameEntry("good.png", "{{0,0},{2,2}}", false, "{0,0}", "{2,2}") +
+                       frameEntry("nan_x.png", "{{nan,0},{2,2}}", false, "{0,0}", "{2,2}") +
+                       frameEntry("nan_width.png", "{{0,0},{nan,2}}", false, "{0,0}", "{2,2}") +
+                       frameEntry("inf_y.png", "{{0,-inf},{2,2}}", false, "{0,0}", "{2,2}");
+  ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(write("n.plist", atlas(frames, "page.png"))));
+  EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("good.png"), nullptr);
+  for (const char* bad : {"nan_x.png", "nan_width.png", "inf_y.png"}) {
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName(bad), nullptr) << bad;
+  }
+  EXPECT_EQ(errors.size(), 3u);
+
+  // A frame whose offset is no number keeps its place: it is drawn untrimmed.
+  std::string odd = frameEntry("odd_offset.png", "{{0,0},{2,2}}", false, "{nan,inf}", "{2,2}");
+  ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(write("o.plist", atlas(odd, "page.png"))));
+  SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("odd_offset.png");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->getOffset().x, 0.0f);
+  EXPECT_EQ(frame->getOffset().y, 0.0f);
+}
+
 TEST_F(SpriteFrameCacheTest, TrimmedFrameIsDrawnWhereTheOffsetPutsIt) {
   // A 2x2 piece from page (3,5) that sat at the top-left corner of an 8x8 picture.
   std::string frames = frameEntry("piece.png", "{{3,5},{2,2}}", false, "{-3,3}", "{8,8}");
