@@ -127,7 +127,10 @@ TEST_P(HeartBlink, BlinksAtFortyPercentOrLess) {
 INSTANTIATE_TEST_SUITE_P(Cases, HeartBlink,
                          ::testing::Values(s_BlinkCase{100, 40, true}, s_BlinkCase{100, 41, false},
                                            s_BlinkCase{20, 8, true}, s_BlinkCase{20, 9, false},
-                                           s_BlinkCase{12, 1, true}));
+                                           s_BlinkCase{12, 1, true},
+                                           // A save can hold any health: no overflow on the way.
+                                           s_BlinkCase{16, 2147483647, false}, s_BlinkCase{16, -2147483647 - 1, true},
+                                           s_BlinkCase{2147483647, 16, true}));
 
 struct s_ClockCase {
   unsigned seconds;
