@@ -709,8 +709,10 @@ void c_MainInterface::SetCandle(float dt) {
   }
   const int candles = Count(kCandle);
   if (candles >= 1) {
-    int step = static_cast<int>(std::ceil(g_UserData->Candle / kCandleSeconds * 14.0f));
-    step = std::clamp(step, 0, 14);
+    // Held to the gauge's 0 to 14 before it becomes an int: a saved candle time can be
+    // any float, even one no int holds (or not a number).
+    const float left = g_UserData->Candle / kCandleSeconds * 14.0f;
+    const int step = !(left > 0) ? 0 : left >= 14.0f ? 14 : static_cast<int>(std::ceil(left));
     char picture[16];
     std::snprintf(picture, sizeof picture, "candle_%d", step);
     SetPicture(e.MapIconLight, picture);

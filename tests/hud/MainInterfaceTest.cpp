@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -290,6 +291,22 @@ INSTANTIATE_TEST_SUITE_P(
                       s_CandleCase{"spares_left", 3, 0.0f, false, 2, "candle_14"},
                       s_CandleCase{"none_at_all_stays_empty", 0, 5.0f, true, 0, "candle_0"}),
     [](const ::testing::TestParamInfo<s_CandleCase>& info) { return std::string(info.param.label); });
+
+// The saved candle time can be any float: the gauge still shows one of its 15 pictures.
+TEST_F(HudTest, CandleGaugeReadsAnyCandleTime) {
+  c_MainInterface::Seams.IsCaveMap = [] { return true; };
+  c_MainInterface::Seams.IsPaused = [] { return false; };
+  g_UserData->Inventory[43] = 3;
+  const struct {
+    float candle;
+    const char* gauge;
+  } cases[] = {{60.0f, "candle_7"}, {1e30f, "candle_14"}, {3.4e38f, "candle_14"}, {std::nanf(""), "candle_0"}};
+  for (const auto& c : cases) {
+    g_UserData->Candle = c.candle;
+    m_Hud->SetCandle(0.0f);
+    EXPECT_STREQ(Picture(m_Hud->FindButton("mapiconlight")), c.gauge) << c.candle;
+  }
+}
 
 struct s_ActionCase {
   const char* label;
