@@ -57,6 +57,9 @@ bool OnSewer() { return g_UserData && std::strcmp(g_UserData->Map, "sewer") == 0
 
 float Scaling() { return static_cast<float>(g_GlobalScaling); }
 
+// Health at 40 % or less. Worked in 64 bits: the saved health can be any number.
+bool LowHealth(int hp, int maxHp) { return maxHp > 0 && static_cast<long long>(hp) * 100 / maxHp <= 40; }
+
 void Show(engine::Node* node, bool visible) {
   if (node) node->setVisible(visible);
 }
@@ -362,7 +365,7 @@ bool c_MainInterface::Paused() const {
 
 void c_MainInterface::update(float dt) {
   if (m_Active && m_Elements && g_UserData) {
-    if (g_UserData->MaxHp > 0 && g_UserData->Hp * 100 / g_UserData->MaxHp <= 40) UpdateHeart();
+    if (LowHealth(g_UserData->Hp, g_UserData->MaxHp)) UpdateHeart();
     ShowItems();
     UpdateMaps();
     SetCandle(dt);
@@ -576,14 +579,14 @@ void c_MainInterface::UpdateHeart() {
   if (!g_UserData || !m_Elements) return;
   const int hp = g_UserData->Hp;
   const int maxHp = g_UserData->MaxHp;
-  const bool blink = maxHp > 0 && hp * 100 / maxHp <= 40;
+  const bool blink = LowHealth(hp, maxHp);
   if (blink) {
     m_HeartOpacity += m_HeartStep;
     if (m_HeartOpacity <= 0.2f) m_HeartStep = 0.02f;
     if (m_HeartOpacity >= 1.0f) m_HeartStep = -0.02f;
   }
   // Pictures change with health or with the number of containers.
-  const int seen = hp * 1000 + maxHp;
+  const long long seen = static_cast<long long>(hp) * 1000 + maxHp;
   const bool repaint = seen != m_LastHp;
   m_LastHp = seen;
   for (int i = 0; i < kHearts; ++i) {
@@ -602,7 +605,7 @@ void c_MainInterface::UpdateHeart() {
     if (maxHp == first + 2) {
       picture = hp == maxHp ? "halfheart_full" : hp > first ? "1_4heart_1_2" : "halfheart_empty";
     } else {
-      const int part = hp - first;
+      const long long part = static_cast<long long>(hp) - first;
       picture = part >= 4 ? "heart" : part <= 0 ? "heart_empty" : part == 2 ? "halfheart" : part == 1 ? "1_4heart"
                                                                                                       : "3_4heart";
     }
@@ -706,8 +709,10 @@ void c_MainInterface::SetCandle(float dt) {
   }
   const int candles = Count(kCandle);
   if (candles >= 1) {
-    int step = static_cast<int>(std::ceil(g_UserData->Candle / kCandleSeconds * 14.0f));
-    step = std::clamp(step, 0, 14);
+    // Held to the gauge's 0 to 14 before it becomes an int: a saved candle time can be
+    // any float, even one no int holds (or not a number).
+    const float left = g_UserData->Candle / kCandleSeconds * 14.0f;
+    const int step = !(left > 0) ? 0 : left >= 14.0f ? 14 : static_cast<int>(std::ceil(left));
     char picture[16];
     std::snprintf(picture, sizeof picture, "candle_%d", step);
     SetPicture(e.MapIconLight, picture);

@@ -95,7 +95,7 @@ class c_MainInterface : public c_Interface {
   void SetAmountLabel(c_InterfaceLabel* label, int count, int* shown);
 
   s_Elements* m_Elements = nullptr;
-  int m_LastHp = -1000000;
+  long long m_LastHp = -1000000;
   int m_LastClockMinutes = -1;
   int m_LastTooth = -1000000, m_LastGold = -1000000;
   int m_LastFoodCount = -1000000, m_LastActionCount = -1000000;

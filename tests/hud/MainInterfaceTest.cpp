@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -127,7 +128,10 @@ TEST_P(HeartBlink, BlinksAtFortyPercentOrLess) {
 INSTANTIATE_TEST_SUITE_P(Cases, HeartBlink,
                          ::testing::Values(s_BlinkCase{100, 40, true}, s_BlinkCase{100, 41, false},
                                            s_BlinkCase{20, 8, true}, s_BlinkCase{20, 9, false},
-                                           s_BlinkCase{12, 1, true}));
+                                           s_BlinkCase{12, 1, true},
+                                           // A save can hold any health: no overflow on the way.
+                                           s_BlinkCase{16, 2147483647, false}, s_BlinkCase{16, -2147483647 - 1, true},
+                                           s_BlinkCase{2147483647, 16, true}));
 
 struct s_ClockCase {
   unsigned seconds;
@@ -287,6 +291,22 @@ INSTANTIATE_TEST_SUITE_P(
                       s_CandleCase{"spares_left", 3, 0.0f, false, 2, "candle_14"},
                       s_CandleCase{"none_at_all_stays_empty", 0, 5.0f, true, 0, "candle_0"}),
     [](const ::testing::TestParamInfo<s_CandleCase>& info) { return std::string(info.param.label); });
+
+// The saved candle time can be any float: the gauge still shows one of its 15 pictures.
+TEST_F(HudTest, CandleGaugeReadsAnyCandleTime) {
+  c_MainInterface::Seams.IsCaveMap = [] { return true; };
+  c_MainInterface::Seams.IsPaused = [] { return false; };
+  g_UserData->Inventory[43] = 3;
+  const struct {
+    float candle;
+    const char* gauge;
+  } cases[] = {{60.0f, "candle_7"}, {1e30f, "candle_14"}, {3.4e38f, "candle_14"}, {std::nanf(""), "candle_0"}};
+  for (const auto& c : cases) {
+    g_UserData->Candle = c.candle;
+    m_Hud->SetCandle(0.0f);
+    EXPECT_STREQ(Picture(m_Hud->FindButton("mapiconlight")), c.gauge) << c.candle;
+  }
+}
 
 struct s_ActionCase {
   const char* label;
