@@ -1,5 +1,5 @@
 # One smoke run of the program, then a check of what it produced.
-# -DMODE=picture|bad-script  -DGAME=... -DCHECK=... -DOUT=... -DWIDTH= -DHEIGHT= -DARGS="a;b"
+# -DMODE=picture|runs|bad-script  -DGAME=... -DCHECK=... -DOUT=... -DWIDTH= -DHEIGHT= -DARGS="a;b"
 file(REMOVE ${OUT})
 separate_arguments(GAME_ARGS UNIX_COMMAND "${ARGS}")
 execute_process(COMMAND ${GAME} ${GAME_ARGS}
@@ -16,6 +16,9 @@ if(MODE STREQUAL "bad-script")
 endif()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the program ended with '${result}'")
+endif()
+if(MODE STREQUAL "runs")
+  return()
 endif()
 execute_process(COMMAND ${CHECK} ${OUT} ${WIDTH} ${HEIGHT} RESULT_VARIABLE checked)
 if(NOT checked EQUAL 0)
