@@ -62,6 +62,10 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
       }
     } else if (Is(a, "--preview-map")) {
       if (!TakeValue(arguments, i, "--preview-map", game.previewMap, error)) return false;
+      if (game.previewMap.empty()) {
+        error = "--preview-map needs a map name";
+        return false;
+      }
     } else if (Is(a, "--at")) {
       std::string at;
       if (!TakeValue(arguments, i, "--at", at, error)) return false;

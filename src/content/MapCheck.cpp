@@ -418,9 +418,17 @@ class c_MapChecker {
       if (npc == map->npcs.end() || npc->second != stand.id)
         Fault(map->file, Tile(stand.x, stand.y), "NPC " + std::to_string(stand.id) + " should stand here");
     }
+    // A placed NPC that NPC.data does not define is left out of the map by the game.
+    std::set<int> known;
+    c_DataFile npcs("scenes/NPC.data");
+    xml_node* list = npcs.Root() ? npcs.Root()->first_node("Npcs") : nullptr;
+    for (xml_node* n = FirstElement(list, "NPC"); n; n = NextElement(n)) known.insert(IntAttribute(n, "id"));
     for (const auto& [name, map] : m_Maps)
       for (const auto& [cell, id] : map.npcs) {
         if (id == kVisitingNpc) Fault(map.file, Tile(cell % map.width, cell / map.width), "NPC 61 is never placed");
+        if (list && !known.count(id))
+          Fault(map.file, Tile(cell % map.width, cell / map.width),
+                "NPC " + std::to_string(id) + " is not defined in scenes/NPC.data");
         m_PlacedNpcs.insert(id);
       }
   }

@@ -415,9 +415,13 @@ void c_Game::SetGamePaused(bool paused) {
     if (player) {
       static const int kStepX[] = {0, 1, 0, -1}, kStepY[] = {-1, 0, 1, 0};
       const int facing = player->Facing >= 0 && player->Facing < 4 ? player->Facing : 2;
-      if (c_Tile* front = m_Map->GetTile(player->GridX + kStepX[facing], player->GridY + kStepY[facing])) {
-        front->SetDialogBubble();
-      }
+      // In 64 bits: a bad start or arrival tile can put the player at the edge of the int range.
+      const long long x = static_cast<long long>(player->GridX) + kStepX[facing];
+      const long long y = static_cast<long long>(player->GridY) + kStepY[facing];
+      c_Tile* front = m_Map && x >= 0 && y >= 0 && x < m_Map->Width && y < m_Map->Height
+                          ? m_Map->GetTile(static_cast<int>(x), static_cast<int>(y))
+                          : nullptr;
+      if (front) front->SetDialogBubble();
     }
   }
   if (player) game_world::PlayerSetBeep(player);

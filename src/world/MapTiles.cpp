@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/Quillmoor.h"
@@ -104,10 +105,14 @@ void c_Map::ReloadTiles() {
   if (pitch <= 0) return;
   const int w = GetVisibleWidth(), h = GetVisibleHeight();
   const int columns = RaiseToOdd((w + pitch - 1) / pitch), rows = RaiseToOdd((h + pitch - 1) / pitch);
-  const int px = Player->GridX, py = Player->GridY;
+  // Wide enough that a player placed far outside the grid (a bad save, a preview tile)
+  // cannot overflow the window around it.
+  const long long px = Player->GridX, py = Player->GridY;
   auto each = [&](int halfColumns, int halfRows, auto&& act) {
-    for (int y = std::max(0, py - halfRows); y <= std::min(Height - 1, py + halfRows); ++y) {
-      for (int x = std::max(0, px - halfColumns); x <= std::min(Width - 1, px + halfColumns); ++x) act(GetTile(x, y));
+    for (long long y = std::max(0LL, py - halfRows); y <= std::min<long long>(Height - 1, py + halfRows); ++y) {
+      for (long long x = std::max(0LL, px - halfColumns); x <= std::min<long long>(Width - 1, px + halfColumns); ++x) {
+        act(GetTile(static_cast<int>(x), static_cast<int>(y)));
+      }
     }
   };
   each((columns + 3) / 2, (rows + 3) / 2, [](c_Tile* tile) { tile->setVisible(false); });
@@ -117,7 +122,7 @@ void c_Map::ReloadTiles() {
   });
   const int halfColumns = (columns + 1) / 2, halfRows = (rows + 1) / 2;
   for (c_Tile* tile : SecondLayer) {
-    const bool near = std::abs(tile->GridX - px) <= halfColumns && std::abs(tile->GridY - py) <= halfRows;
+    const bool near = std::llabs(tile->GridX - px) <= halfColumns && std::llabs(tile->GridY - py) <= halfRows;
     tile->setVisible(near && IsInGrid(tile->GridX, tile->GridY));
   }
 }
@@ -332,7 +337,9 @@ void c_Map::CenterCamera() {
   const int s = g_GlobalScaling, t = g_TileSize;
   const int c = t * s, h = (t / 2) * s;
   const int w = GetVisibleWidth(), screenH = GetVisibleHeight();
-  auto clamp = [&](int value, int screen, int tiles) {
+  // Worked in 64 bits from a bounded position: the player may stand far outside the grid.
+  auto offset = [](float position) { return static_cast<long long>(std::clamp(position, -1e12f, 1e12f)); };
+  auto clamp = [&](long long value, int screen, int tiles) {
     bool clamped = false;
     if (value > h) {
       value = h;
@@ -343,10 +350,10 @@ void c_Map::CenterCamera() {
     }
     // A map smaller than the screen is centred.
     if (clamped && tiles * c < screen) value = (screen - tiles * c) / 2 + c / 2;
-    return value;
+    return static_cast<int>(value);
   };
-  const int x = clamp(w / 2 - static_cast<int>(Player->getPositionX()), w, Width);
-  const int y = clamp(screenH / 2 - static_cast<int>(Player->getPositionY()) + 60 * s, screenH, Height);
+  const int x = clamp(w / 2 - offset(Player->getPositionX()), w, Width);
+  const int y = clamp(screenH / 2 - offset(Player->getPositionY()) + 60 * s, screenH, Height);
   MapRoot->setPosition(static_cast<float>(x), static_cast<float>(y));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -295,6 +296,22 @@ TEST_F(GameTest, PausingStopsTheMapAndResumingStartsIt) {
   game->SetGamePaused(false);
   EXPECT_EQ(game->m_Paused, 0);
   EXPECT_TRUE(game->m_Map->IsActive());
+}
+
+// A bad start or arrival tile can leave the player anywhere: resuming looks at the tile
+// in front without leaving the grid or the int range.
+TEST_F(GameTest, ResumingWithThePlayerFarOutsideTheGridLooksAtNoTile) {
+  c_Game* game = Build();
+  const int far[][3] = {{INT_MAX, 5, 1}, {5, INT_MIN, 0}, {INT_MIN, 5, 3}, {5, INT_MAX, 2}, {-1, 0, 1}};
+  for (const auto& at : far) {
+    SCOPED_TRACE(testing::Message() << at[0] << "," << at[1] << " facing " << at[2]);
+    game->m_Map->Player->GridX = at[0];
+    game->m_Map->Player->GridY = at[1];
+    game->m_Map->Player->Facing = at[2];
+    game->SetGamePaused(true);
+    game->SetGamePaused(false);
+    EXPECT_EQ(game->m_Paused, 0);
+  }
 }
 
 TEST_F(GameTest, CandleLightFollowsTheLightsHeldInACave) {

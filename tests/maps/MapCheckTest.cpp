@@ -66,6 +66,7 @@ TEST(MapCheck, EveryFaultNamesItsMapFileAndTile)
         "scenes/maps/home.data: tile (1, 2) (Objects spawn 2): is not one of the spawn's possible tiles",
         "scenes/maps/home.data: tile (1, 2) (Objects spawn 2): its random area holds none of its possible tiles",
         "scenes/maps/home.data: tile (0, 0) (Monsters spawn 5): a water creature must start on water",
+        "scenes/maps/home.data: tile (3, 0): NPC 98 is not defined in scenes/NPC.data",
     };
     for (const char* line : expected)
         EXPECT_EQ(CountLines(report, line), 1) << line << "\n" << report;

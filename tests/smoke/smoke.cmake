@@ -1,10 +1,16 @@
 # One smoke run of the program, then a check of what it produced.
-# -DMODE=picture|bad-script  -DGAME=... -DCHECK=... -DOUT=... -DWIDTH= -DHEIGHT= -DARGS="a;b"
+# -DMODE=picture|runs|refused|bad-script  -DGAME=... -DCHECK=... -DOUT=... -DWIDTH= -DHEIGHT= -DARGS="a;b"
 file(REMOVE ${OUT})
 separate_arguments(GAME_ARGS UNIX_COMMAND "${ARGS}")
 execute_process(COMMAND ${GAME} ${GAME_ARGS}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
+if(MODE STREQUAL "refused")
+  if(NOT result EQUAL 2)
+    message(FATAL_ERROR "a bad option must stop the program with exit code 2, got '${result}'")
+  endif()
+  return()
+endif()
 if(MODE STREQUAL "bad-script")
   if(NOT result EQUAL 2)
     message(FATAL_ERROR "a bad script must stop the program with exit code 2, got '${result}'")
@@ -16,6 +22,9 @@ if(MODE STREQUAL "bad-script")
 endif()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the program ended with '${result}'")
+endif()
+if(MODE STREQUAL "runs")
+  return()
 endif()
 execute_process(COMMAND ${CHECK} ${OUT} ${WIDTH} ${HEIGHT} RESULT_VARIABLE checked)
 if(NOT checked EQUAL 0)

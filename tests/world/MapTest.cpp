@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -355,6 +356,28 @@ TEST_F(MapFixture, PreviewDrawsTheMapAroundTheAskedTile) {
   EXPECT_EQ(m_Record->PlayerX, 2);  // the saved place is left alone
   director->runWithScene(nullptr);
   EXPECT_EQ(CreateMapPreviewScene("../grid", false, 0, 0), nullptr);
+}
+
+// A player placed far outside the grid (a preview tile typed by hand, a bad place from
+// outside) shows no tile and never overflows the window of tiles around it.
+TEST_F(MapFixture, TilesAroundAPlayerFarOutsideTheGridStayInRange) {
+  AddFrames({"1.png", "12.png", "grass.png"}, engine::Color4B(200, 40, 40, 255));
+  const int far[][2] = {{500, 7}, {INT_MAX, INT_MAX}, {0, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}};
+  for (const auto& at : far) {
+    SCOPED_TRACE(testing::Message() << at[0] << "," << at[1]);
+    if (at[0] >= 0 && at[1] >= 0) {
+      engine::Scene* scene = CreateMapPreviewScene("grid", true, at[0], at[1]);
+      ASSERT_NE(scene, nullptr);
+      engine::Director::getInstance()->runWithScene(scene);
+      engine::Director::getInstance()->drawFrame(0);
+      engine::Director::getInstance()->runWithScene(nullptr);
+      EXPECT_EQ(m_Record->PlayerX, 2);
+    }
+    c_Map* map = Build("grid");
+    map->Player->SetPosition(at[0], at[1]);
+    map->ReloadTiles();
+    for (c_Tile* tile : map->SecondLayer) EXPECT_FALSE(tile->isVisible());
+  }
 }
 
 }  // namespace
