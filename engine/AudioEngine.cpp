@@ -47,7 +47,9 @@ bool open() {
     m.device = Device::Failed;
     return false;
   }
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The game's sounds are 22050 Hz recordings and are kept decoded once registered:
+  // mixing at their own rate loses nothing and halves what the music costs in memory.
+  if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     logError("audio: cannot open the audio device (%s); the game runs without sound", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m.device = Device::Failed;
@@ -57,6 +59,9 @@ bool open() {
   Mix_Init(MIX_INIT_OGG);
   Mix_AllocateChannels(AudioEngine::CHANNEL_COUNT);
   m.channelOwner.assign(AudioEngine::CHANNEL_COUNT, -1);
+  // The mixer marks a paused channel with the tick count, which reads 0 (not paused)
+  // during SDL's first millisecond: let that millisecond pass before anything plays.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   m.device = Device::Open;
   return true;
 }
