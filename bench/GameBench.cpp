@@ -75,10 +75,9 @@ c_GameBenchSetup& Setup() {
   return setup;
 }
 
-void BM_GameInit(benchmark::State& state) {
+// A fresh record and a whole gameplay-scene set-up per iteration.
+void RunGameInit(benchmark::State& state) {
   c_UserData& record = Setup().Record();
-  // The first set-up of a run also reads and converts every sound the scene registers:
-  // that is the resources step, measured apart by BM_GameInitFirst.
   for (auto _ : state) {
     record.Init();
     c_Game* game = c_Game::create("game");
@@ -90,19 +89,12 @@ void BM_GameInit(benchmark::State& state) {
   }
 }
 
+// The first set-up of a run also reads and converts every sound the scene registers:
+// that is the resources step, measured apart by BM_GameInitFirst.
+void BM_GameInit(benchmark::State& state) { RunGameInit(state); }
+
 // Run first: the set-up with the sounds not yet loaded, once.
-void BM_GameInitFirst(benchmark::State& state) {
-  c_UserData& record = Setup().Record();
-  for (auto _ : state) {
-    record.Init();
-    c_Game* game = c_Game::create("game");
-    game->init();
-    benchmark::DoNotOptimize(game->m_Map);
-    state.PauseTiming();
-    engine::AutoreleasePool::getInstance()->clear();
-    state.ResumeTiming();
-  }
-}
+void BM_GameInitFirst(benchmark::State& state) { RunGameInit(state); }
 
 BENCHMARK(BM_GameInitFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -23,22 +23,29 @@ struct s_Frame {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-std::map<std::string, s_Frame> ReadFrames(const std::string& plist)
+// Reads a whole XML file into the buffer and parses it in place into the document.
+void ParseFile(const std::string& path, std::vector<char>& buffer, rapidxml::xml_document<>& doc)
 {
-    std::ifstream in(plist, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw c_MapError(plist + ":0: cannot read the file");
+        throw c_MapError(path + ":0: cannot read the file");
     std::ostringstream bytes;
     bytes << in.rdbuf();
     std::string text = bytes.str();
-    std::vector<char> buffer(text.begin(), text.end());
+    buffer.assign(text.begin(), text.end());
     buffer.push_back('\0');
-    rapidxml::xml_document<> doc;
     try {
         doc.parse<0>(buffer.data());
     } catch (const rapidxml::parse_error& e) {
-        throw c_MapError(plist + ":0: not well-formed XML: " + e.what());
+        throw c_MapError(path + ":0: not well-formed XML: " + e.what());
     }
+}
+
+std::map<std::string, s_Frame> ReadFrames(const std::string& plist)
+{
+    std::vector<char> buffer;
+    rapidxml::xml_document<> doc;
+    ParseFile(plist, buffer, doc);
     std::map<std::string, s_Frame> frames;
     rapidxml::xml_node<>* dict = doc.first_node("plist") ? doc.first_node("plist")->first_node("dict") : nullptr;
     rapidxml::xml_node<>* list = nullptr;
@@ -85,20 +92,9 @@ std::string FrameOf(const char* name)
 void WritePreview(const std::string& mapData, const std::string& plist, const std::string& png, const std::string& out)
 {
     std::map<std::string, s_Frame> frames = ReadFrames(plist);
-    std::ifstream in(mapData, std::ios::binary);
-    if (!in)
-        throw c_MapError(mapData + ":0: cannot read the file");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string text = bytes.str();
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
+    std::vector<char> buffer;
     rapidxml::xml_document<> doc;
-    try {
-        doc.parse<0>(buffer.data());
-    } catch (const rapidxml::parse_error& e) {
-        throw c_MapError(mapData + ":0: not well-formed XML: " + e.what());
-    }
+    ParseFile(mapData, buffer, doc);
     auto* root = doc.first_node("root");
     auto* tiles = root ? root->first_node("tiles") : nullptr;
     if (!tiles || !tiles->first_attribute("sizeX") || !tiles->first_attribute("sizeY"))
