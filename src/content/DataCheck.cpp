@@ -196,7 +196,20 @@ void CheckMonsters(c_Checker& check) {
       check.Fits(node, "Resource", 50, kMonsters, element);
       check.Fits(node, "MovementResource", 50, kMonsters, element);
       check.Fits(node, "Label", 50, kMonsters, element);
+      check.Fits(node, "AttackResource", 50, kMonsters, element);
       check.Key(Attribute(node, "Label"), kMonsters, element, "Label");
+      for (const auto& [name, least] : {std::pair<const char*, int>{"HP", 1}, {"HPChallenge", 1}, {"Speed", 1},
+                                        {"Damage", 0}, {"DamageChallenge", 0}}) {
+        const int value = IntAttribute(node, name);
+        if (HasAttribute(node, name) && value < least) {
+          check.Fault(kMonsters, element,
+                      std::string(name) + " " + std::to_string(value) + " is below " + std::to_string(least));
+        }
+      }
+      for (const char* name : {"animationSpeed", "animationSpeedMove"}) {
+        const double cycle = DoubleAttribute(node, name);
+        if (HasAttribute(node, name) && !(cycle >= 0 && cycle < 1000)) check.Fault(kMonsters, element, std::string(name) + " is not 0 to 1000 seconds");
+      }
       for (xml_node* drop = FirstElement(node, "drop"); drop; drop = NextNamed(drop, "drop")) {
         if (!check.Require(drop, "id", kMonsters, element + " drop")) continue;
         const int object = IntAttribute(drop, "id");
