@@ -278,11 +278,10 @@ c_MapMonster::Decision c_MapMonster::Decide(s_Step* step) {
         if (!accepted(kStepX[i], kStepY[i])) continue;
         if (std::abs(player->GridX - nx) + std::abs(player->GridY - ny) >= d) candidates[count++] = i;
       }
-      if (count > 0) {
-        const int pick = candidates[Random() % count];
-        take(kStepX[pick], kStepY[pick]);
-        return Flee;
-      }
+      if (count == 0) return Stand;  // cornered: it will not wander towards the player either
+      const int pick = candidates[Random() % count];
+      take(kStepX[pick], kStepY[pick]);
+      return Flee;
     }
   } else if (!reach) {
     const bool persistent = m_Kind->Id == monsters::kAlwaysChasing ||
