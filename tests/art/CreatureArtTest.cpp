@@ -249,10 +249,18 @@ TEST_F(CreatureArt, EveryMonsterKindWalksAndStrikesWithFramesOfItsOwn)
             ASSERT_TRUE(attack && *attack) << "no attack";
             ++seen;
             const std::string suffix = Flag(kind, "usetop") ? "_bottom" : "";
+            // A picture drawn in halves is told apart by both together.
             auto looks = [&](const std::string& name) {
                 std::vector<std::vector<uint8_t>> out;
                 for (const s_Frame& f : frames.Animation(name + suffix))
                     out.push_back(Pixels(f, pages));
+                if (!suffix.empty()) {
+                    std::vector<s_Frame> top = frames.Animation(name + "_top");
+                    for (size_t i = 0; i < out.size() && i < top.size(); ++i) {
+                        std::vector<uint8_t> more = Pixels(top[i], pages);
+                        out[i].insert(out[i].end(), more.begin(), more.end());
+                    }
+                }
                 return out;
             };
             const auto standing = looks(resource), walking = looks(moving), striking = looks(attack);
