@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/Quillmoor.h"
 #include "app/Sound.h"
 #include "content/MonsterList.h"
 #include "content/ObjectList.h"
 #include "content/SpawnMonster.h"
+#include "engine/Action.h"
+#include "engine/SpriteFrame.h"
 #include "game/Game.h"
 #include "player/Player.h"
 #include "save/UserData.h"
@@ -70,7 +73,14 @@ c_MapMonster::c_MapMonster(c_SpawnMonster* spawn, c_Map* map) : Spawn(spawn), m_
   setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   setGlobalZOrder(0.08f);
   PlaceNode();
-  if (m_Kind) SetMonsterImage(m_Kind->Resource, static_cast<float>(m_Kind->AnimationSpeed));
+  if (m_Kind) {
+    SetMonsterImage(m_Kind->Resource, static_cast<float>(m_Kind->AnimationSpeed));
+    // Its pictures are made now, not in the frame where it first walks or strikes.
+    Picture(m_Kind->Resource, static_cast<float>(m_Kind->AnimationSpeed));
+    const char* moving = m_Kind->MovementResource[0] ? m_Kind->MovementResource : m_Kind->Resource;
+    Picture(moving, static_cast<float>(m_Kind->AnimationSpeedMove));
+    if (m_Kind->AttackResource[0]) Picture(m_Kind->AttackResource, kAttackPose);
+  }
 
   HP = m_Kind ? (ChallengeOn() ? m_Kind->HPChallenge : m_Kind->HP) : 1;
   if (m_Kind && !m_Kind->Boss && HP != monsters::kUntouchable) {
@@ -93,13 +103,46 @@ c_MapMonster::c_MapMonster(c_SpawnMonster* spawn, c_Map* map) : Spawn(spawn), m_
   LifeBar->release();
 }
 
-c_MapMonster::~c_MapMonster() = default;
+c_MapMonster::~c_MapMonster() {
+  for (s_Picture& picture : m_Pictures) {
+    if (picture.loop) picture.loop->release();
+  }
+}
+
+const c_MapMonster::s_Picture* c_MapMonster::Picture(const char* name, float cycle) {
+  if (!m_Kind || m_Kind->UseTop) return nullptr;
+  for (s_Picture& picture : m_Pictures) {
+    if (picture.name == name) return picture.first ? &picture : nullptr;
+  }
+  for (s_Picture& picture : m_Pictures) {
+    if (picture.name) continue;
+    picture.name = name;
+    std::vector<engine::SpriteFrame*> frames = getAnimation(name);
+    if (frames.empty()) return nullptr;  // a still, or missing: the plain way reports it
+    picture.first = frames.front();
+    engine::Animate* animate =
+        engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, cycle / static_cast<float>(frames.size())));
+    picture.loop = engine::RepeatForever::create(animate);
+    picture.loop->retain();
+    return &picture;
+  }
+  return nullptr;
+}
 
 // ---- Pictures and position ----
 
 bool c_MapMonster::Shows(const char* name) const { return std::strcmp(m_Picture, name) == 0; }
 
 void c_MapMonster::ShowPicture(const char* name, float cycle) {
+  if (const s_Picture* picture = Picture(name, cycle)) {
+    std::snprintf(m_Picture, sizeof m_Picture, "%s", name);
+    const engine::Vec2 anchor = getAnchorPoint();
+    stopAllActions();
+    setSpriteFrame(picture->first);
+    setAnchorPoint(anchor);
+    runAction(picture->loop);
+    return;
+  }
   std::snprintf(m_Picture, sizeof m_Picture, "%s", name ? name : "");
   SetMonsterImage(m_Picture, cycle);
 }

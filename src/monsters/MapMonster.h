@@ -6,6 +6,11 @@
 
 #include "app/Sprite.h"
 
+namespace engine {
+class Action;
+class SpriteFrame;
+}  // namespace engine
+
 class c_Map;
 class c_MonsterList;
 class c_SpawnMonster;
@@ -95,8 +100,19 @@ class c_MapMonster : public c_Sprite {
   void ShowPicture(const char* name, float cycle);
   bool Shows(const char* name) const;
 
+  // The kind's few pictures, each made once: changing picture in a frame then costs no
+  // allocation (a map can hold a hundred monsters starting and ending steps).
+  struct s_Picture {
+    const char* name = nullptr;       // points into the kind
+    engine::SpriteFrame* first = nullptr;
+    engine::Action* loop = nullptr;   // one reference held here; null for a still
+  };
+  static constexpr int kPictures = 3;
+  const s_Picture* Picture(const char* name, float cycle);
+
   c_Map* m_Map = nullptr;
   const c_MonsterList* m_Kind = nullptr;
+  s_Picture m_Pictures[kPictures];
   int m_FromX = 0, m_FromY = 0;    // the tile a step started from
   char m_Picture[64] = {};          // the picture asked for last
   bool m_Frozen = false;
