@@ -36,10 +36,6 @@ struct s_GameSeams {
   std::function<void(const char* name, int value)> PushMenu; // open a menu by name
   // The top scene (the dialogue, when there is one) shows a quest reward.
   std::function<void(int object, int quantity)> ShowReward;
-  std::function<void(const char* sound, int volume)> PlaySound;
-  std::function<bool()> PlayerIsObtaining;                   // the player is in the pose "Obtient_Devant"
-  std::function<void()> PlayerBeep;
-  std::function<void()> ReselectFood;                        // c_MainInterface::SetFood(false)
 };
 
 class c_InterfaceLabel;
