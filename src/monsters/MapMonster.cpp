@@ -120,8 +120,8 @@ const c_MapMonster::s_Picture* c_MapMonster::Picture(const char* name, float cyc
     std::vector<engine::SpriteFrame*> frames = getAnimation(name);
     if (frames.empty()) return nullptr;  // a still, or missing: the plain way reports it
     picture.first = frames.front();
-    engine::Animate* animate =
-        engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, cycle / static_cast<float>(frames.size())));
+    const float delay = cycle / static_cast<float>(frames.size());
+    engine::Animate* animate = engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, delay));
     picture.loop = engine::RepeatForever::create(animate);
     picture.loop->retain();
     return &picture;
@@ -419,7 +419,8 @@ void c_MapMonster::Glide(float dt) {
     g_UserData->MonsterSpawn[Spawn->Id].Column = static_cast<int16_t>(TargetX);
     g_UserData->MonsterSpawn[Spawn->Id].Row = static_cast<int16_t>(TargetY);
   }
-  if (c_Tile* from = m_Map->GetTile(m_FromX, m_FromY); from && from->Monster == this) from->SetMonster(nullptr, true, true);
+  c_Tile* from = m_Map->GetTile(m_FromX, m_FromY);
+  if (from && from->Monster == this) from->SetMonster(nullptr, true, true);
   Moving = false;
   m_ShowsAttack = false;
   ShowPicture(m_Kind->Resource, static_cast<float>(m_Kind->AnimationSpeed));

@@ -104,7 +104,8 @@ TEST_F(MonsterFixture, TheChaseGoesRoundTheWall) {
   std::vector<std::pair<int, int>> path{{5, 3}};
   for (int frame = 0; frame < 240 && !(monster->TileX == 5 && monster->TileY == 1 && !monster->Moving); ++frame) {
     Frames(1);
-    if (path.back() != std::make_pair(monster->TileX, monster->TileY)) path.emplace_back(monster->TileX, monster->TileY);
+    const std::pair<int, int> now{monster->TileX, monster->TileY};
+    if (path.back() != now) path.push_back(now);
   }
   EXPECT_EQ(path, (std::vector<std::pair<int, int>>{{5, 3}, {5, 2}, {5, 1}}));
   // Next to the player it strikes: 4 damage, no armour, less 1.
@@ -154,7 +155,8 @@ TEST_F(MonsterFixture, MonstersKeepToTheirTilesAndNeverShareOne) {
     }
     Frames(1);
     for (c_MapMonster* monster : monsters) {
-      for (auto [x, y] : {std::make_pair(monster->TileX, monster->TileY), std::make_pair(monster->TargetX, monster->TargetY)}) {
+      const std::pair<int, int> own{monster->TileX, monster->TileY}, target{monster->TargetX, monster->TargetY};
+      for (auto [x, y] : {own, target}) {
         if (!monster->Moving && (x != monster->TileX || y != monster->TileY)) continue;
         const c_Tile* tile = m_Map->GetTile(x, y);
         ASSERT_NE(tile, nullptr);
