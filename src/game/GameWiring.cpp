@@ -39,6 +39,8 @@ void c_Game::ConnectSceneSeams() {
 
   s_HudSeams& hud = c_MainInterface::Seams;
   hud.IsCaveMap = [this] { return m_Map && m_Map->MapType == c_Map::Cave; };
+  hud.HasMinimap = [this] { return m_Map && m_Map->HasMinimapCrop; };
+  hud.CheckTutorial = [this](int type) { CheckForTutorial(type, 0, 0, nullptr); };
   hud.IsPaused = [this] { return m_Paused != 0; };
   hud.ReviveDelay = [this] { return m_ReviveDelay; };
   c_Interface::Seams.TransitionRunning = [this] { return m_TransitionRunning != 0; };
@@ -52,6 +54,8 @@ void c_Game::DisconnectSceneSeams() {
   g_WorldSeams.SceneReady = nullptr;
   s_HudSeams& hud = c_MainInterface::Seams;
   hud.IsCaveMap = nullptr;
+  hud.HasMinimap = nullptr;
+  hud.CheckTutorial = nullptr;
   hud.IsPaused = nullptr;
   hud.ReviveDelay = nullptr;
   c_Interface::Seams.TransitionRunning = nullptr;
