@@ -39,7 +39,6 @@ void c_Game::ConnectSceneSeams() {
 
   s_HudSeams& hud = c_MainInterface::Seams;
   hud.IsCaveMap = [this] { return m_Map && m_Map->MapType == c_Map::Cave; };
-  hud.HasMinimap = [this] { return m_Map && m_Map->HasMinimapCrop; };
   hud.CheckTutorial = [this](int type) { CheckForTutorial(type, 0, 0, nullptr); };
   hud.IsPaused = [this] { return m_Paused != 0; };
   hud.ReviveDelay = [this] { return m_ReviveDelay; };
@@ -54,7 +53,6 @@ void c_Game::DisconnectSceneSeams() {
   g_WorldSeams.SceneReady = nullptr;
   s_HudSeams& hud = c_MainInterface::Seams;
   hud.IsCaveMap = nullptr;
-  hud.HasMinimap = nullptr;
   hud.CheckTutorial = nullptr;
   hud.IsPaused = nullptr;
   hud.ReviveDelay = nullptr;

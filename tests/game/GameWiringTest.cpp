@@ -80,8 +80,8 @@ struct s_Hook {
 #define QM_HOOK(group, owner, field) s_Hook{group "." #field, static_cast<bool>(owner.field), sizeof(owner.field)}
 
 // Hooks still open because what answers them is being built: the player's movement and
-// poses, the live monsters, the video service, the player's touch movement and the
-// progress reports. Connecting one makes this test ask for its removal from the list.
+// poses, the live monsters, the full map, the video service, the player's touch movement
+// and the progress reports. Connecting one makes this test ask for its removal from the list.
 const std::set<std::string> kKnownOpen = {
     "s_GameSeams.StopPlayer",          // c_Player::StopMoving
     "s_GameSeams.ShowReward",          // the dialogue screen's reward
@@ -91,6 +91,7 @@ const std::set<std::string> kKnownOpen = {
     "s_WorldSeams.MonsterTile",
     "s_WorldSeams.StopPlayer",         // c_Player::ForceMovePlayer
     "s_WorldSeams.VisitorArrived",     // the player turns to the visitor and talks
+    "s_HudSeams.HasMinimap",           // the full map says which maps have none ("MinimapCrop" does not)
     "s_HudSeams.VideosAllowed",        // the video service
     "s_HudSeams.VideoAvailable",
     "s_HudSeams.SetDarkDeath",         // the player's dark death
