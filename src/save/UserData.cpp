@@ -191,7 +191,10 @@ s_ReadResult ReadSave(c_UserData* record, const std::string& path) {
     // during the very first save leaves an empty file, with nothing in it to keep.
     // Anything else that holds no record (a stray byte, an empty database) is kept.
     const long long size = FileSize(path);
-    if (size != 0) return damaged("holds no record (" + std::to_string(size) + " bytes without the table Master)");
+    if (size != 0) {
+      return damaged("it holds no record: " + std::to_string(size) + (size == 1 ? " byte" : " bytes") +
+                     " without the table Master");
+    }
     engine::logInfo("save %s is empty: a new game starts", path.c_str());
     return result;
   }
