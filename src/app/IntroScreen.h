@@ -1,6 +1,6 @@
 #pragma once
 // The base scene "introscreen": the backdrop of the title menus. Entering it opens the
-// main menu.
+// main menu; the first time, at the program's start, the opening plays before it.
 
 #include "app/Scene.h"
 
@@ -12,5 +12,6 @@ class c_IntroScreen : public c_Scene {
   void update(float dt) override;
 
  protected:
+  bool m_OpeningPlayed = false;
   explicit c_IntroScreen(const char* name) : c_Scene(name) {}
 };

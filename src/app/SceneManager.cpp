@@ -18,7 +18,10 @@
 #if QM_GAME_SCENE_READY
 #include "game/Game.h"
 #endif
+#include "menus/CharacterCreation.h"
 #include "menus/Menu.h"
+#include "menus/Settings.h"
+#include "menus/TitleScreens.h"
 
 c_SceneManager* g_SceneManager = nullptr;
 
@@ -41,17 +44,17 @@ struct s_MenuClass {
 
 // Every scene name a menu is opened by. Each screen's issue puts its class here.
 constexpr s_MenuClass kMenuClasses[] = {
-    {"mainmenu", nullptr},                   // c_MainMenu
-    {"mainsettings", nullptr},               // c_MainSettings
-    {"popupconfirmreset", nullptr},          // c_ConfirmReset
-    {"popupconfirmteleport", nullptr},       // c_ConfirmReset
-    {"popupteleporthelmet", nullptr},        // c_ConfirmReset
-    {"credits", nullptr},                    // c_Credits
-    {"charactercreation", nullptr},          // c_CharacterCreation
-    {"intro", nullptr},                      // c_Intro
-    {"chapter", nullptr},                    // c_Chapter
+    {"mainmenu", &MenuOf<c_MainMenu>},
+    {"mainsettings", &MenuOf<c_MainSettings>},
+    {"popupconfirmreset", &MenuOf<c_ConfirmReset>},
+    {"popupconfirmteleport", &MenuOf<c_ConfirmReset>},
+    {"popupteleporthelmet", &MenuOf<c_ConfirmReset>},
+    {"credits", &MenuOf<c_Credits>},
+    {"charactercreation", &MenuOf<c_CharacterCreation>},
+    {"intro", &MenuOf<c_Intro>},
+    {"chapter", &MenuOf<c_Chapter>},
     {"menu", &MenuOf<c_Menu>},
-    {"gamesettings", nullptr},               // c_GameSettings
+    {"gamesettings", &MenuOf<c_GameSettings>},
     {"fullmap", nullptr},                    // c_FullMap
     {"help", nullptr},                       // c_Help
     {"dialog", nullptr},                     // c_Dialog
@@ -69,19 +72,19 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"detailquest", nullptr},                // c_MenuQuestDetail
     {"menucreation", nullptr},               // c_MenuCreation
     {"detailcreation", nullptr},             // c_MenuCreationDetail
-    {"popupcontinuegame", nullptr},          // c_ContinueGame
-    {"popupchallenge", nullptr},             // c_ContinueGame
-    {"popupdiewatchmovie", nullptr},         // c_ConfirmReset
-    {"postcard", nullptr},                   // c_ConfirmReset
-    {"paused", nullptr},                     // c_ConfirmReset
+    {"popupcontinuegame", &MenuOf<c_ContinueGame>},
+    {"popupchallenge", &MenuOf<c_ContinueGame>},
+    {"popupdiewatchmovie", &MenuOf<c_ConfirmReset>},
+    {"postcard", &MenuOf<c_ConfirmReset>},
+    {"paused", &MenuOf<c_ConfirmReset>},
     {"menuwatchvideo", nullptr},             // c_MenuWatchVideo
-    {"finalcutscene", nullptr},              // c_FinalCutscene
+    {"finalcutscene", &MenuOf<c_FinalCutscene>},
     {"menunpcshop", nullptr},                // c_MenuNPCShop
     {"buyquantity", nullptr},                // c_BuyQuantity
-    {"popupwarningdatacorrupted", nullptr},  // c_ConfirmReset
-    {"popupwarningunabletosave", nullptr},   // c_ConfirmReset
+    {"popupwarningdatacorrupted", &MenuOf<c_ConfirmReset>},
+    {"popupwarningunabletosave", &MenuOf<c_ConfirmReset>},
     {"menuconvert", nullptr},                // c_MenuConvert
-    {"movementselection", nullptr},          // c_MovementSelection
+    {"movementselection", &MenuOf<c_MovementSelection>},
 };
 
 }  // namespace

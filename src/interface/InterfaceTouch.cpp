@@ -1,5 +1,6 @@
 #include "interface/InterfaceTouch.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -8,8 +9,17 @@
 #include "app/Sound.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceLabel.h"
+#include "game/Game.h"
+#include "menus/CharacterCreation.h"
+#include "menus/Menu.h"
+#include "save/UserData.h"
 
 namespace {
+
+template <class T>
+T* TopAs() {
+  return g_SceneManager ? dynamic_cast<T*>(g_SceneManager->GetTopScene()) : nullptr;
+}
 
 std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
   static std::unordered_map<std::string, c_TouchActions::s_Entry> table = [] {
@@ -19,6 +29,67 @@ std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
                             c_TouchActions::ResetSlot(event.Slot);
                             return true;
                           }};
+
+    // ---- The title, story, character and settings screens ----
+    // Each row ends as most releases do: the slot used up, and the click.
+    auto release = [&built](const char* name, std::function<void(const s_TouchEvent&)> run) {
+      built[name] = {nullptr, [run = std::move(run)](const s_TouchEvent& event) {
+                       run(event);
+                       c_TouchActions::ResetSlot(event.Slot);
+                       c_TouchActions::Click();
+                       return true;
+                     }};
+    };
+    release("AcceptCharacter", [](const s_TouchEvent&) {
+      if (auto* screen = TopAs<c_CharacterCreation>()) screen->Accept();
+    });
+    release("RandomCharacter", [](const s_TouchEvent&) {
+      if (auto* screen = TopAs<c_CharacterCreation>()) screen->Random();
+    });
+    release("ChangeCaracteristic", [](const s_TouchEvent& event) {
+      if (auto* screen = TopAs<c_CharacterCreation>())
+        screen->ChangeCaracteristic(event.Button->Parameter1, event.Button->Parameter2);
+    });
+    release("skipintro", [](const s_TouchEvent&) {
+      if (auto* menu = TopAs<c_Menu>()) menu->SkipIntro();
+    });
+    // The general rows these screens need (the full action table has them too).
+    release("MenuItemClick", [](const s_TouchEvent& event) {
+      if (c_Scene* top = g_SceneManager ? g_SceneManager->GetTopScene() : nullptr) top->MenuItemClick(event.Button->Parameter1);
+    });
+    release("MenuItemInfo", [](const s_TouchEvent& event) {
+      if (c_Scene* top = g_SceneManager ? g_SceneManager->GetTopScene() : nullptr) top->MenuItemInfo(event.Button->Parameter1);
+    });
+    release("LoadMenu", [](const s_TouchEvent& event) {
+      const char* name = event.Button->GetParameterString();
+      if (!g_SceneManager || !name) return;
+      if (event.Button->Parameter1 == 1 || event.Button->Parameter1 == 2) {
+        if (g_UserData) g_UserData->SetSexe(event.Button->Parameter1);
+      }
+      g_SceneManager->PushMenu(name, 0, true);
+    });
+    release("BackMenu", [](const s_TouchEvent&) {
+      if (g_SceneManager && !(g_Input && g_Input->TouchMoved[0])) g_SceneManager->PopMenu(true);
+    });
+    release("ChangeScene", [](const s_TouchEvent& event) {
+      const char* name = event.Button->GetParameterString();
+      if (g_SceneManager && name) g_SceneManager->SwitchTo(name);
+      if (g_UserData) g_UserData->SaveUserData();
+    });
+    release("ToggleSound", [](const s_TouchEvent&) {
+      if (!g_UserData) return;
+      g_UserData->SoundOn = g_UserData->SoundOn ? 0 : 1;
+      if (g_UserData->SoundOn && g_Sound) g_Sound->playSound("sound_on", 100);
+      g_UserData->SaveUserData();
+    });
+    release("ToggleMusic", [](const s_TouchEvent&) {
+      if (!g_UserData) return;
+      g_UserData->MusicOn = g_UserData->MusicOn ? 0 : 1;
+      if (!g_UserData->MusicOn && g_Sound) g_Sound->StopMusic();
+      if (g_UserData->MusicOn && g_Sound) g_Sound->playSound("sound_on", 100);
+      if (g_UserData->MusicOn && g_Game) g_Game->SetAmbient();
+      g_UserData->SaveUserData();
+    });
     return built;
   }();
   return table;
