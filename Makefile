@@ -20,9 +20,9 @@ $(BUILD)/CMakeCache.txt:
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Until the title menus exist, `make run` goes from the loading screen straight to the
-# world; `make run RUN_ARGS=` runs the program's own start (the intro screen).
-RUN_ARGS ?= --scene game
+# `make run` plays the program's own start: loading, the opening, the title.
+# `make run RUN_ARGS="--scene game"` goes from the loading screen straight to the world.
+RUN_ARGS ?=
 run: build
 	./$(BUILD)/quillmoor $(RUN_ARGS) $(ARGS)
 
