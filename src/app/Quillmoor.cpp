@@ -233,6 +233,7 @@ void Quillmoor::CreateSingletons() {
   g_Resources = new c_Resources();
   g_SceneManager = c_SceneManager::create();
   addChild(g_SceneManager);
+  g_SceneManager->HoldMenusUntilFirstScene();
 #if QM_GAME_SCENE_READY
   // Before the record loads: a damaged save asks for its pop-up through the scene stack.
   ConnectGameServices();

@@ -193,6 +193,10 @@ void c_SceneManager::SwitchTo(const char* name) {
 }
 
 void c_SceneManager::PushMenu(const char* name, int value, bool activate) {
+  if (m_HoldingMenus) {
+    m_HeldMenus.push_back({name ? name : "", value, activate});
+    return;
+  }
   if (m_OpenRequested) {
     engine::logWarning("menu \"%s\" asked for, then \"%s\" in the same frame: only \"%s\" opens", m_MenuName,
                        name ? name : "", name ? name : "");
@@ -318,6 +322,7 @@ void c_SceneManager::update(float dt) {
         m_CurrentScene->SetActive(false);
       }
       SetFilterOpacity(1);
+      m_HoldingMenus = false;
       if (m_NextScene) {
         m_NextScene->setVisible(true);
         m_NextScene->SetActive(true);
@@ -373,6 +378,16 @@ void c_SceneManager::update(float dt) {
   if (m_OpenRequested) {
     m_OpenRequested = false;
     CreateNewMenu();
+  }
+  if (!m_HoldingMenus && !m_HeldMenus.empty()) {
+    const std::vector<s_HeldMenu> held = std::move(m_HeldMenus);
+    m_HeldMenus.clear();
+    for (const s_HeldMenu& menu : held) {
+      std::snprintf(m_MenuName, sizeof m_MenuName, "%s", menu.name.c_str());
+      m_MenuValue = menu.value;
+      m_MenuActivate = menu.activate;
+      CreateNewMenu();
+    }
   }
   if (m_ResetRequested) {
     // The restart waits while the screen is still darkening.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/Scene.h"
 
@@ -47,6 +48,10 @@ class c_SceneManager : public engine::Node {
   // Exchanges the two scenes just below the top filter.
   void SwapTopScenes();
   void CreateNewMenu();
+  // Menus asked for while the program starts (the warning of a damaged save, read before
+  // any scene runs) wait for the first base scene, then open above its own first menu:
+  // the first fade would otherwise close them unseen.
+  void HoldMenusUntilFirstScene() { m_HoldingMenus = true; }
 
   void update(float dt) override;
 
@@ -97,7 +102,14 @@ class c_SceneManager : public engine::Node {
   bool m_MenuActivate = false;
   bool m_GamePaused = false;
   t_MenuFactory m_MenuFactory;
-  std::set<std::string> m_DroppedMenus;  // names already logged as opening nothing
+  std::set<std::string> m_DroppedMenus;
+  struct s_HeldMenu {
+    std::string name;
+    int value;
+    bool activate;
+  };
+  bool m_HoldingMenus = false;
+  std::vector<s_HeldMenu> m_HeldMenus;  // names already logged as opening nothing
 };
 
 extern c_SceneManager* g_SceneManager;

@@ -381,3 +381,53 @@ TEST_F(SceneManagerTest, OpeningAMenuForgetsTheTouchThatOpenedIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A base scene that opens its first menu when it becomes the running scene.
+class c_OpeningScene : public c_RecordingScene {
+ public:
+  using c_RecordingScene::c_RecordingScene;
+  void SetActive(bool active) override {
+    c_RecordingScene::SetActive(active);
+    if (active) g_SceneManagerUnderTest->PushMenu("intro", 1, true);
+  }
+  static inline c_SceneManager* g_SceneManagerUnderTest = nullptr;
+};
+
+class SceneManagerHeldMenuTest : public apptest::HeadlessTest {};
+
+TEST_F(SceneManagerHeldMenuTest, AWarningAskedForWhileLoadingOpensAboveTheFirstScenesMenu) {
+  c_SceneManager* manager = c_SceneManager::create();
+  manager->retain();
+  std::vector<std::string> opened;
+  manager->SetMenuFactory([&opened](const char* name, int, bool) -> c_Scene* {
+    opened.push_back(name);
+    c_RecordingScene* menu = new c_RecordingScene(name);
+    menu->autorelease();
+    return menu;
+  });
+  c_OpeningScene::g_SceneManagerUnderTest = manager;
+  auto* intro = new c_OpeningScene("introscreen");
+  manager->Add(intro);
+  manager->HoldMenusUntilFirstScene();
+  // The damaged save is found before the first scene runs.
+  manager->PushMenu("popupwarningdatacorrupted", 0, true);
+  manager->update(1.0f / 60);
+  EXPECT_TRUE(opened.empty());
+  manager->SwitchTo("introscreen");
+  for (int i = 0; i < 5; ++i) manager->update(1.0f / 60);
+  EXPECT_EQ(opened, (std::vector<std::string>{"intro", "popupwarningdatacorrupted"}));
+  ASSERT_NE(manager->GetTopScene(), nullptr);
+  EXPECT_EQ(manager->GetTopScene()->getName(), "popupwarningdatacorrupted");
+  EXPECT_EQ(manager->GetMenuCount(), 2);
+  // Later requests open as usual.
+  manager->PushMenu("credits", 0, true);
+  manager->update(1.0f / 60);
+  EXPECT_EQ(opened.back(), "credits");
+  c_OpeningScene::g_SceneManagerUnderTest = nullptr;
+  intro->release();
+  manager->release();
+}
+
+}  // namespace
