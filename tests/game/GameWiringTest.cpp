@@ -98,7 +98,6 @@ const std::set<std::string> kKnownOpen = {
     "s_HudSeams.PlayerDied",           // c_Game::PlayerDied
     "s_HudSeams.TouchMoving",          // the player's touch movement
     "s_InterfaceSeams.ClearPlayerTouchMove",
-    "s_UserDataHooks.SendProgress",    // the progress reports
 };
 
 TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
@@ -145,7 +144,7 @@ TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
         QM_HOOK("s_UserDataHooks", record, PushMenu), QM_HOOK("s_UserDataHooks", record, RefreshHearts),
         QM_HOOK("s_UserDataHooks", record, ObjectType), QM_HOOK("s_UserDataHooks", record, MarkNewItem),
         QM_HOOK("s_UserDataHooks", record, LocalizedText), QM_HOOK("s_UserDataHooks", record, ObjectName),
-        QM_HOOK("s_UserDataHooks", record, ShowExplanation), QM_HOOK("s_UserDataHooks", record, SendProgress),
+        QM_HOOK("s_UserDataHooks", record, ShowExplanation),
         QM_HOOK("s_UserDataHooks", record, ReplaceGameScene), QM_HOOK("s_UserDataHooks", record, ObjectProgress),
         QM_HOOK("s_UserDataHooks", record, MonsterProgress), QM_HOOK("s_UserDataHooks", record, QuestProgress)}},
   };
