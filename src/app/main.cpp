@@ -19,6 +19,8 @@
 #include "engine/FileUtils.h"
 #include "hud/HudPreview.h"
 #include "save/UserData.h"
+#include "services/DesktopServices.h"
+#include "services/InBrain.h"
 #include "world/MapPreview.h"
 
 namespace {
@@ -29,6 +31,8 @@ struct s_GameOptions {
   std::string previewMap;
   bool hasAt = false;
   int atX = 0, atY = 0;
+  bool instantVideo = false;
+  int surveyCredit = -1;  // the stand-in survey's diamonds; -1: no surveys
 };
 
 // The record as it stands, byte for byte: two runs that should agree can be compared.
@@ -75,6 +79,17 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
       if (!TakeValue(arguments, i, "--preview-map", game.previewMap, error)) return false;
       if (game.previewMap.empty()) {
         error = "--preview-map needs a map name";
+        return false;
+      }
+    } else if (a == "--instant-video") {
+      game.instantVideo = true;
+    } else if (Is(a, "--survey-credit")) {
+      std::string credit;
+      if (!TakeValue(arguments, i, "--survey-credit", credit, error)) return false;
+      char rest = 0;
+      if (std::sscanf(credit.c_str(), "%d%c", &game.surveyCredit, &rest) != 1 || game.surveyCredit < 1 ||
+          game.surveyCredit > 1000) {
+        error = "--survey-credit needs a number of diamonds from 1 to 1000, not '" + credit + "'";
         return false;
       }
     } else if (Is(a, "--at")) {
@@ -125,7 +140,9 @@ int main(int argc, char** argv) {
                "  --scene test        show the engine's test scene instead of the game\n"
                "  --scene hud         show the HUD over a plain ground\n"
                "  --scene game        go straight from the loading screen to the game\n"
-               "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n",
+               "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n"
+               "  --instant-video     a rewarded video ends at once (no intermission)\n"
+               "  --survey-credit N   a stand-in survey that earns N diamonds each time\n",
                stdout);
     return 0;
   }
@@ -146,6 +163,8 @@ int main(int argc, char** argv) {
     if (options.frames < 0) options.frames = 3;
   }
 
+  SetInstantVideos(game.instantVideo);
+  if (game.surveyCredit > 0) InstallSurveyStandIn(game.surveyCredit);
   engine::Application application(options);
   application.saveFileNames = {"save.db"};
   application.writeStateDump = DumpRecord;

@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "player/Player.h"
 #include "save/UserData.h"
+#include "services/InBrain.h"
 #include "world/Map.h"
 
 namespace {
@@ -76,5 +77,7 @@ void c_Game::update(float dt) {
     }
     UpdateMonsterSpawns(dt);
   }
+  // Diamonds earned by surveys arrive whenever the provider reports them.
+  InBrain::CreditSurveyReward();
   c_Scene::update(dt);
 }
