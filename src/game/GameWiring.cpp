@@ -12,7 +12,6 @@
 #include "hud/MainInterface.h"
 #include "save/UserData.h"
 #include "world/Map.h"
-#include "world/WorldSeams.h"
 
 void c_Game::ConnectSceneSeams() {
   m_SeamsConnected = true;
@@ -33,14 +32,6 @@ void c_Game::ConnectSceneSeams() {
     if (m_HUD) m_HUD->SetFood(false);
   };
 
-  g_WorldSeams.MapBuilt = [this](const char*) {
-    // The first map is built before the HUD: init refreshes the HUD itself then.
-    if (!m_HUD) return;
-    m_HUD->SetMapButton();
-    if (m_Map && m_Map->HasMinimapCrop) m_HUD->SetMiniMapIcon(m_Map->MinimapIcon.c_str());
-  };
-  g_WorldSeams.SceneReady = [this] { Ready(); };
-
   s_HudSeams& hud = c_MainInterface::Seams;
   hud.IsCaveMap = [this] { return m_Map && m_Map->MapType == c_Map::Cave; };
   hud.IsPaused = [this] { return m_Paused != 0; };
@@ -52,8 +43,6 @@ void c_Game::DisconnectSceneSeams() {
   // A newer gameplay scene keeps its own answers.
   if (!m_SeamsConnected || g_Game != this) return;
   m_SeamsConnected = false;
-  g_WorldSeams.MapBuilt = nullptr;
-  g_WorldSeams.SceneReady = nullptr;
   s_HudSeams& hud = c_MainInterface::Seams;
   hud.IsCaveMap = nullptr;
   hud.IsPaused = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/Director.h"
 #include "game/Game.h"
 #include "save/UserData.h"
+#include "world/Map.h"
 
 c_MainInterface* g_MainInterface = nullptr;
 
@@ -684,14 +685,15 @@ void c_MainInterface::SetMapButton() {
     Show(e.MapIconLight, false);
     Show(e.CandleAmount, false);
   }
-  if (Seams.HasMinimap && !Seams.HasMinimap()) Show(e.MapIcon, false);
+  // The lands drawn without a map have no map button.
+  if (g_Game && g_Game->m_Map && g_Game->m_Map->MapType == c_Map::OutsideNoMap) Show(e.MapIcon, false);
 }
 
 void c_MainInterface::SetCandle(float dt) {
   if (!m_Elements || !g_UserData) return;
   if (!Seams.IsCaveMap || !Seams.IsCaveMap() || Paused() || Count(kLantern) >= 1) return;
   s_Elements& e = *m_Elements;
-  if (Seams.CheckTutorial) Seams.CheckTutorial(15);
+  if (g_Game) g_Game->CheckForTutorial(15, 0, 0, nullptr);
   if (!TransitionRunning()) g_UserData->Candle -= dt;
   if (g_UserData->Candle <= 0) {
     const int candles = Count(kCandle);
@@ -702,8 +704,8 @@ void c_MainInterface::SetCandle(float dt) {
       const float delay = Seams.ReviveDelay ? Seams.ReviveDelay() : 0.0f;
       if (delay == 0) {
         if (g_SceneManager) g_SceneManager->PushMenu("popupdiewatchmovie", 0, true);
-      } else if (Seams.PlayerDied) {
-        Seams.PlayerDied(true);
+      } else if (g_Game) {
+        g_Game->PlayerDied(true);
       }
     }
   }

@@ -147,7 +147,10 @@ std::string TilePicture(const char* name) {
   return name[0] == 't' ? std::string(name + 1) : std::string(name);
 }
 
-c_Map::c_Map(const char* name) : c_Scene(name) { Player = new c_Player(); }
+c_Map::c_Map(const char* name) : c_Scene(name) {
+  Player = new c_Player();
+  Player->Map = this;
+}
 
 c_Map::~c_Map() {
   for (c_Tile* tile : Grid) tile->release();
@@ -175,7 +178,10 @@ void c_Map::PlaceTile(c_Tile* tile, int x, int y, int scale, float duration, con
 
 bool c_Map::init() {
   g_Player = Player;
-  if (g_UserData) Player->SetPosition(g_UserData->PlayerX, g_UserData->PlayerY);
+  if (g_UserData) {
+    Player->SetPlayerPosX(g_UserData->PlayerX);
+    Player->SetPlayerPosY(g_UserData->PlayerY);
+  }
   if (g_Game) g_Game->LiveMap = this;
 
   const std::string& name = getName();
@@ -239,9 +245,11 @@ bool c_Map::init() {
     g_Game->CheckForTutorial(6, 0, 0, name.c_str());
     g_Game->CheckForTutorial(17, 0, 0, nullptr);
   }
-  if (g_WorldSeams.MapBuilt) g_WorldSeams.MapBuilt(name.c_str());
 
-  if (g_UserData) Player->SetPosition(g_UserData->PlayerX, g_UserData->PlayerY);
+  if (g_UserData) {
+    Player->SetPlayerPosX(g_UserData->PlayerX);
+    Player->SetPlayerPosY(g_UserData->PlayerY);
+  }
 
   if (name == "dinocave1" && g_UserData) {
     const uint16_t held = g_UserData->Inventory[80];
@@ -527,9 +535,29 @@ void c_Map::AddSecondLayerTile(c_Tile* tile, bool front) {
   SecondLayerRoot->addChild(tile);
 }
 
+namespace {
+
+void AddToRoot(c_Sprite* root, engine::Node* sprite) {
+  if (root && sprite && !sprite->getParent()) root->addChild(sprite);
+}
+
+}  // namespace
+
+void c_Map::AddBoat() { AddToRoot(MapRoot, Player->Boat); }
+
+void c_Map::AddBottomPlayer() {
+  AddToRoot(MapRoot, Player->BottomRoot);
+  CenterCamera();
+}
+
+void c_Map::AddFishSprite() { AddToRoot(MapRoot, Player->FishSprite); }
+
+void c_Map::AddTopPlayer() { AddToRoot(MapRoot, Player->TopRoot); }
+
 void c_Map::AddSecondLayer() {
   if (SecondLayerRoot && !SecondLayerRoot->getParent()) MapRoot->addChild(SecondLayerRoot);
   if (ExtraLayer && !ExtraLayer->getParent()) MapRoot->addChild(ExtraLayer);
+  AddClouds();
 }
 
 c_Tile* c_Map::GetTile(int x, int y) const {
