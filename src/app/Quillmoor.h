@@ -76,6 +76,8 @@ class Quillmoor : public engine::Scene {
   // The base scene shown when the loading ends: the intro screen, or the gameplay scene
   // straight away for the developer option "--scene game".
   static inline const char* FirstBaseScene = "introscreen";
+  // The time of day (seconds) a developer run starts at, over the saved one; -1: none.
+  static inline int StartClock = -1;
 
   static Quillmoor* create();
   // The application's start: frame interval, the root scene, the screen kept on.

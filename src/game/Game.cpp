@@ -432,6 +432,7 @@ void c_Game::SetTransit(const char* map, int column, int row, float speed) {
   m_FadeSpeed = speed;
   if (m_Fader) {
     m_Fader->SetOpacity(0);
+    m_FadeLevel = 0;
     m_Fader->setVisible(true);
   }
   m_TransitionKind = TransitionMap;

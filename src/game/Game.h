@@ -169,6 +169,7 @@ class c_Game : public c_Scene {
   c_Sprite* m_LightOverlay = nullptr;
   int m_TransitionRunning = 0;
   float m_FadeSpeed = 0;              // fader opacity change per 1/60 s
+  float m_FadeLevel = 0;              // the fader's opacity, 0 to 1
   int m_TransitionKind = TransitionMap;
   int m_DestX = 0, m_DestY = 0;
   float m_ReviveDelay = 0;

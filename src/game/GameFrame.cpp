@@ -222,12 +222,17 @@ void c_Game::RunFade(float dt) {
     m_Message->setOpacity(static_cast<uint8_t>(std::clamp(opacity, 0.0f, 255.0f)));
   }
   if (!m_Fader) return;
-  m_Fader->SetOpacity(m_Fader->GetOpacity() + dt * m_FadeSpeed * 60);
-  if (m_Fader->GetOpacity() >= 1 && m_FadeSpeed >= 0) {
+  // Counted in a float of its own: the sprite keeps only 256 steps.
+  m_FadeLevel = std::clamp(m_FadeLevel + dt * m_FadeSpeed * 60, 0.0f, 1.0f);
+  // 25 steps of 0.04 make black, whatever the rounding of the sum.
+  if (m_FadeLevel > 0.9999f) m_FadeLevel = 1;
+  if (m_FadeLevel < 0.0001f) m_FadeLevel = 0;
+  m_Fader->SetOpacity(m_FadeLevel);
+  if (m_FadeLevel >= 1 && m_FadeSpeed >= 0) {
     ExchangeMaps();
     return;
   }
-  if (m_Fader->GetOpacity() <= 0) {
+  if (m_FadeLevel <= 0) {
     if (m_Message) m_Message->setVisible(false);
     m_Fader->SetOpacity(0);
     m_Fader->setVisible(false);
@@ -251,6 +256,7 @@ void c_Game::CancelExchange(const char* why) {
 
 void c_Game::ExchangeMaps() {
   c_UserData* record = g_UserData;
+  m_FadeLevel = 1;
   m_Fader->SetOpacity(1);
   if (!m_NextMap || !record || !m_Map) {
     CancelExchange("a map change without a map to go to");

@@ -46,6 +46,7 @@ void c_Game::StartFade(float speed, int kind) {
   m_TransitionRunning = 1;
   if (m_Fader) {
     m_Fader->SetOpacity(0);
+    m_FadeLevel = 0;
     m_Fader->setVisible(true);
   }
 }

@@ -291,9 +291,8 @@ void c_Map::PlayPickupAnimation(int objectId, int x, int y, int count) {
   c_ObjectList* kind = g_Game ? g_Game->GetObjectKind(objectId) : nullptr;
   if (!kind) return;
   c_MapObject* object = CreateNewObject(nullptr, kind);
-  object->retain();
   CreatePickUpAnimation(x, y, object, count, false);
-  object->release();
+  object->release();  // the second-layer root holds it now
 }
 
 void c_Map::CreateDeadAnimation(int, int, c_MapMonster* monster) {
