@@ -6,6 +6,8 @@
 //   --scene game         the gameplay scene straight after the loading screen
 //   --preview-map NAME [--at X,Y]   draw one map around a tile (or its centre)
 //   --clock HH:MM        start the game at that time of day (or a number of seconds)
+//   --start MAP:X,Y      start the game on that map and tile
+// Both play on a copy of the save unless --save-dir is given.
 #include <stdlib.h>
 
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "hud/HudPreview.h"
+#include "save/UserData.h"
 #include "world/MapPreview.h"
 
 namespace {
@@ -32,6 +35,8 @@ struct s_GameOptions {
   bool hasAt = false;
   int atX = 0, atY = 0;
   int clock = -1;  // seconds of the day, -1: the saved time
+  std::string startMap;  // --start MAP:X,Y, empty: the saved place
+  int startX = 0, startY = 0;
 };
 
 // "HH:MM" (00:00 to 23:59) or whole seconds (0 to 86399); -1 when it is neither.
@@ -111,6 +116,18 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
         return false;
       }
       game.hasAt = true;
+    } else if (Is(a, "--start")) {
+      std::string start;
+      if (!TakeValue(arguments, i, "--start", start, error)) return false;
+      const size_t colon = start.find(':');
+      char rest = 0;
+      game.startMap = colon == std::string::npos ? std::string() : start.substr(0, colon);
+      if (colon == std::string::npos || !c_UserData::IsPlainMapName(game.startMap.c_str()) ||
+          std::sscanf(start.c_str() + colon + 1, "%d,%d%c", &game.startX, &game.startY, &rest) != 2 ||
+          game.startX < 0 || game.startY < 0) {
+        error = "--start needs a map and a tile as MAP:X,Y (for example beginning:15,12), not '" + start + "'";
+        return false;
+      }
     } else if (Is(a, "--clock")) {
       std::string clock;
       if (!TakeValue(arguments, i, "--clock", clock, error)) return false;
@@ -152,7 +169,8 @@ int main(int argc, char** argv) {
                "  --scene hud         show the HUD over a plain ground\n"
                "  --scene game        go straight from the loading screen to the game\n"
                "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n"
-               "  --clock HH:MM       start the game at that time of day (or seconds, 0 to 86399)\n",
+               "  --clock HH:MM       start the game at that time of day (or seconds, 0 to 86399)\n"
+               "  --start MAP:X,Y     start the game on that map and tile\n",
                stdout);
     return 0;
   }
@@ -173,12 +191,24 @@ int main(int argc, char** argv) {
     if (options.frames < 0) options.frames = 3;
   }
 
-  if (game.clock >= 0) {
+  if (!game.startMap.empty()) {
+    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.dataDir);
+    const std::string file = "scenes/maps/" + game.startMap + ".data";
+    if (!engine::FileUtils::getInstance()->isFileExist(file)) {
+      std::fprintf(stderr, "%s: there is no map '%s' (no %s in the data)\n", program.c_str(), game.startMap.c_str(),
+                   file.c_str());
+      return 2;
+    }
+  }
+  if (game.clock >= 0 || !game.startMap.empty()) {
     if (!UseScratchSave(options, error)) {
       std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
       return 1;
     }
     Quillmoor::StartClock = game.clock;
+    Quillmoor::StartMap = game.startMap;
+    Quillmoor::StartX = game.startX;
+    Quillmoor::StartY = game.startY;
   }
 
   engine::Application application(options);
@@ -197,7 +227,7 @@ int main(int argc, char** argv) {
     application.createFirstScene = [] { return static_cast<engine::Scene*>(c_TestScene::create()); };
   } else {
     // A run started at a time of day goes straight into the world.
-    if (game.scene == "game" || game.clock >= 0) Quillmoor::FirstBaseScene = "game";
+    if (game.scene == "game" || game.clock >= 0 || !game.startMap.empty()) Quillmoor::FirstBaseScene = "game";
     application.createFirstScene = [] { return Quillmoor::Launch(); };
     application.onEnterBackground = [] { Quillmoor::EnterBackground(); };
     application.onEnterForeground = [] { Quillmoor::EnterForeground(); };
