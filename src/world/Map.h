@@ -166,6 +166,8 @@ class c_Map : public c_Scene, public c_SpawnMap {
   void UpdateEarthquake(float dt);
   void AddClouds();
   void EndTimeLoop();
+
+  std::vector<engine::Node*> m_UpdatePass;  // the children held while their layer updates
 };
 
 // The frame a tile's file name shows: "t12" shows "12", any other name itself.

@@ -34,27 +34,18 @@ constexpr int kTimeLoopSpawn = 308;
 constexpr int kEarthquakeCondition = 33;
 
 // Updates each child; a child may leave the tree meanwhile, so each is held for the pass.
-// `skip` is updated by its owner instead. Small trees are copied onto the stack: a
+// `skip` is updated by its owner instead. `pass` keeps its room from frame to frame: a
 // steady frame allocates nothing.
-void UpdateChildren(engine::Node* node, float dt, const engine::Node* skip = nullptr) {
+void UpdateChildren(engine::Node* node, float dt, std::vector<engine::Node*>& pass,
+                    const engine::Node* skip = nullptr) {
   if (!node) return;
-  const std::vector<engine::Node*>& live = node->getChildren();
-  constexpr size_t kOnStack = 64;
-  engine::Node* stack[kOnStack];
-  std::vector<engine::Node*> heap;
-  engine::Node** children = stack;
-  const size_t count = live.size();
-  if (count > kOnStack) {
-    heap = live;
-    children = heap.data();
-  } else {
-    std::copy(live.begin(), live.end(), stack);
+  pass.assign(node->getChildren().begin(), node->getChildren().end());
+  for (engine::Node* child : pass) child->retain();
+  for (engine::Node* child : pass) {
+    if (child != skip && child->getParent() == node) child->update(dt);
   }
-  for (size_t i = 0; i < count; ++i) children[i]->retain();
-  for (size_t i = 0; i < count; ++i) {
-    if (children[i] != skip && children[i]->getParent() == node) children[i]->update(dt);
-  }
-  for (size_t i = 0; i < count; ++i) children[i]->release();
+  for (engine::Node* child : pass) child->release();
+  pass.clear();
 }
 
 void Pose(c_Player* player, const char* name) { player->SetAllImage(name, true); }
@@ -121,11 +112,11 @@ void c_Map::update(float dt) {
     }
   }
   c_Scene::update(dt);
-  UpdateChildren(MapRoot, dt, Player);
-  UpdateChildren(TileRoot, dt);
-  UpdateChildren(EffectLayer, dt);
-  UpdateChildren(SecondLayerRoot, dt);
-  UpdateChildren(ExtraLayer, dt);
+  UpdateChildren(MapRoot, dt, m_UpdatePass, Player);
+  UpdateChildren(TileRoot, dt, m_UpdatePass);
+  UpdateChildren(EffectLayer, dt, m_UpdatePass);
+  UpdateChildren(SecondLayerRoot, dt, m_UpdatePass);
+  UpdateChildren(ExtraLayer, dt, m_UpdatePass);
 }
 
 void c_Map::UpdateDisappearing(float dt) {
