@@ -341,6 +341,7 @@ void c_Game::ExchangeMaps() {
     if (node) addChild(node);
   }
   MapEntered();
+  engine::logInfo("entered %s at (%d, %d)", name.c_str(), player->GridX, player->GridY);
 
   if (m_TransitionKind == TransitionLight) {
     player->ResetPlayerAnim();
