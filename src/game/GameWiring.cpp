@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 #include "world/Map.h"
 
@@ -31,6 +32,13 @@ void c_Game::ConnectSceneSeams() {
   Seams.ReselectFood = [this] {
     if (m_HUD) m_HUD->SetFood(false);
   };
+  Seams.StopPlayer = [] {
+    if (g_Player) g_Player->StopMoving();
+  };
+  Seams.PlayerBeep = [] {
+    if (g_Player) g_Player->SetBeep();
+  };
+  Seams.PlayerIsObtaining = [] { return g_Player && g_Player->SameAnimation("Obtient_Devant"); };
 
   s_HudSeams& hud = c_MainInterface::Seams;
   hud.IsCaveMap = [this] { return m_Map && m_Map->MapType == c_Map::Cave; };

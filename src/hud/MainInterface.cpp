@@ -11,6 +11,7 @@
 #include "engine/Device.h"
 #include "engine/Director.h"
 #include "game/Game.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 #include "world/Map.h"
 
@@ -700,7 +701,7 @@ void c_MainInterface::SetCandle(float dt) {
     if (candles >= 1) g_UserData->AddInventory(kCandle, -1, true);
     g_UserData->Candle = 119.0f;
     if (candles < 2) {
-      if (Seams.SetDarkDeath) Seams.SetDarkDeath();
+      if (g_Player) g_Player->DarkDeath = true;
       const float delay = Seams.ReviveDelay ? Seams.ReviveDelay() : 0.0f;
       if (delay == 0) {
         if (g_SceneManager) g_SceneManager->PushMenu("popupdiewatchmovie", 0, true);

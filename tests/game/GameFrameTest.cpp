@@ -409,4 +409,36 @@ TEST_F(GameFrameTest, TheMapButtonIsHiddenOnLandsWithoutAMap) {
   EXPECT_TRUE(button->isVisible());
 }
 
+// The hooks that remain are connected by the running game and answer for the map it
+// runs now, also after a map exchange.
+TEST_F(GameFrameTest, TheRunningGameConnectsTheHooksThatRemain) {
+  c_Game* game = Start("beginning", 15, 5);
+  game->SetTransit("dinocave2", 2, 15, 1.0f);
+  m_Record->Inventory[43] = 2;
+  game->update(1.0f / 60);
+  ASSERT_EQ(game->m_Map->getName(), "dinocave2");
+  const s_GameSeams& seams = game->Seams;
+  for (bool connected : {static_cast<bool>(seams.PushMenu), static_cast<bool>(seams.PlaySound),
+                         static_cast<bool>(seams.RecipeLearned), static_cast<bool>(seams.ReselectFood),
+                         static_cast<bool>(seams.StopPlayer), static_cast<bool>(seams.PlayerBeep),
+                         static_cast<bool>(seams.PlayerIsObtaining)}) {
+    EXPECT_TRUE(connected);
+  }
+  Player()->Moving = true;
+  seams.StopPlayer();
+  EXPECT_FALSE(Player()->Moving);
+  Player()->SetAllImage("Obtient_Devant", true);
+  EXPECT_TRUE(seams.PlayerIsObtaining());
+  seams.PlayerBeep();
+  const s_HudSeams& hud = c_MainInterface::Seams;
+  ASSERT_TRUE(hud.IsCaveMap && hud.IsPaused && hud.ReviveDelay);
+  EXPECT_TRUE(hud.IsCaveMap());
+  game->m_ReviveDelay = 3;
+  EXPECT_FLOAT_EQ(hud.ReviveDelay(), 3);
+  ASSERT_TRUE(c_Interface::Seams.TransitionRunning);
+  EXPECT_TRUE(c_Interface::Seams.TransitionRunning());
+  ASSERT_TRUE(UntilSettled());
+  EXPECT_FALSE(c_Interface::Seams.TransitionRunning());
+}
+
 }  // namespace
