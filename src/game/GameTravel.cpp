@@ -10,6 +10,7 @@
 #include "app/Sound.h"
 #include "app/Sprite.h"
 #include "content/ContentLimits.h"
+#include "engine/Log.h"
 #include "game/Game.h"
 #include "interface/InterfaceLabel.h"
 #include "player/Player.h"
@@ -115,9 +116,15 @@ void c_Game::PlayerDied(bool dark) {
   std::string destination;
   const char* text = nullptr;
   if (dark) {
-    destination = m_Map->LightRespawnMap;
-    m_DestX = m_Map->LightRespawnX;
-    m_DestY = m_Map->LightRespawnY;
+    // A cave without a lit place to wake up in sends the player to its respawn point.
+    const bool lit = !m_Map->LightRespawnMap.empty();
+    if (!lit) {
+      engine::logError("scenes/maps/%s.data: no LightRespawnMap; the player wakes at the respawn point",
+                       m_Map->getName().c_str());
+    }
+    destination = lit ? m_Map->LightRespawnMap : m_Map->RespawnMap;
+    m_DestX = lit ? m_Map->LightRespawnX : m_Map->RespawnX;
+    m_DestY = lit ? m_Map->LightRespawnY : m_Map->RespawnY;
     m_TransitionKind = TransitionLight;
     text = "NoLight";
   } else {

@@ -265,6 +265,16 @@ TEST_F(GameFrameTest, DeathInTheDarkLandsOnTheLightRespawnPointWithoutHealing) {
   EXPECT_FALSE(game->m_LightOverlay->isVisible());
 }
 
+TEST_F(GameFrameTest, ACaveWithoutALightRespawnPointSendsThePlayerToItsRespawnPoint) {
+  m_Record->Inventory[43] = 1;
+  c_Game* game = Start("dinocave2", 2, 15);
+  game->m_Map->LightRespawnMap.clear();
+  game->PlayerDied(true);
+  ASSERT_NE(game->m_NextMap, nullptr);
+  EXPECT_EQ(game->m_NextMap->getName(), game->m_Map->RespawnMap);
+  EXPECT_EQ(game->m_DestX, game->m_Map->RespawnX);
+}
+
 TEST_F(GameFrameTest, DeathByWoundsRespawnsWithEightHitPoints) {
   m_Record->MonsterSpawn[1940].Present = 1;
   m_Record->Condition[137] = 1;
