@@ -16,10 +16,6 @@
 
 void c_Game::ConnectSceneSeams() {
   m_SeamsConnected = true;
-  Seams.TileSize = g_TileSize;
-  Seams.GlobalScaling = g_GlobalScaling;
-  Seams.VisibleWidth = GetVisibleWidth();
-  Seams.VisibleHeight = GetVisibleHeight();
   Seams.PushMenu = [](const char* name, int value) {
     if (g_SceneManager) g_SceneManager->PushMenu(name, value, true);
   };

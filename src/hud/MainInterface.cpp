@@ -13,7 +13,6 @@
 #include "game/Game.h"
 #include "player/Player.h"
 #include "save/UserData.h"
-#include "world/Map.h"
 
 c_MainInterface* g_MainInterface = nullptr;
 
@@ -449,7 +448,9 @@ void c_MainInterface::UpdateCoins() {
 
 void c_MainInterface::UpdateExplanation(float dt) {
   s_Elements& e = *m_Elements;
-  if (m_ExplanationTimer > 0) m_ExplanationTimer = std::max(0.0f, m_ExplanationTimer - dt);
+  // Only a message's timer running out hides the box: it stands empty until the first.
+  if (m_ExplanationTimer <= 0) return;
+  m_ExplanationTimer = std::max(0.0f, m_ExplanationTimer - dt);
   if (m_ExplanationTimer <= 0) {
     Show(e.Explanation, false);
     Show(e.ExplanationBox, false);
@@ -686,8 +687,7 @@ void c_MainInterface::SetMapButton() {
     Show(e.MapIconLight, false);
     Show(e.CandleAmount, false);
   }
-  // The lands drawn without a map have no map button.
-  if (g_Game && g_Game->m_Map && g_Game->m_Map->MapType == c_Map::OutsideNoMap) Show(e.MapIcon, false);
+  if (Seams.HasMinimap && !Seams.HasMinimap()) Show(e.MapIcon, false);
 }
 
 void c_MainInterface::SetCandle(float dt) {

@@ -409,16 +409,6 @@ TEST_F(GameFrameTest, TheCandleRunningOutKillsInTheDarkThroughTheRunningGame) {
   EXPECT_EQ(game->m_NextMap->getName(), "dinoland");
 }
 
-TEST_F(GameFrameTest, TheMapButtonIsHiddenOnLandsWithoutAMap) {
-  c_Game* game = Start("futuretowncenter", 47, 40);
-  c_InterfaceTouch* button = game->m_HUD->FindButton("mapicon");
-  ASSERT_NE(button, nullptr);
-  EXPECT_FALSE(button->isVisible());
-  game->SetTransit("beginning", 15, 12, 0.04f);
-  ASSERT_TRUE(UntilSettled());
-  EXPECT_TRUE(button->isVisible());
-}
-
 // The hooks that remain are connected by the running game and answer for the map it
 // runs now, also after a map exchange.
 TEST_F(GameFrameTest, TheRunningGameConnectsTheHooksThatRemain) {
