@@ -11,7 +11,6 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "game/Game.h"
-#include "game/GameWorldCalls.h"
 #include "game/StoryGroups.h"
 #include "hud/MainInterface.h"
 #include "interface/InterfaceLabel.h"
@@ -20,7 +19,6 @@
 #include "save/UserData.h"
 #include "world/Map.h"
 #include "world/Tile.h"
-#include "world/WorldSeams.h"
 
 namespace {
 
@@ -374,9 +372,9 @@ void c_Game::SetGamePaused(bool paused) {
     if (m_Map) m_Map->SetActive(false);
     if (m_NextMap) m_NextMap->SetActive(false);
     m_Paused = 1;
-    game_world::PauseMonsters(m_Map);
+    if (m_Map) m_Map->PauseMonsters();
   } else {
-    game_world::ResumeMonsters(m_Map);
+    if (m_Map) m_Map->ResumeMonsters();
     if (m_Map) m_Map->SetActive(true);
     if (m_NextMap) m_NextMap->SetActive(true);
     m_Paused = 0;

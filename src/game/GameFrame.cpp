@@ -63,10 +63,7 @@ void c_Game::update(float dt) {
   if (!IsActive()) return;
   c_UserData* record = g_UserData;
   CheckForTutorial(7, static_cast<int>(Clock), 0, nullptr);
-  if (m_ReviveDelay > 0) {
-    m_ReviveDelay -= dt;
-    if (m_ReviveDelay < 0) m_ReviveDelay = 0;
-  }
+  UpdateReviveDelay(dt);
   if (record) record->VideoCooldown = std::max(record->VideoCooldown - dt, 0.0f);
 
   c_Player* player = m_Map ? m_Map->Player : nullptr;
@@ -88,7 +85,7 @@ void c_Game::update(float dt) {
     }
     for (const auto& spawn : Spawns) spawn->update(dt);
     for (const auto& seed : Seeds) seed->update(dt);
-    for (const auto& spawn : MonsterSpawns) spawn->update(dt);
+    UpdateMonsterSpawns(dt);
   }
 
   if (record) {

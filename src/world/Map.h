@@ -70,14 +70,24 @@ class c_Map : public c_Scene, public c_SpawnMap {
   void CreateDisapearAnimation(int x, int y, c_MapObject* object);
   // The picked-up object rises over its tile (or is held up over the player) and fades.
   void CreatePickUpAnimation(int x, int y, c_MapObject* object, int count, bool show);
-  // The monster fades out over 0.8 s and is then deleted (the monster list's pass).
-  void CreateDeadAnimation(int x, int y, c_MapMonster* monster);
   // A blast (or the opening of an entrance) at the player's tile moved by (dx, dy).
   void CreateExplosion(int dx, int dy, bool entrance);
   // What the player catches here: an object id, or -1 for nothing.
   int FindFish();
   // The earthquake rumbles for `delay` seconds before the ground shakes.
   void StartEarthquake(float delay) { EarthquakeDelay = delay; }
+
+  // ---- Monsters (MapMonsters.cpp) ----
+  // Starts the death fade of a monster (0.8 s).
+  void CreateDeadAnimation(int x, int y, c_MapMonster* monster);
+  // The monsters' part of the frame: dying monsters fade and are deleted at the end.
+  // Each live monster runs its own update as a child of the effect layer.
+  void UpdateMonsters(float dt);
+  // A menu is open over the game: every monster and its timers stand still.
+  void PauseMonsters();
+  void ResumeMonsters();
+  // The monster of a spawn point standing on the map, or null.
+  c_MapMonster* FindMonster(const c_SpawnMonster* spawn) const;
 
   // ---- c_SpawnMap: what the monster spawn cycle asks of the live map ----
   const char* GetMapName() const override { return getName().c_str(); }

@@ -99,7 +99,7 @@ void c_Map::update(float dt) {
     }
   }
   UpdateDisappearing(dt);
-  // The dying monsters' fade belongs to the live monsters (CreateDeadAnimation).
+  UpdateMonsters(dt);
   UpdateClouds();
   UpdateExplosion(dt);
   UpdateEarthquake(dt);
@@ -284,11 +284,6 @@ void c_Map::PlayPickupAnimation(int objectId, int x, int y, int count) {
   c_MapObject* object = CreateNewObject(nullptr, kind);
   CreatePickUpAnimation(x, y, object, count, false);
   object->release();  // the second-layer root holds it now
-}
-
-void c_Map::CreateDeadAnimation(int, int, c_MapMonster* monster) {
-  // The fade of a dying monster is run by the live monsters; without them there is none.
-  if (monster) engine::logDebug("map %s: a monster dies", getName().c_str());
 }
 
 void c_Map::CreateExplosion(int dx, int dy, bool entrance) {

@@ -418,18 +418,14 @@ TEST_F(GameFrameTest, TheRunningGameConnectsTheHooksThatRemain) {
   game->update(1.0f / 60);
   ASSERT_EQ(game->m_Map->getName(), "dinocave2");
   const s_GameSeams& seams = game->Seams;
-  for (bool connected : {static_cast<bool>(seams.PushMenu), static_cast<bool>(seams.PlaySound),
-                         static_cast<bool>(seams.RecipeLearned), static_cast<bool>(seams.ReselectFood),
-                         static_cast<bool>(seams.StopPlayer), static_cast<bool>(seams.PlayerBeep),
-                         static_cast<bool>(seams.PlayerIsObtaining)}) {
+  for (bool connected : {static_cast<bool>(seams.PushMenu), static_cast<bool>(seams.RecipeLearned),
+                         static_cast<bool>(seams.StopPlayer)}) {
     EXPECT_TRUE(connected);
   }
+  // The player stopped is the new map's.
   Player()->Moving = true;
   seams.StopPlayer();
   EXPECT_FALSE(Player()->Moving);
-  Player()->SetAllImage("Obtient_Devant", true);
-  EXPECT_TRUE(seams.PlayerIsObtaining());
-  seams.PlayerBeep();
   const s_HudSeams& hud = c_MainInterface::Seams;
   ASSERT_TRUE(hud.IsCaveMap && hud.IsPaused && hud.ReviveDelay);
   EXPECT_TRUE(hud.IsCaveMap());

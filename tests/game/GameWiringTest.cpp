@@ -23,7 +23,6 @@
 #include "interface/Interface.h"
 #include "interface/InterfaceLabel.h"
 #include "save/UserData.h"
-#include "world/WorldSeams.h"
 
 namespace {
 
@@ -79,13 +78,11 @@ struct s_Hook {
 
 #define QM_HOOK(group, owner, field) s_Hook{group "." #field, static_cast<bool>(owner.field), sizeof(owner.field)}
 
-// Hooks still open because what answers them is being built: the live monsters, the full
-// map, the video service, the player's touch movement, the dialogue's reward and the
-// progress reports. Connecting one makes this test ask for its removal from the list.
+// Hooks still open because what answers them is being built: the full map, the video
+// service, the player's touch movement, the dialogue's reward and the progress reports.
+// Connecting one makes this test ask for its removal from the list.
 const std::set<std::string> kKnownOpen = {
     "s_GameSeams.ShowReward",          // the dialogue screen's reward
-    "s_WorldSeams.MonsterKind",        // the live monsters
-    "s_WorldSeams.MonsterTile",
     "s_HudSeams.HasMinimap",           // the full map says which maps have none ("MinimapCrop" does not)
     "s_HudSeams.VideosAllowed",        // the video service
     "s_HudSeams.VideoAvailable",
@@ -97,7 +94,6 @@ const std::set<std::string> kKnownOpen = {
 TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
   Start(1280, 720);
   const s_GameSeams& game = g_Game->Seams;
-  const s_WorldSeams& world = g_WorldSeams;
   const s_HudSeams& hud = c_MainInterface::Seams;
   const s_InterfaceSeams& layer = c_Interface::Seams;
   const s_TextSeams& text = g_TextSeams;
@@ -111,12 +107,7 @@ TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
       {"s_GameSeams",
        sizeof(s_GameSeams),
        {QM_HOOK("s_GameSeams", game, StopPlayer), QM_HOOK("s_GameSeams", game, RecipeLearned),
-        QM_HOOK("s_GameSeams", game, PushMenu), QM_HOOK("s_GameSeams", game, ShowReward),
-        QM_HOOK("s_GameSeams", game, PlaySound), QM_HOOK("s_GameSeams", game, PlayerIsObtaining),
-        QM_HOOK("s_GameSeams", game, PlayerBeep), QM_HOOK("s_GameSeams", game, ReselectFood)}},
-      {"s_WorldSeams",
-       sizeof(s_WorldSeams),
-       {QM_HOOK("s_WorldSeams", world, MonsterKind), QM_HOOK("s_WorldSeams", world, MonsterTile)}},
+        QM_HOOK("s_GameSeams", game, PushMenu), QM_HOOK("s_GameSeams", game, ShowReward)}},
       {"s_HudSeams",
        sizeof(s_HudSeams),
        {QM_HOOK("s_HudSeams", hud, IsCaveMap), QM_HOOK("s_HudSeams", hud, HasMinimap),

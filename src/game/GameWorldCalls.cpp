@@ -1,8 +1,0 @@
-#include "game/GameWorldCalls.h"
-
-namespace game_world {
-
-void PauseMonsters(c_Map*) {}
-void ResumeMonsters(c_Map*) {}
-
-}  // namespace game_world
