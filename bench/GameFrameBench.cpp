@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Allocations.h"
 #include "bench/GameBenchSetup.h"
 #include "engine/Director.h"
 #include "engine/Ref.h"
@@ -16,7 +17,6 @@
 #include "world/Map.h"
 #include "world/Tile.h"
 
-size_t QmNewCalls();
 
 namespace {
 
@@ -55,21 +55,21 @@ int ObjectsOnMap(const c_Map* map) {
 
 void BM_GameFrame(benchmark::State& state) {
   c_Game* game = DinolandGame();
-  const size_t before = QmNewCalls();
+  const size_t before = BenchNewCalls();
   for (auto _ : state) {
     game->update(1.0f / 60);
     engine::Director::getInstance()->drawFrame(1.0f / 60);
   }
-  state.counters["new_per_frame"] = static_cast<double>(QmNewCalls() - before) / static_cast<double>(state.iterations());
+  state.counters["new_per_frame"] = static_cast<double>(BenchNewCalls() - before) / static_cast<double>(state.iterations());
   state.counters["objects"] = ObjectsOnMap(game->m_Map);
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_GameUpdate(benchmark::State& state) {
   c_Game* game = DinolandGame();
-  const size_t before = QmNewCalls();
+  const size_t before = BenchNewCalls();
   for (auto _ : state) game->update(1.0f / 60);
-  state.counters["new_per_frame"] = static_cast<double>(QmNewCalls() - before) / static_cast<double>(state.iterations());
+  state.counters["new_per_frame"] = static_cast<double>(BenchNewCalls() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GameUpdate)->Unit(benchmark::kMicrosecond);
 

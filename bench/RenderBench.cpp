@@ -52,9 +52,6 @@ const bool g_sdlHooked = SDL_SetMemoryFunctions(countingMalloc, countingCalloc, 
 
 }  // namespace
 
-// The count of operator new calls so far, for the other benchmarks' allocation counters.
-size_t QmNewCalls() { return g_newCalls; }
-
 // The replaced operators pair malloc with free themselves; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
