@@ -240,6 +240,7 @@ void Quillmoor::CreateSingletons() {
   g_UserData = new c_UserData();  // value-initialised: a zero-filled record
   g_UserData->Init();
   g_UserData->LoadUserData();
+  if (StartPlace.Set) ApplyStartPlace(*g_UserData, StartPlace);
   // The player's sound and music switches live in the record.
   SetSoundSwitches([] { return !g_UserData || g_UserData->SoundOn != 0; },
                    [] { return !g_UserData || g_UserData->MusicOn != 0; });
@@ -257,6 +258,14 @@ void Quillmoor::CreateSingletons() {
   g_SceneManager->SwitchTo(FirstBaseScene);
   g_Input = new c_Input(this);
   // The ad manager (g_GlobalAdManager, new, then Init) is made here once it exists.
+}
+
+void Quillmoor::ApplyStartPlace(c_UserData& record, const s_StartPlace& place) {
+  record.SetMap(place.Map.c_str());
+  record.SetPos(place.X, place.Y);
+  record.MapFlag = 0;
+  if (record.Sexe != 1 && record.Sexe != 2) record.Sexe = 2;
+  record.IntroCompleted = 1;
 }
 
 void Quillmoor::AsyncLoading() {

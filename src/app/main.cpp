@@ -5,7 +5,10 @@
 //   --scene hud          the HUD over a plain ground
 //   --scene game         the gameplay scene straight after the loading screen
 //   --preview-map NAME [--at X,Y]   draw one map around a tile (or its centre)
+//   --start MAP:X,Y      play from that tile of that map, with a save of its own
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "hud/HudPreview.h"
+#include "save/UserData.h"
 #include "world/MapPreview.h"
 
 namespace {
@@ -27,6 +31,7 @@ struct s_GameOptions {
   std::string previewMap;
   bool hasAt = false;
   int atX = 0, atY = 0;
+  s_StartPlace start;
 };
 
 // The value of an option given as "--name VALUE" or "--name=VALUE"; false when absent.
@@ -66,6 +71,25 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
         error = "--preview-map needs a map name";
         return false;
       }
+    } else if (Is(a, "--start")) {
+      std::string place;
+      if (!TakeValue(arguments, i, "--start", place, error)) return false;
+      const size_t colon = place.rfind(':');
+      int x = 0, y = 0;
+      char rest = 0;
+      if (colon == std::string::npos || colon == 0 ||
+          std::sscanf(place.c_str() + colon + 1, "%d,%d%c", &x, &y, &rest) != 2 || x < 0 || y < 0) {
+        error = "--start needs MAP:X,Y (for example beginning:15,12), not '" + place + "'";
+        return false;
+      }
+      game.start.Map = place.substr(0, colon);
+      if (!c_UserData::IsPlainMapName(game.start.Map.c_str())) {
+        error = "--start: '" + game.start.Map + "' is not a map name";
+        return false;
+      }
+      game.start.X = x;
+      game.start.Y = y;
+      game.start.Set = true;
     } else if (Is(a, "--at")) {
       std::string at;
       if (!TakeValue(arguments, i, "--at", at, error)) return false;
@@ -82,6 +106,10 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
   }
   if (game.hasAt && game.previewMap.empty()) {
     error = "--at goes with --preview-map";
+    return false;
+  }
+  if (game.start.Set && (!game.previewMap.empty() || (!game.scene.empty() && game.scene != "game"))) {
+    error = "--start goes with the game, not with --preview-map or another --scene";
     return false;
   }
   return true;
@@ -107,7 +135,8 @@ int main(int argc, char** argv) {
                "  --scene test        show the engine's test scene instead of the game\n"
                "  --scene hud         show the HUD over a plain ground\n"
                "  --scene game        go straight from the loading screen to the game\n"
-               "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n",
+               "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n"
+               "  --start MAP:X,Y     play from tile X,Y of MAP (a save of its own unless --save-dir)\n",
                stdout);
     return 0;
   }
@@ -126,6 +155,30 @@ int main(int argc, char** argv) {
     }
     // A map preview is one picture: unless told otherwise it runs just long enough to draw.
     if (options.frames < 0) options.frames = 3;
+  }
+
+  // A run from a chosen place never touches the player's own save.
+  std::string startSaveDir;
+  if (game.start.Set) {
+    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.dataDir);
+    const std::string file = "scenes/maps/" + game.start.Map + ".data";
+    if (!engine::FileUtils::getInstance()->isFileExist(file)) {
+      std::fprintf(stderr, "%s: there is no map '%s' (no %s in the data)\n", program.c_str(), game.start.Map.c_str(),
+                   file.c_str());
+      return 1;
+    }
+    if (options.saveDir.empty()) {
+      std::error_code ignored;
+      std::string pattern = (std::filesystem::temp_directory_path(ignored) / "quillmoor-start-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "%s: --start: no temporary save directory could be made\n", program.c_str());
+        return 1;
+      }
+      startSaveDir = pattern;
+      options.saveDir = startSaveDir;
+    }
+    Quillmoor::StartPlace = game.start;
+    game.scene = "game";
   }
 
   engine::Application application(options);
@@ -148,5 +201,10 @@ int main(int argc, char** argv) {
     application.onEnterBackground = [] { Quillmoor::EnterBackground(); };
     application.onEnterForeground = [] { Quillmoor::EnterForeground(); };
   }
-  return application.run();
+  const int status = application.run();
+  if (!startSaveDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(startSaveDir, ignored);
+  }
+  return status;
 }

@@ -9,6 +9,7 @@
 #include "content/NPC.h"
 #include "engine/Log.h"
 #include "game/Game.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 
 namespace {
@@ -203,13 +204,13 @@ void c_SpawnMonster::AutoLoot(int objectId, int x, int y) const {
   g_Game->CheckForAvailablerecipe();
   if (g_Game->Seams.PlaySound) {
     g_Game->Seams.PlaySound("sound_pickup_item", 100);
-    if (g_Game->Seams.PlayerIsObtaining && g_Game->Seams.PlayerIsObtaining()) {
+    if (g_Player && g_Player->IsObtaining()) {
       g_Game->Seams.PlaySound("sound_got_special_item", 80);
     }
   }
   g_Game->CheckForTutorial(2, objectId, 0, nullptr);
   g_Game->CheckForTutorial(3, objectId, 0, nullptr);
-  if (g_Game->Seams.PlayerBeep) g_Game->Seams.PlayerBeep();
+  if (g_Player) g_Player->SetBeep();
 }
 
 bool c_SpawnMonster::CanDropTo(int x, int y, int dx, int dy) const {

@@ -161,12 +161,12 @@ bool c_Game::init() {
   m_Map->setVisible(true);
 
   c_Player* player = m_Map->Player;
-  game_world::PlayerInit(player);
-  game_world::AddBoat(m_Map);
-  game_world::AddBottomPlayer(m_Map);
-  game_world::AddFishSprite(m_Map);
+  player->Init();
+  m_Map->AddBoat();
+  m_Map->AddBottomPlayer();
+  m_Map->AddFishSprite();
   m_Map->AddSecondLayer();
-  game_world::AddTopPlayer(m_Map);
+  m_Map->AddTopPlayer();
 
   SpawnObjects();
   SpawnMonsters();
@@ -178,8 +178,8 @@ bool c_Game::init() {
   SetCandle();
   m_HUD->UpdateHeart();
   m_HUD->SetMapButton();
-  game_world::PlayerSetBeep(player);
-  game_world::PlayerUpdateFog(player);
+  player->SetBeep();
+  player->UpdateFog();
 
   m_ReviveDelay = 0;
   m_StoryTimerA = record && record->IntroCompleted == 0 ? 5.0f : 0.0f;
@@ -353,8 +353,8 @@ void c_Game::PlayChapterScene() {
   SetCutscene();
   c_Player* player = m_Map ? m_Map->Player : nullptr;
   if (!player) return;
-  game_world::PlayerSetAllImage(player, "Arret_Droit", true);
-  player->Facing = 1;
+  player->SetAllImage("Arret_Droit", true);
+  player->Facing = c_Player::Right;
   if (c_Tile* right = m_Map->GetTile(player->GridX + 1, player->GridY)) right->LoadTempNPC();
 }
 
@@ -370,11 +370,11 @@ void c_Game::SetActive(bool active) {
 
   c_Player* player = m_Map ? m_Map->Player : nullptr;
   if (player) {
-    game_world::PlayerSetAllImage(player, "Arret_Devant", true);
-    game_world::PlayerSetBeep(player);
-    game_world::PlayerSetFallSound(player);
+    player->SetAllImage("Arret_Devant", true);
+    player->SetBeep();
+    player->SetFallSound();
     const c_Tile* tile = m_Map->GetTile(player->GridX, player->GridY);
-    if (tile && tile->Sleep) game_world::PlayerSleep(player);
+    if (tile && tile->Sleep) player->Sleep();
   }
 
   if (g_UserData && RepairStory(*g_UserData, m_Map ? m_Map->getName().c_str() : "")) PlayChapterScene();
@@ -424,7 +424,7 @@ void c_Game::SetGamePaused(bool paused) {
       if (front) front->SetDialogBubble();
     }
   }
-  if (player) game_world::PlayerSetBeep(player);
+  if (player) player->SetBeep();
   SetAmbient();
 }
 
@@ -492,7 +492,7 @@ void c_Game::SpawnMonsters() {
 
 void c_Game::SetAmbient() {
   if (!g_Sound || !g_UserData || !m_Map) return;
-  if (game_world::PlayerInBossCombat(m_Map->Player)) return;
+  if (m_Map->Player && m_Map->Player->InBossCombat()) return;
   if (g_UserData->Condition[136] && g_UserData->MonsterSpawn[1931].Present) return;
   // The scene stack activates a base scene before it records it as the current one, so
   // the scene's own flag is the one that says it is the running base scene.

@@ -31,14 +31,11 @@ struct s_GameSeams {
   int VisibleWidth = 1280;
   int VisibleHeight = 720;
 
-  std::function<void()> StopPlayer;                          // c_Player::StopMoving
   std::function<void(int recipe)> RecipeLearned;             // the HUD's "Exclamation" blink
   std::function<void(const char* name, int value)> PushMenu; // open a menu by name
   // The top scene (the dialogue, when there is one) shows a quest reward.
   std::function<void(int object, int quantity)> ShowReward;
   std::function<void(const char* sound, int volume)> PlaySound;
-  std::function<bool()> PlayerIsObtaining;                   // the player is in the pose "Obtient_Devant"
-  std::function<void()> PlayerBeep;
   std::function<void()> ReselectFood;                        // c_MainInterface::SetFood(false)
 };
 

@@ -2,31 +2,11 @@
 
 #include "content/SpawnList.h"
 #include "game/Game.h"
-#include "player/Player.h"
 #include "world/Map.h"
 #include "world/Tile.h"
 
 namespace game_world {
 
-void PlayerInit(c_Player*) {}
-void PlayerSetAllImage(c_Player*, const char*, bool) {}
-void PlayerSetBeep(c_Player*) {}
-void PlayerUpdateFog(c_Player*) {}
-void PlayerSetFallSound(c_Player*) {}
-void PlayerSleep(c_Player*) {}
-bool PlayerInBossCombat(const c_Player*) { return false; }
-
-void AddBoat(c_Map*) {}
-
-void AddBottomPlayer(c_Map* map) {
-  // The player's figure lives on the map root, so that the camera carries it.
-  if (!map || !map->Player || !map->MapRoot || map->Player->getParent()) return;
-  map->MapRoot->addChild(map->Player);
-  map->CenterCamera();
-}
-
-void AddFishSprite(c_Map*) {}
-void AddTopPlayer(c_Map*) {}
 void PauseMonsters(c_Map*) {}
 void ResumeMonsters(c_Map*) {}
 

@@ -37,6 +37,12 @@ class c_Map : public c_Scene, public c_SpawnMap {
   // Adds the second-layer root and the extra layer to the map root, above the player's
   // lower half (the gameplay scene calls it right after init).
   void AddSecondLayer();
+  // The player's sprites on the map root, in the order the gameplay scene calls them:
+  // the boat, the lower half, the caught fish, (the second layer,) the upper half.
+  void AddBoat();
+  void AddBottomPlayer();
+  void AddFishSprite();
+  void AddTopPlayer();
   // Puts the map root so that the player is in view, the map edges kept on screen.
   void CenterCamera();
   void update(float dt) override;
@@ -101,6 +107,7 @@ class c_Map : public c_Scene, public c_SpawnMap {
   std::string LightRespawnMap;
   int LightRespawnX = 0, LightRespawnY = 0;
   c_Player* Player = nullptr;
+  float EarthquakeDelay = 0;  // seconds until the scripted earthquake shakes the map
   bool UpperLevel = false;
   int MapType = Outside;
   std::vector<int> FishIds, FishChances, FishWaterTypes;

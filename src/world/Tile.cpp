@@ -306,7 +306,7 @@ void c_Tile::LoadTempNPC() {
   NPCBottom->setPosition(16, big ? 10.0f : 15.0f);
   VisitorTop->setPosition(16, big ? -11.0f : -17.0f);
   VisitorTimer = 2.0f;
-  if (g_WorldSeams.StopPlayer) g_WorldSeams.StopPlayer();
+  if (g_Player) g_Player->ForceMovePlayer(g_Player->GridX, g_Player->GridY, false);
   MakeTeleportEffect(0);
 }
 
@@ -357,7 +357,12 @@ void c_Tile::UpdateVisitor(float dt) {
       Map->RemoveTile2(GridX, GridY - 1);
     }
     VisitorTimer = 0;
-    if (g_WorldSeams.VisitorArrived) g_WorldSeams.VisitorArrived();
+    // The visitor is here: the player turns to face them and the conversation starts.
+    if (g_Player) {
+      g_Player->SetAllImage("Arret_Droit", false);
+      g_Player->Facing = c_Player::Right;
+      g_Player->Action();
+    }
     return;
   }
   const float w = v - 8;

@@ -13,11 +13,6 @@ struct s_WorldSeams {
   std::function<const c_MonsterList*(const c_MapMonster*)> MonsterKind;
   // The grid tile a live monster stands on; false when unknown.
   std::function<bool(const c_MapMonster*, int* x, int* y)> MonsterTile;
-  // The player is stopped on its own tile (c_Player::ForceMovePlayer).
-  std::function<void()> StopPlayer;
-  // The visiting NPC has fully appeared: the player turns right ("Arret_Droit") and
-  // starts the conversation (c_Player::Action).
-  std::function<void()> VisitorArrived;
   // The gameplay scene's Ready(): a scripted moment on the map is over.
   std::function<void()> SceneReady;
   // A map was built: the ambience and the HUD's map button follow it.
