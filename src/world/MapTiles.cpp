@@ -361,6 +361,7 @@ void c_Map::update(float dt) {
   if (!m_Active) return;
   // The player walks first, so that everything below sees where it stands this frame.
   if (Player) Player->update(dt);
+  CenterCamera();
   // Objects animating away rise, fade and are deleted at the end of their time.
   for (size_t i = 0; i < Disappearing.size();) {
     c_MapObject* object = Disappearing[i];
