@@ -142,8 +142,8 @@ class c_Player : public c_Sprite {
   float BeepPeriod(bool* withSound) const;
   // A story scene: the cut-scene, the player turned right, the visitor on the right.
   void PlayStoryScene();
-  // The boat's lift under the figure on water.
-  int BoatLift() const;
+  // How far below the figure's anchor the boat rides.
+  static int BoatLift();
   bool OnWater() const;
 
   // ---- Where the player stands ----

@@ -355,9 +355,9 @@ bool c_Player::SameAnimation(const char* name) const {
   return BoatShown == OnWater() && FishingShown == (FishingTimer != 0);
 }
 
-int c_Player::BoatLift() const {
-  if (!OnWater() || Held(182)) return 0;
-  if (Held(49)) return g_TileSize * 60 / 96 * g_GlobalScaling;
+int c_Player::BoatLift() {
+  // One offset for every placement: the boat pictures are drawn to ride a sixth of a
+  // tile below the figure's anchor, so a lunge on water does not drop the raft.
   return g_TileSize / 6 * g_GlobalScaling;
 }
 
@@ -376,7 +376,7 @@ void c_Player::SetAllPositionY(float y) {
   BottomRoot->setPosition(BottomRoot->getPositionX(), y);
   TopRoot->setPosition(TopRoot->getPositionX(), y);
   FishSprite->setPosition(FishSprite->getPositionX(), y);
-  Boat->setPosition(Boat->getPositionX(), y + static_cast<float>(g_TileSize / 6 * g_GlobalScaling));
+  Boat->setPosition(Boat->getPositionX(), y + static_cast<float>(BoatLift()));
 }
 
 void c_Player::SetAllScale(float s) {

@@ -119,7 +119,6 @@ TEST_F(AppearanceTest, OnWaterTheShipHidesTheFigureAndTheRaftCarriesItStanding) 
   EXPECT_TRUE(p->Boat->isVisible());
   EXPECT_FALSE(p->BottomRoot->isVisible());
   EXPECT_FALSE(p->TopRoot->isVisible());
-  EXPECT_EQ(p->BoatLift(), 0);
 
   m_Record->Inventory[182] = c_UserData::kNeverOwned;
   Own(49);
@@ -127,7 +126,12 @@ TEST_F(AppearanceTest, OnWaterTheShipHidesTheFigureAndTheRaftCarriesItStanding) 
   EXPECT_EQ(Shown(p->Boat), "Marche_Devant_Raft");
   EXPECT_TRUE(p->BottomRoot->isVisible());
   EXPECT_EQ(Shown(p->LayerBottom[c_Player::LayerBody]), "m_body_0_Arret_Devant");
-  EXPECT_EQ(p->BoatLift(), 96 * 60 / 96);
+  // The boat keeps its place under the figure however the figure is moved.
+  const float y = p->BottomRoot->getPositionY();
+  p->SetAllPosition(p->BottomRoot->getPositionX() + 8, y);
+  EXPECT_FLOAT_EQ(p->Boat->getPositionY(), y + 96 / 6);
+  p->SetAllPositionY(y);
+  EXPECT_FLOAT_EQ(p->Boat->getPositionY(), y + 96 / 6);
   EXPECT_TRUE(p->SameAnimation("Marche_Devant"));
 }
 
