@@ -342,7 +342,6 @@ void c_Player::Collide(float oldX, float oldY, float dx, float dy, float s, floa
       {-1, 0, 1, dx <= 0}, {1, 0, 3, dx >= 0}, {0, -1, 2, dy <= 0}, {0, 1, 0, dy >= 0}};
   for (const s_Side& side : sides) {
     if (!side.active) continue;
-    if (CanMoveTo(side.dx, side.dy)) continue;
     // A missing neighbour simply blocks: the map's edge is a wall a tile wide.
     const c_Tile* tile = GetTile(c + side.dx, r + side.dy);
     s_Box box;
@@ -354,8 +353,10 @@ void c_Player::Collide(float oldX, float oldY, float dx, float dy, float s, floa
       const float half = static_cast<float>(Pitch() / 2);
       box = {cx - half, cy - half, cx + half, cy + half};
     }
+    // The box first: asking whether the way is open may explain a refusal ("code_13"),
+    // which only a push into the neighbour should show.
     if (side.dx != 0) {
-      if (!Overlap(x - fb, x - fb + fw, box.x0, box.x1)) continue;
+      if (!Overlap(x - fb, x - fb + fw, box.x0, box.x1) || CanMoveTo(side.dx, side.dy)) continue;
       const bool wasOverlapping = Overlap(oldX - fb, oldX - fb + fw, box.x0, box.x1);
       x = side.dx < 0 ? box.x1 + fb : box.x0 + fb - fw;
       if (!wasOverlapping && xDominant) {
@@ -365,7 +366,7 @@ void c_Player::Collide(float oldX, float oldY, float dx, float dy, float s, floa
         if (slide != 0 && CanMoveTo(side.dx, slide) && !(tile && tile->MapObject)) y = oldY + static_cast<float>(slide) * s;
       }
     } else {
-      if (!Overlap(y - fb, y - fb + fw, box.y0, box.y1)) continue;
+      if (!Overlap(y - fb, y - fb + fw, box.y0, box.y1) || CanMoveTo(side.dx, side.dy)) continue;
       const bool wasOverlapping = Overlap(oldY - fb, oldY - fb + fw, box.y0, box.y1);
       y = side.dy < 0 ? box.y1 + fb : box.y0 + fb - fw;
       if (side.dy > 0 && c == 11 && (r + 1 == 34 || r + 1 == 33) && !(ConditionSet(0) && ConditionSet(1))) {
@@ -383,9 +384,10 @@ void c_Player::Collide(float oldX, float oldY, float dx, float dy, float s, floa
   static constexpr int kDiagonals[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   for (const auto& d : kDiagonals) {
     const c_Tile* tile = GetTile(c + d[0], r + d[1]);
-    if (!tile || CanMoveTo(d[0], d[1])) continue;
+    if (!tile) continue;
     const s_Box box = WorldBox(tile, -1);
     if (!Overlap(x - fb, x - fb + fw, box.x0, box.x1) || !Overlap(y - fb, y - fb + fw, box.y0, box.y1)) continue;
+    if (CanMoveTo(d[0], d[1])) continue;
     if (!Overlap(oldX - fb, oldX - fb + fw, box.x0, box.x1)) {
       x = d[0] < 0 ? box.x1 + fb : box.x0 + fb - fw;
       if (xDominant) y = oldY - static_cast<float>(d[1]) * s;

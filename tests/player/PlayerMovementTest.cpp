@@ -276,6 +276,18 @@ TEST_F(PlayerFixture, WalkingOntoTheBedAtNightLiesDown) {
   EXPECT_TRUE(p->SleepSprite->isVisible());
 }
 
+TEST_F(PlayerFixture, ACaveEntranceNeedsALight) {
+  for (bool candle : {false, true}) {
+    SCOPED_TRACE(candle ? "with a candle" : "without a light");
+    m_Record->Inventory[43] = candle ? 1 : c_UserData::kNeverOwned;
+    BuildOpen("cliff", 6, 3, 1, 1);
+    c_Tile* entrance = m_Map->GetTile(2, 1);
+    entrance->SetTransition("cave", 3, 3, -1, true, false);
+    Walk(1, 0, 19);
+    EXPECT_EQ(Player()->GridX, candle ? 2 : 1);
+  }
+}
+
 TEST_F(PlayerFixture, BossCombatOnlyTurnsThePlayer) {
   BuildOpen("arena", 6, 6, 2, 2);
   c_Player* p = Player();
