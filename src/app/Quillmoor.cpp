@@ -1,6 +1,7 @@
 #include "app/Quillmoor.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <new>
 
@@ -241,6 +242,9 @@ void Quillmoor::CreateSingletons() {
   g_UserData->Init();
   g_UserData->LoadUserData();
   if (StartPlace.Set) ApplyStartPlace(*g_UserData, StartPlace);
+  // Straight into the world there is no character to create yet: a new game walks as
+  // the boy, so that his figure's atlases are read in the next steps.
+  if (std::strcmp(FirstBaseScene, "game") == 0 && g_UserData->Sexe != 1 && g_UserData->Sexe != 2) g_UserData->Sexe = 2;
   // The player's sound and music switches live in the record.
   SetSoundSwitches([] { return !g_UserData || g_UserData->SoundOn != 0; },
                    [] { return !g_UserData || g_UserData->MusicOn != 0; });

@@ -240,3 +240,31 @@ TEST_F(PlayerFixture, AGoodSavedPlaceIsKept) {
 
 }  // namespace
 }  // namespace playertest
+
+namespace {
+
+TEST(StartPlace, PutsTheRecordOnTheTileWithALookAndTheOpeningDone) {
+  std::unique_ptr<c_UserData> record(new c_UserData());
+  record->Init();
+  record->Sexe = 0;
+  record->IntroCompleted = 0;
+  record->MapFlag = 1;
+  s_StartPlace place;
+  place.Set = true;
+  place.Map = "dinoland";
+  place.X = 20;
+  place.Y = 11;
+  Quillmoor::ApplyStartPlace(*record, place);
+  EXPECT_STREQ(record->Map, "dinoland");
+  EXPECT_EQ(record->PlayerX, 20);
+  EXPECT_EQ(record->PlayerY, 11);
+  EXPECT_EQ(record->Sexe, 2);
+  EXPECT_EQ(record->IntroCompleted, 1);
+  EXPECT_EQ(record->MapFlag, 0);
+  // A look already chosen is kept.
+  record->Sexe = 1;
+  Quillmoor::ApplyStartPlace(*record, place);
+  EXPECT_EQ(record->Sexe, 1);
+}
+
+}  // namespace
