@@ -153,7 +153,7 @@ void c_Player::Init() {
     SleepSprite->SetImage("sleep", false);
     SleepSprite->setVisible(false);
     // The "Zz" rises over the sleeper's head.
-    SleepSprite->setPosition(0.25f * static_cast<float>(Pitch()), -0.6f * static_cast<float>(Pitch()));
+    SleepSprite->setPosition(0.25f * static_cast<float>(Pitch()), -0.8f * static_cast<float>(Pitch()));
     BottomRoot->addChild(SleepSprite);
   }
   HitFlashTimer = 0;

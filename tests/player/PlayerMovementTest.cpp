@@ -3,6 +3,9 @@
 #include "PlayerFixture.h"
 
 #include <cmath>
+#include <utility>
+
+#include "content/NPC.h"
 
 namespace playertest {
 namespace {
@@ -296,6 +299,61 @@ TEST_F(PlayerFixture, BossCombatOnlyTurnsThePlayer) {
   Walk(-1, 0, 10);
   EXPECT_FLOAT_EQ(p->PosX, x);
   EXPECT_EQ(p->Facing, c_Player::Left);
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+struct s_SceneCase {
+  const char* name;
+  std::vector<int> owned;
+  int stage;
+  std::vector<std::pair<int, int>> kills;  // kind, count
+  int done, open;                           // one quest of each list
+};
+
+class StorySceneTest : public PlayerFixture, public ::testing::WithParamInterface<s_SceneCase> {};
+
+TEST_P(StorySceneTest, TheVisitorComesOnTheRightAndTheQuestsAreRewritten) {
+  const s_SceneCase& c = GetParam();
+  m_Game->NPCs.resize(kVisitingNPC + 1);
+  m_Game->NPCs[kVisitingNPC] = std::make_unique<c_NPC>();
+  m_Game->NPCs[kVisitingNPC]->Init("traveller", "traveller", "right");
+  for (int id : c.owned) Own(id);
+  m_Record->FirstLaunch = c.stage;
+  for (const auto& [kind, count] : c.kills) m_Record->MonsterKilled[kind] = static_cast<uint16_t>(count);
+  for (int q = 220; q < 300; ++q) m_Record->CompletedQuest[q] = q == c.open ? 1 : 0;
+  BuildOpen("meadow", 8, 3, 1, 1);
+  for (int frame = 0; frame < 30 && Player()->GridX < 2; ++frame) Walk(1, 0, 1);
+  ASSERT_EQ(Player()->GridX, 2);
+  EXPECT_EQ(m_Record->CompletedQuest[c.done], 1);
+  EXPECT_EQ(m_Record->CompletedQuest[c.open], 0);
+  EXPECT_EQ(m_Map->GetTile(3, 1)->NPC, m_Game->GetNPC(kVisitingNPC));
+  EXPECT_EQ(Player()->Facing, c_Player::Right);
+  EXPECT_TRUE(Player()->AutoWalk);
+  for (int frame = 0; frame < 30 && Player()->AutoWalk; ++frame) Player()->update(1.0f / 60);
+  EXPECT_FLOAT_EQ(Player()->PosX, 2 * Pitch()) << "the player is stopped on its tile";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, StorySceneTest,
+    ::testing::Values(s_SceneCase{"first", {101}, 3, {}, 239, 240},
+                      s_SceneCase{"second", {17}, 6, {{30, 1}}, 265, 264},
+                      s_SceneCase{"third", {225}, 7, {}, 265, 266},
+                      s_SceneCase{"fourth", {18, 25}, 0, {{46, 20}, {47, 25}, {48, 30}}, 270, 271},
+                      s_SceneCase{"fifth", {}, 0, {{49, 1}}, 275, 277}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerFixture, NoStorySceneWhenNothingCalls) {
+  Own(101);
+  m_Record->FirstLaunch = 2;
+  BuildOpen("meadow", 8, 3, 1, 1);
+  Walk(1, 0, 19);
+  EXPECT_EQ(m_Map->GetTile(3, 1)->Block, 0);
+  EXPECT_EQ(m_Record->CompletedQuest[225], 0);
 }
 
 }  // namespace
