@@ -7,9 +7,6 @@
 
 namespace game_world {
 
-void PauseMonsters(c_Map*) {}
-void ResumeMonsters(c_Map*) {}
-
 void SpawnObject(c_Map* map, c_SpawnList& spawn) {
   if (!map || !g_Game || map->getName() != spawn.Map) return;
   c_Tile* tile = map->GetTile(spawn.X, spawn.Y);

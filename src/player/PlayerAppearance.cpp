@@ -19,11 +19,11 @@
 #include "engine/Log.h"
 #include "engine/SpriteFrame.h"
 #include "game/Game.h"
+#include "monsters/MapMonster.h"
 #include "player/Player.h"
 #include "save/UserData.h"
 #include "world/Map.h"
 #include "world/Tile.h"
-#include "world/WorldSeams.h"
 
 c_Player* g_Player = nullptr;
 
@@ -304,8 +304,8 @@ void c_Player::SetAllImage(const char* name, bool faceFront) {
   if (base.find("Attack") == std::string::npos) return;
   const int f = Facing >= 0 && Facing < 4 ? Facing : Front;
   const c_Tile* next = GetTile(GridX + kFacingDX[f], GridY + kFacingDY[f]);
-  if (next && next->Monster && g_WorldSeams.MonsterKind) {
-    const c_MonsterList* kind = g_WorldSeams.MonsterKind(next->Monster);
+  if (next && next->Monster) {
+    const c_MonsterList* kind = next->Monster->Kind();
     if (kind && kind->Chicken) return;
   }
   const int item = g_UserData ? g_UserData->ActionItem : -1;

@@ -13,12 +13,12 @@
 #include "engine/Log.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
+#include "monsters/MapMonster.h"
 #include "player/Player.h"
 #include "save/UserData.h"
 #include "world/Map.h"
 #include "world/MapObject.h"
 #include "world/Tile.h"
-#include "world/WorldSeams.h"
 
 namespace {
 
@@ -424,7 +424,7 @@ bool c_Player::CanMoveToDirection(int column, int row, int dx, int dy, int side)
   const c_Tile* target = GetTile(column + dx, row + dy);
   if (!target) return false;
   if (target->Monster) {
-    const c_MonsterList* kind = g_WorldSeams.MonsterKind ? g_WorldSeams.MonsterKind(target->Monster) : nullptr;
+    const c_MonsterList* kind = target->Monster->Kind();
     if (!(kind && kind->Chicken)) return false;
   }
   if (IsObtaining()) return false;

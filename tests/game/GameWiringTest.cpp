@@ -79,12 +79,11 @@ struct s_Hook {
 
 #define QM_HOOK(group, owner, field) s_Hook{group "." #field, static_cast<bool>(owner.field), sizeof(owner.field)}
 
-// Hooks still open because what answers them is being built: the live monsters, the
-// full map, the video service, the player's dark death and the progress reports. Connecting one makes this test ask for its removal from the list.
+// Hooks still open because what answers them is being built: the full map, the video
+// service, the player's dark death and the progress reports. Connecting one makes this
+// test ask for its removal from the list.
 const std::set<std::string> kKnownOpen = {
     "s_GameSeams.ShowReward",          // the dialogue screen's reward
-    "s_WorldSeams.MonsterKind",        // the live monsters
-    "s_WorldSeams.MonsterTile",
     "s_HudSeams.HasMinimap",           // the full map says which maps have none ("MinimapCrop" does not)
     "s_HudSeams.VideosAllowed",        // the video service
     "s_HudSeams.VideoAvailable",
@@ -110,12 +109,10 @@ TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
       {"s_GameSeams",
        sizeof(s_GameSeams),
        {QM_HOOK("s_GameSeams", game, RecipeLearned), QM_HOOK("s_GameSeams", game, PushMenu),
-        QM_HOOK("s_GameSeams", game, ShowReward), QM_HOOK("s_GameSeams", game, PlaySound),
-        QM_HOOK("s_GameSeams", game, ReselectFood)}},
+        QM_HOOK("s_GameSeams", game, ShowReward)}},
       {"s_WorldSeams",
        sizeof(s_WorldSeams),
-       {QM_HOOK("s_WorldSeams", world, MonsterKind), QM_HOOK("s_WorldSeams", world, MonsterTile),
-        QM_HOOK("s_WorldSeams", world, SceneReady), QM_HOOK("s_WorldSeams", world, MapBuilt)}},
+       {QM_HOOK("s_WorldSeams", world, SceneReady), QM_HOOK("s_WorldSeams", world, MapBuilt)}},
       {"s_HudSeams",
        sizeof(s_HudSeams),
        {QM_HOOK("s_HudSeams", hud, IsCaveMap), QM_HOOK("s_HudSeams", hud, HasMinimap),
