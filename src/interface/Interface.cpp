@@ -8,6 +8,7 @@
 #include "app/Quillmoor.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 
 namespace {
@@ -394,7 +395,9 @@ void c_Interface::ProcessTooltips() {
 }
 
 void c_Interface::update(float dt) {
-  if (Seams.ClearPlayerTouchMove) Seams.ClearPlayerTouchMove();
+  // The player's touch-movement request lasts one frame: the movement control sets it
+  // again while it is held.
+  if (g_Player) g_Player->TouchMove = false;
   if (!m_Active) return;
   ProcessTouches(dt);
   ProcessTooltips();

@@ -245,10 +245,9 @@ bool c_Map::init() {
     g_Game->CheckForTutorial(17, 0, 0, nullptr);
   }
 
-  if (g_UserData) {
-    Player->SetPlayerPosX(g_UserData->PlayerX);
-    Player->SetPlayerPosY(g_UserData->PlayerY);
-  }
+  // The saved tile is checked now that the grid exists: a broken one starts the player
+  // on the map's respawn point.
+  if (g_UserData) Player->PlaceOnSavedTile();
 
   if (name == "dinocave1" && g_UserData) {
     const uint16_t held = g_UserData->Inventory[80];
