@@ -34,7 +34,9 @@ class c_Checker {
   // The file's root, or null after reporting why there is none.
   xml_node* Root(c_DataFile& data, const char* file) {
     if (!data.Root()) {
-      Fault(file, "root", data.ParseFailed() ? "not well-formed XML: " + data.Error() : "missing, or has no \"root\" element");
+      Fault(file, "root", data.ParseFailed()  ? "not well-formed XML: " + data.Error()
+                          : data.ReadFailed() ? "cannot be read: " + data.Error()
+                                              : "missing, or has no \"root\" element");
     }
     return data.Root();
   }

@@ -204,7 +204,9 @@ class c_MapChecker {
     c_DataFile data(file.c_str());
     xml_node* root = data.Root();
     if (!root) {
-      Fault(file, "root", data.ParseFailed() ? "not well-formed XML: " + data.Error() : "missing \"root\"");
+      Fault(file, "root", data.ParseFailed()  ? "not well-formed XML: " + data.Error()
+                          : data.ReadFailed() ? "cannot be read: " + data.Error()
+                                              : "missing \"root\"");
       return;
     }
     s_MapFile map;
