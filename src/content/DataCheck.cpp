@@ -9,6 +9,7 @@
 #include "app/DataFile.h"
 #include "content/ContentLimits.h"
 #include "content/ContentXml.h"
+#include "content/FileCheck.h"
 #include "content/MapCheck.h"
 #include "content/TutorialList.h"
 
@@ -439,7 +440,7 @@ void c_Checker::CheckTexts() {
 
 }  // namespace
 
-int RunDataCheck(std::ostream& report) {
+int RunDataCheck(std::ostream& report, bool contentOnly) {
   c_Checker check(report);
   // NPCs (and so quests) before hints: a hint may wait on a quest.
   CheckObjects(check);
@@ -448,7 +449,8 @@ int RunDataCheck(std::ostream& report) {
   CheckTutorials(check);
   CheckHelp(check);
   check.CheckTexts();
-  const int faults = check.Faults() + RunMapCheck(report);
+  int faults = check.Faults() + RunMapCheck(report);
+  if (!contentOnly) faults += RunFileCheck(report);
   if (faults == 0) {
     report << "content check: no faults\n";
     return 0;
