@@ -72,6 +72,10 @@ c_Interface::~c_Interface() = default;
 bool c_Interface::init(int, bool) {
   const std::string path = "scenes/" + getName() + ".data";
   c_DataFile file(path.c_str());
+  if (!file.Root() && !file.ParseFailed() && !file.ReadFailed()) {
+    // Unreadable and malformed files were reported as they were read.
+    engine::logError("%s: missing, empty or without a \"root\" element; the layout is empty", path.c_str());
+  }
   BuildLayout(file.Root(), path.c_str());
   return true;
 }
