@@ -148,7 +148,12 @@ void c_Interface::AddButton(const xml_node* element, const char* file, int index
   const char* yReference = Reference(element, "posyrelative", file, "button", index);
   const float posx = Position(element, "posx", true, file, "button", index);
   const float posy = Position(element, "posy", true, file, "button", index);
-  const int transparent = IntAttribute(element, "transparent");
+  int transparent = IntAttribute(element, "transparent");
+  if (transparent < 0 || transparent > 100) {
+    engine::logError("%s: button %d \"%s\": \"transparent\" %d is outside 0 to 100", file, index, ElementName(element),
+                     transparent);
+    transparent = transparent < 0 ? 0 : 100;
+  }
   const bool fullWidth = Attribute(element, "fullwidth") != nullptr;
   const bool fullHeight = Attribute(element, "fullheight") != nullptr;
   const bool tiled = Attribute(element, "fullwidthtiled") != nullptr;

@@ -239,6 +239,9 @@ TEST_F(BrokenDataTest, Layout) {
   kind.cases.push_back({"a position far beyond the screen", [menu](const std::string& clean) {
                           return Replace(clean, menu, "posx=\"99999999999\" posy=\"8\"");
                         }});
+  kind.cases.push_back({"a transparency at the end of the int range", [menu](const std::string& clean) {
+                          return Replace(clean, menu, std::string(menu) + " transparent=\"-2147483648\"");
+                        }});
   kind.cases.push_back({"a text position that is not finite", [](const std::string& clean) {
                           return Replace(clean, "x=\"124\" y=\"84\"", "x=\"1e999\" y=\"84\"");
                         }});
