@@ -10,16 +10,15 @@
 #include "app/Sound.h"
 #include "app/Sprite.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "save/UserData.h"
 
-// The gameplay scene and the menu base land with later issues: each call on them sits
-// behind its switch (Quillmoor.h).
+// The gameplay scene lands with a later issue: each call on it sits behind its switch
+// (Quillmoor.h).
 #if QM_GAME_SCENE_READY
 #include "game/Game.h"
 #endif
-#if QM_MENU_READY
 #include "menus/Menu.h"
-#endif
 
 c_SceneManager* g_SceneManager = nullptr;
 
@@ -51,7 +50,7 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"charactercreation", nullptr},          // c_CharacterCreation
     {"intro", nullptr},                      // c_Intro
     {"chapter", nullptr},                    // c_Chapter
-    {"menu", nullptr},                       // c_Menu
+    {"menu", &MenuOf<c_Menu>},
     {"gamesettings", nullptr},               // c_GameSettings
     {"fullmap", nullptr},                    // c_FullMap
     {"help", nullptr},                       // c_Help
@@ -191,6 +190,10 @@ void c_SceneManager::SwitchTo(const char* name) {
 }
 
 void c_SceneManager::PushMenu(const char* name, int value, bool activate) {
+  if (m_OpenRequested) {
+    engine::logWarning("menu \"%s\" asked for, then \"%s\" in the same frame: only \"%s\" opens", m_MenuName,
+                       name ? name : "", name ? name : "");
+  }
   std::snprintf(m_MenuName, sizeof m_MenuName, "%s", name ? name : "");
   m_MenuValue = value;
   m_MenuActivate = activate;
@@ -202,11 +205,7 @@ void c_SceneManager::PopMenu(bool) { m_PopRequested = true; }
 void c_SceneManager::RemoveAllMenus() { m_ClearRequested = true; }
 
 void c_SceneManager::ChangePage(int step) {
-#if QM_MENU_READY
   if (c_Menu* menu = dynamic_cast<c_Menu*>(GetTopScene())) menu->LoadPage(menu->m_Page + step);
-#else
-  (void)step;  // paging arrives with the menu base
-#endif
 }
 
 void c_SceneManager::NextPage() { ChangePage(1); }
@@ -268,7 +267,13 @@ void c_SceneManager::SetGamePaused(bool paused) {
 void c_SceneManager::CreateNewMenu() {
   c_Scene* menu = m_MenuFactory ? m_MenuFactory(m_MenuName, m_MenuValue, m_MenuActivate)
                                 : CreateMenuByName(m_MenuName, m_MenuValue, m_MenuActivate);
-  if (!menu) return;
+  if (!menu) {
+    // Said once a name: a screen asked for that no class opens yet is never dropped unseen.
+    if (m_DroppedMenus.insert(m_MenuName).second) {
+      engine::logWarning("menu \"%s\" asked for, but no screen opens it: the game goes on without it", m_MenuName);
+    }
+    return;
+  }
 
   if (m_MenuCount > 0) {
     if (c_Scene* top = GetTopScene()) {
