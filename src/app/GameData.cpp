@@ -11,8 +11,7 @@ namespace {
 
 const char* const kGameData = "scenes/game.data";
 
-// The largest map side (c_Map::kMaxSide): a start cell beyond it lies on no map.
-constexpr int kMaxMapSide = 90;
+constexpr int kMaxMapSide = kMaxStartMapSide;
 
 bool IsPlainName(const char* name) {
   const size_t length = std::strlen(name);

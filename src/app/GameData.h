@@ -14,6 +14,8 @@ struct s_GameStart {
   int StartingTime = 0;  // seconds since midnight
 };
 
+// The largest map side (c_Map::kMaxSide): a start cell beyond it lies on no map.
+constexpr int kMaxStartMapSide = 90;
 // The clock starts within one day.
 constexpr int kMaxStartingTime = 24 * 3600 - 1;
 

@@ -29,6 +29,8 @@
 
 namespace fs = std::filesystem;
 
+static_assert(kMaxStartMapSide == c_Map::kMaxSide, "the start check bounds cells as the maps do");
+
 namespace {
 
 std::string ReadText(const fs::path& path) {
