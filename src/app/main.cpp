@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameData.h"
 #include "app/Quillmoor.h"
 #include "app/TestScene.h"
 #include "content/DataCheck.h"
@@ -202,6 +203,18 @@ int main(int argc, char** argv) {
     if (options.frames < 0) options.frames = 3;
   }
 
+  if (game.previewMap.empty() && game.scene != "test") {
+    // Without its data the game would play an empty world and save it over the player's
+    // progress: it does not start.
+    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.dataDir);
+    std::vector<std::string> faults;
+    if (!CheckStartupData(faults)) {
+      std::fprintf(stderr, "%s: the game data in %s cannot be used:\n", program.c_str(),
+                   engine::FileUtils::getInstance()->getResourceRoot().c_str());
+      for (const std::string& fault : faults) std::fprintf(stderr, "  %s\n", fault.c_str());
+      return 1;
+    }
+  }
   // A run from a chosen place or hour never touches the player's own save: it plays on
   // a copy in a folder of its own, removed at the end.
   std::string startSaveDir;
