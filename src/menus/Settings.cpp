@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "hud/MainInterface.h"
 #include "save/UserData.h"
+#include "services/AdManager.h"
 #include "services/Statistics.h"
 #include "world/Map.h"
 
@@ -167,9 +168,16 @@ bool c_ConfirmReset::init(int value, bool flag) {
         if (diamonds) diamonds->SetOpacity(0.5f);
       }
     }
-    // The video revive comes with the ad manager; without one there is no video to
-    // offer, so the button is not shown at all.
-    if (video) video->setVisible(false);
+    if (video) {
+      // Without the ad manager there is no video to offer: the button is not shown.
+      video->setVisible(g_GlobalAdManager != nullptr);
+      const bool offered = g_GlobalAdManager && g_GlobalAdManager->AdAvailable() && g_Game &&
+                           g_Game->m_ReviveDelay == 0 && g_Game->m_Online;
+      if (g_GlobalAdManager && !offered) {
+        video->SetOpacity(0.5f);
+        video->SetImage("WatchvideoInactive", false);
+      }
+    }
     const bool fainted = !g_UserData || g_UserData->Hp < 1;
     if (c_InterfaceLabel* q1 = FindLabel("menu_question1")) q1->setString(MenuText(fainted ? "Interface_17" : "Interface_21"));
     if (c_InterfaceLabel* q2 = FindLabel("menu_question2")) q2->setString(MenuText(fainted ? "Interface_18" : "Interface_22"));

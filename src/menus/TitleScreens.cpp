@@ -11,6 +11,7 @@
 #include "app/SceneManager.h"
 #include "content/ObjectList.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "game/Game.h"
 #include "save/UserData.h"
 #include "world/Map.h"
@@ -245,7 +246,15 @@ void c_Chapter::RunChapterActions(int chapter) {
     SetCreationLimit(162, 32);
   }
   if (chapter == 8 && g_SceneManager) g_SceneManager->PushMenu("credits", 0, true);
-  // From story stage 2 the rating prompt is offered here once the prompt exists.
+  // From story stage 2 the store-rating prompt is offered, once a run: a card at every
+  // chapter would ask again and again.
+  static bool ratingOffered = false;
+  if (chapter != 8 && g_UserData && g_UserData->FirstLaunch >= 2 && !ratingOffered) {
+    if (engine::RatingPrompt* prompt = engine::Platform::getRatingPrompt()) {
+      ratingOffered = true;
+      prompt->show();
+    }
+  }
 }
 
 bool c_Chapter::init(int value, bool flag) {

@@ -20,6 +20,7 @@
 #include "menus/Settings.h"
 #include "menus/TitleScreens.h"
 #include "save/UserData.h"
+#include "services/AdManager.h"
 #include "services/Statistics.h"
 #include "tests/interface/InterfaceTestSupport.h"
 #include "world/Map.h"
@@ -487,6 +488,17 @@ TEST_F(StoryScreensTest, TheReviveOfferGreysTheDiamondsBelowFifteen) {
   auto popup = Open<c_ConfirmReset>("popupdiewatchmovie");
   EXPECT_EQ(popup->FindLabel("menu_question1")->getString(), "Interface_21");
   EXPECT_EQ(popup->FindLabel("menu_question2")->getString(), "Interface_22");
+
+  // With the ad manager the video button shows, greyed while no video may be offered.
+  CAdManager ads;
+  g_GlobalAdManager = &ads;
+  g_Game->m_Online = false;
+  auto offline = Open<c_ConfirmReset>("popupdiewatchmovie");
+  g_GlobalAdManager = nullptr;
+  c_InterfaceTouch* video = offline->FindButton("menuitem1");
+  EXPECT_TRUE(video->isVisible());
+  EXPECT_NEAR(video->GetOpacity(), 0.5f, 0.01);
+  EXPECT_STREQ(video->GetImageName(), "WatchvideoInactive");
 }
 
 TEST_F(StoryScreensTest, TheMovementChoiceStartsTheStoryOnlyFromStageZero) {
