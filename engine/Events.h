@@ -43,6 +43,7 @@ enum class KeyCode : int {
   S = 142,
   D = 127,
   F9 = 55,
+  F11 = 57,
   F12 = 58,
   OTHER = 1000,
 };

@@ -68,6 +68,12 @@ class Renderer {
   virtual bool readPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
   // Fills the current target with a colour (a render target's clear).
   virtual void clear(const Color4B& color) { (void)color; }
+  // The window: full screen (the desktop's size) or a window, and the window's size in
+  // screen pixels. An off-screen surface has no window: false, and nothing changes.
+  virtual bool setFullscreen(bool on) { (void)on; return false; }
+  virtual bool isFullscreen() const { return false; }
+  virtual bool getWindowSize(int& width, int& height) const { (void)width; (void)height; return false; }
+  virtual void setWindowSize(int width, int height) { (void)width; (void)height; }
 };
 
 }  // namespace engine

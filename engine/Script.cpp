@@ -61,7 +61,7 @@ const struct {
     {"down", KeyCode::DOWN_ARROW}, {"w", KeyCode::W},               {"a", KeyCode::A},
     {"s", KeyCode::S},             {"d", KeyCode::D},               {"space", KeyCode::SPACE},
     {"enter", KeyCode::ENTER},     {"back", KeyCode::BACK},         {"escape", KeyCode::BACK},
-    {"backspace", KeyCode::BACKSPACE}, {"f9", KeyCode::F9},          {"f12", KeyCode::F12},
+    {"backspace", KeyCode::BACKSPACE}, {"f9", KeyCode::F9},          {"f11", KeyCode::F11}, {"f12", KeyCode::F12},
 };
 
 constexpr float kMaxFrameTime = 1.0f;

@@ -35,6 +35,7 @@ KeyCode SdlInput::keyFromSdl(SDL_Keycode key) {
     case SDLK_AC_BACK: return KeyCode::BACK;
     case SDLK_BACKSPACE: return KeyCode::BACKSPACE;
     case SDLK_F9: return KeyCode::F9;
+    case SDLK_F11: return KeyCode::F11;
     case SDLK_F12: return KeyCode::F12;
     default: return KeyCode::NONE;
   }

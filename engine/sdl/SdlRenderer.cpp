@@ -285,4 +285,28 @@ Vec2 windowToScreen(int x, int y) {
   return r->windowToScreen(x, y);
 }
 
+bool SdlRenderer::setFullscreen(bool on) {
+  if (!m_window) return false;
+  // The desktop's own size: no mode change, the picture keeps its shape with bars.
+  if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    logError("cannot %s full screen: %s", on ? "go to" : "leave", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool SdlRenderer::isFullscreen() const {
+  return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlRenderer::getWindowSize(int& width, int& height) const {
+  if (!m_window) return false;
+  SDL_GetWindowSize(m_window, &width, &height);
+  return true;
+}
+
+void SdlRenderer::setWindowSize(int width, int height) {
+  if (m_window && width > 0 && height > 0) SDL_SetWindowSize(m_window, width, height);
+}
+
 }  // namespace engine::sdl

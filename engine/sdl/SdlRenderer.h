@@ -27,6 +27,10 @@ class SdlRenderer : public Renderer {
   void* createTargetTexture(int width, int height) override;
   void destroyTexture(void* handle) override;
   void setTextureFiltering(void* handle, bool linear) override;
+  bool setFullscreen(bool on) override;
+  bool isFullscreen() const override;
+  bool getWindowSize(int& width, int& height) const override;
+  void setWindowSize(int width, int height) override;
   void setTarget(void* targetHandle) override;
   bool readPixels(int width, int height, std::vector<uint8_t>& rgba) override;
   void clear(const Color4B& color) override;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/DesktopSettings.h"
 #include "app/Quillmoor.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
@@ -120,6 +121,7 @@ void c_Input::OnKeyPressed(engine::KeyCode key) {
     case engine::KeyCode::S: m_KeyDown = true; break;
     case engine::KeyCode::SPACE:
     case engine::KeyCode::ENTER: m_ActionKey = true; break;
+    case engine::KeyCode::F11: c_DesktopSettings::ToggleFullscreen(); break;
     default: break;
   }
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <new>
 
+#include "app/DesktopSettings.h"
 #include "app/Input.h"
 #include "app/IntroScreen.h"
 #include "app/Localization.h"
@@ -142,6 +143,7 @@ engine::Scene* Quillmoor::Launch() {
   engine::Director* director = engine::Director::getInstance();
   InstallDesktopServices();
   director->setAnimationInterval(1.0 / 60);
+  c_DesktopSettings::ApplyAtStart();
   Quillmoor* root = Quillmoor::create();
   director->setKeepScreenOn(true);
   // The rating prompt takes its texts here, after the root scene has made the text table.
@@ -327,6 +329,7 @@ void Quillmoor::update(float dt) {
 }
 
 Quillmoor::~Quillmoor() {
+  c_DesktopSettings::RememberWindow();
   removeAllChildren();
   g_SceneManager = nullptr;  // released with the children
 #if QM_GAME_SCENE_READY

@@ -85,6 +85,7 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"popupwarningunabletosave", &MenuOf<c_ConfirmReset>},
     {"menuconvert", nullptr},                // c_MenuConvert
     {"movementselection", &MenuOf<c_MovementSelection>},
+    {"controls", &MenuOf<c_ControlsScreen>},  // the desktop's keys and window
 };
 
 }  // namespace

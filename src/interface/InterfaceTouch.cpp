@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/DesktopSettings.h"
 #include "app/Input.h"
 #include "app/SceneManager.h"
 #include "app/Sound.h"
@@ -50,6 +51,7 @@ std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
       if (auto* screen = TopAs<c_CharacterCreation>())
         screen->ChangeCaracteristic(event.Button->Parameter1, event.Button->Parameter2);
     });
+    release("ToggleFullscreen", [](const s_TouchEvent&) { c_DesktopSettings::ToggleFullscreen(); });
     release("skipintro", [](const s_TouchEvent&) {
       if (auto* menu = TopAs<c_Menu>()) menu->SkipIntro();
     });

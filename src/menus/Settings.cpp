@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/DesktopSettings.h"
 #include "app/Input.h"
 #include "app/Quillmoor.h"
 #include "app/SceneManager.h"
@@ -197,6 +198,27 @@ void c_ConfirmReset::update(float dt) {
 
 void c_ConfirmReset::SkipIntro() {
   if (g_Game) g_Game->SetTransit("empty2", 34, 23, 0.01f);
+}
+
+// ---- The keys ----
+
+bool c_ControlsScreen::init(int value, bool flag) {
+  c_Menu::init(value, flag);
+  ShowWindowMode();
+  return true;
+}
+
+void c_ControlsScreen::update(float dt) {
+  if (!m_Active) return;
+  c_Menu::update(dt);
+  ShowWindowMode();
+}
+
+void c_ControlsScreen::ShowWindowMode() {
+  if (c_InterfaceLabel* mode = FindLabel("menu_window_mode")) {
+    const char* text = MenuText(c_DesktopSettings::Current.Fullscreen ? "menu_fullscreen_on" : "menu_fullscreen_off");
+    if (mode->getString() != text) mode->setString(text);
+  }
 }
 
 // ---- The movement control ----

@@ -60,6 +60,21 @@ class c_ConfirmReset : public c_Menu {
   void SkipIntro() override;
 };
 
+// "controls": the keys and buttons of the desktop, and the choice of full screen or a
+// window.
+class c_ControlsScreen : public c_Menu {
+ public:
+  explicit c_ControlsScreen(const char* name) : c_Menu(name) {}
+  static c_ControlsScreen* create(const char* name, int value, bool activate) {
+    return Make<c_ControlsScreen>(name, value, activate);
+  }
+  bool init(int value, bool flag) override;
+  void update(float dt) override;
+
+ private:
+  void ShowWindowMode();
+};
+
 class c_MovementSelection : public c_Menu {
  public:
   explicit c_MovementSelection(const char* name) : c_Menu(name) {}
