@@ -59,7 +59,9 @@ c_Resource* c_Resources::LoadResource(const char* name, const char* path, unsign
   entry->Hash = HashName(name);
   entry->Kind = kind;
   entry->Path = std::move(kept);
-  if (kind == RESOURCE_SOUND) engine::AudioEngine::preload(entry->Path);
+  // Effects are decoded now, so the first click plays at once; a music track is decoded
+  // when it first plays: decoding every track at start cost most of the start-up.
+  if (kind == RESOURCE_SOUND && std::strncmp(name, "music_", 6) != 0) engine::AudioEngine::preload(entry->Path);
   m_Entries.emplace(entry->Hash, entry);
   return entry;
 }

@@ -26,8 +26,8 @@ class c_Resources {
   c_Resources(const c_Resources&) = delete;
   c_Resources& operator=(const c_Resources&) = delete;
 
-  // Registers a resource (images keep their path after the first "/"); a sound is
-  // preloaded when it is first registered. Returns the entry already registered under
+  // Registers a resource (images keep their path after the first "/"); a sound effect is
+  // preloaded when it is first registered, a music track ("music_...") when it first plays. Returns the entry already registered under
   // that name if there is one; null for a missing name or path.
   c_Resource* LoadResource(const char* name, const char* path, unsigned kind);
   c_Resource* FindResourceByName(const char* name) const;

@@ -79,7 +79,7 @@ TEST_F(ResourcesTest, BadEntriesAreRefusedWithAClearError) {
   EXPECT_NE(errors[3].find("\"path\""), std::string::npos) << errors[3];
 }
 
-TEST_F(ResourcesTest, BuildingAMenuTwiceRegistersAndPreloadsItsSoundsOnce) {
+TEST_F(ResourcesTest, BuildingAMenuTwiceRegistersAndPreloadsItsEffectsOnce) {
   std::string click = qm_test::WriteTestWav("menu_click", 0.1f);
   std::string music = qm_test::WriteTestWav("menu_music", 0.1f);
   std::string definition = "<root><resources><sounds>"
@@ -93,7 +93,7 @@ TEST_F(ResourcesTest, BuildingAMenuTwiceRegistersAndPreloadsItsSoundsOnce) {
   LoadResourcesBlock(file.Root());
   ASSERT_EQ(registry.Count(), 4);
   EXPECT_TRUE(engine::AudioEngine::isCached(click));
-  EXPECT_TRUE(engine::AudioEngine::isCached(music));
+  EXPECT_FALSE(engine::AudioEngine::isCached(music)) << "a music track is decoded when it first plays";
   EXPECT_EQ(registry.FindResourceByName("sound_menu_click")->Kind, RESOURCE_SOUND);
   EXPECT_EQ(registry.FindResourceByName("back")->Path, "menu/back.png");
   EXPECT_EQ(registry.FindResourceByName("menu_atlas")->Path, "menu.plist");
