@@ -70,6 +70,9 @@ std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
       }
       g_SceneManager->PushMenu(name, 0, true);
     });
+    release("CloseMenu", [](const s_TouchEvent&) {
+      if (g_SceneManager && !(g_Input && g_Input->TouchMoved[0])) g_SceneManager->RemoveAllMenus();
+    });
     release("BackMenu", [](const s_TouchEvent&) {
       if (g_SceneManager && !(g_Input && g_Input->TouchMoved[0])) g_SceneManager->PopMenu(true);
     });
