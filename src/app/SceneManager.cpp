@@ -20,6 +20,7 @@
 #endif
 #include "menus/CharacterCreation.h"
 #include "menus/Menu.h"
+#include "menus/RewardScreens.h"
 #include "menus/Settings.h"
 #include "menus/TitleScreens.h"
 
@@ -63,12 +64,12 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"menutools", nullptr},                  // c_MenuTools
     {"menufood", nullptr},                   // c_MenuFood
     {"menuequipment", nullptr},              // c_MenuEquipment
-    {"menushop", nullptr},                   // c_MenuShop
+    {"menushop", &MenuOf<c_MenuShop>},
     {"menumap", nullptr},                    // c_MenuMap
     {"menuquest", nullptr},                  // c_MenuQuest
     {"detailitem", nullptr},                 // c_MenuItemDetail
-    {"popupwheel", nullptr},                 // c_PopUpWheel
-    {"choosereward", nullptr},               // c_ChooseReward
+    {"popupwheel", &MenuOf<c_PopUpWheel>},
+    {"choosereward", &MenuOf<c_ChooseReward>},
     {"detailquest", nullptr},                // c_MenuQuestDetail
     {"menucreation", nullptr},               // c_MenuCreation
     {"detailcreation", nullptr},             // c_MenuCreationDetail
@@ -77,7 +78,7 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"popupdiewatchmovie", &MenuOf<c_ConfirmReset>},
     {"postcard", &MenuOf<c_ConfirmReset>},
     {"paused", &MenuOf<c_ConfirmReset>},
-    {"menuwatchvideo", nullptr},             // c_MenuWatchVideo
+    {"menuwatchvideo", &MenuOf<c_MenuWatchVideo>},
     {"finalcutscene", &MenuOf<c_FinalCutscene>},
     {"menunpcshop", nullptr},                // c_MenuNPCShop
     {"buyquantity", nullptr},                // c_BuyQuantity
