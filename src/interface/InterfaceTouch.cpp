@@ -85,6 +85,7 @@ std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
       if (!g_UserData) return;
       g_UserData->SoundOn = g_UserData->SoundOn ? 0 : 1;
       if (g_UserData->SoundOn && g_Sound) g_Sound->playSound("sound_on", 100);
+      if (g_UserData->SoundOn && g_Game) g_Game->SetAmbient();
       g_UserData->SaveUserData();
     });
     release("ToggleMusic", [](const s_TouchEvent&) {
