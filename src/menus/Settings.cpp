@@ -11,6 +11,7 @@
 #include "app/SceneManager.h"
 #include "app/Sound.h"
 #include "engine/Log.h"
+#include "engine/Label.h"
 #include "engine/TextField.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
@@ -35,6 +36,27 @@ void ShowLiked(c_Interface* layer, const char* picture) {
   if (c_InterfaceTouch* button = layer->FindButton("menufacebooklike")) button->SetImage(picture, false);
 }
 
+// The support-code box: the engine's text field, drawn above the settings' window.
+class c_CodeBox : public engine::TextField {
+ public:
+  static c_CodeBox* create(const std::string& placeholder, const std::string& fontPath, float width) {
+    auto* box = new c_CodeBox();
+    box->m_placeholder = placeholder;
+    box->m_fontPath = fontPath;
+    box->m_width = width;
+    if (!box->init()) {
+      delete box;
+      return nullptr;
+    }
+    box->autorelease();
+    if (box->m_label) {
+      box->m_label->setGlobalZOrder(3.5f);
+      box->m_label->setColor(engine::Color3B(255, 0, 0));
+    }
+    return box;
+  }
+};
+
 bool InCave() { return g_Game && g_Game->m_Map && g_Game->m_Map->MapType == c_Map::Cave; }
 
 }  // namespace
@@ -57,7 +79,7 @@ bool c_MainSettings::init(int value, bool flag) {
   ShowLiked(this, "facebook");
   ShowSoundState(this);
 
-  m_CodeBox = engine::TextField::create(MenuText("code_27"), "fonts/font_small.fnt", 20 * s);
+  m_CodeBox = c_CodeBox::create(MenuText("code_27"), "fonts/font_small.fnt", 20 * s);
   if (m_CodeBox) {
     m_CodeBox->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     // 240 x s right of and 75 x s below the screen's centre (the engine's y grows upwards).
@@ -76,13 +98,14 @@ bool c_MainSettings::init(int value, bool flag) {
 
 void c_MainSettings::update(float dt) {
   if (!m_Active) return;
-  c_Menu::update(dt);
-  ShowSoundState(this);
-  // A tap on the code button gives the box the keyboard.
+  // A tap on the code button gives the box the keyboard (looked at before the layer's
+  // pass uses the tap up).
   c_InterfaceTouch* code = FindButton("secretcode");
   if (m_CodeBox && code && g_Input && g_Input->IsTap(0) && code->HitTest(g_Input->TouchX[0], g_Input->TouchY[0])) {
     m_CodeBox->attachWithIME();
   }
+  c_Menu::update(dt);
+  ShowSoundState(this);
 }
 
 std::vector<std::pair<std::string, std::string>> c_MainSettings::LogEvents() {
