@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Input.h"
 #include "app/Quillmoor.h"
 #include "app/SceneManager.h"
 #include "content/ObjectList.h"
@@ -136,6 +137,11 @@ void c_Intro::update(float dt) {
   if (!m_Active) return;
   c_Menu::update(dt);
   if (m_Timer == 0) return;
+  // Space or Enter skips the card as a tap does.
+  if (g_Input && g_Input->ConsumeActionKey()) {
+    SkipIntro();
+    return;
+  }
   m_Timer -= dt;
   if (m_Timer < 8) {
     const float opacity = std::min((8 - m_Timer) * 0.5f, 1.0f);

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Input.h"
 #include "app/SceneManager.h"
+#include "engine/Events.h"
 #include "content/ObjectList.h"
 #include "engine/SpriteFrame.h"
 #include "engine/TextField.h"
@@ -134,6 +136,15 @@ TEST_F(StoryScreensTest, SkippingTheIntroGoesOnAtOnceAndOnlyOnce) {
   intro->SkipIntro();
   intro->update(10);
   EXPECT_EQ(g_Game->m_TransitionRunning, 0);
+}
+
+TEST_F(StoryScreensTest, TheActionKeySkipsTheIntro) {
+  auto intro = Open<c_Intro>("intro");
+  g_Input = new c_Input(nullptr);
+  g_Input->OnKeyPressed(engine::KeyCode::SPACE);
+  intro->update(0.1f);
+  EXPECT_EQ(g_Game->m_TransitionRunning, 1);
+  EXPECT_FLOAT_EQ(intro->m_Timer, 0);
 }
 
 TEST_F(StoryScreensTest, TheOpeningAtTheProgramsStartEndsOnTheTitle) {
