@@ -145,6 +145,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   Image* image = Image::createWithFile(path);
   if (!image) return nullptr;
   Texture2D* texture = Texture2D::createWithImage(image);
+  // The renderer keeps its own copy: the picture's pixels go now, not at the frame's end,
+  // so the loading steps never hold two copies of every atlas.
+  std::vector<uint8_t>().swap(image->getData());
   if (!texture) return nullptr;
   texture->retain();
   m_textures[path] = texture;
