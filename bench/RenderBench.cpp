@@ -1,13 +1,17 @@
-// A headless 1280x720 frame of 15 x 9 tiles of 96 px, 200 sprites and 30 labels:
-// time per frame, and heap allocations per frame (C++ operator new, and SDL's own
-// allocations through SDL_SetMemoryFunctions).
+// A 1280x720 frame of 15 x 9 tiles of 96 px, 200 sprites and 30 labels: time per frame,
+// heap allocations per frame (C++ operator new, and SDL's own allocations through
+// SDL_SetMemoryFunctions), and the draw calls and quads actually drawn. A benchmark
+// whose frame has a refused draw call or a lost quad fails instead of giving a time.
 //
 //   build/bench/quillmoor_bench --benchmark_filter=Render
+//   xvfb-run -s "-screen 0 1280x720x24" build/bench/quillmoor_bench --benchmark_filter=RenderWindow
 //
-// BM_RenderFrame is the director's whole frame; BM_RenderCollectAndSort is the engine's
-// own work (visit, draw-command build, sort); BM_RenderRasterise is the SDL software
-// renderer drawing an already collected queue. mixedLocalZ:1 gives the map's children
-// mixed local Z orders.
+// BM_RenderFrame is the director's whole headless frame; BM_RenderCollectAndSort is the
+// engine's own work (visit, draw-command build, sort); BM_RenderRasterise draws an
+// already collected queue headless, BM_RenderRasteriseSdlOnly the same queue with SDL's
+// software renderer alone (the engine's rasteriser off). BM_RenderWindowFrame is the
+// whole frame in a window (skipped without a display). mixedLocalZ:1 gives the map's
+// children mixed local Z orders.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -26,6 +30,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
+#include "engine/sdl/SdlRenderer.h"
 
 namespace {
 
@@ -88,8 +93,10 @@ struct BenchScene {
     for (int i = 0; i < 3; ++i) Director::getInstance()->drawFrame(1.0f / 60);
   }
 
-  BenchScene() {
-    Director::getInstance()->initWindow("bench", kWidth, kHeight, true);
+  bool ready = false;
+  explicit BenchScene(bool headless) {
+    if (!Director::getInstance()->initWindow("bench", kWidth, kHeight, headless)) return;
+    ready = true;
     // A 1024x1024 atlas page: a 10 x 10 grid of 96 px tiles with a pattern.
     Image* page = Image::create(1024, 1024);
     for (int y = 0; y < 1024; ++y) {
@@ -128,7 +135,8 @@ struct BenchScene {
     scene->addChild(map);
     for (int r = 0; r < 9; ++r) {
       for (int c = 0; c < 15; ++c) {
-        Sprite* tile = Sprite::createWithSpriteFrame(frame(r * 15 + c, kTile));
+        // The atlas holds 100 tiles: every frame lies inside it.
+        Sprite* tile = Sprite::createWithSpriteFrame(frame((r * 15 + c) % 100, kTile));
         tile->setAnchorPoint(Vec2(0, 0));
         tile->setPosition(static_cast<float>(c * kTile - 40), static_cast<float>(r * kTile - 24));
         map->addChild(tile);
@@ -160,58 +168,128 @@ struct BenchScene {
   }
 };
 
-BenchScene& benchScene() {
-  static BenchScene* s = new BenchScene();
-  return *s;
+// The scene of the present mode (headless or windowed), built again when the mode changes.
+BenchScene* benchScene(bool headless = true) {
+  static BenchScene* s = nullptr;
+  static bool sceneHeadless = true;
+  if (!s || sceneHeadless != headless) {
+    if (s) {
+      s->scene->release();
+      Director::getInstance()->shutdown();
+      delete s;
+    }
+    s = new BenchScene(headless);
+    sceneHeadless = headless;
+  }
+  return s->ready ? s : nullptr;
 }
 
-void reportAllocations(benchmark::State& state, size_t newBefore, size_t sdlBefore) {
-  double frames = static_cast<double>(state.iterations());
-  state.counters["new_per_frame"] = static_cast<double>(g_newCalls - newBefore) / frames;
-  state.counters["sdl_alloc_per_frame"] = g_sdlHooked ? static_cast<double>(g_sdlAllocs - sdlBefore) / frames : -1;
-}
+// What a frame costs and draws, from the moment of its making to its report.
+class FrameReport {
+ public:
+  FrameReport() : m_new(g_newCalls), m_sdl(g_sdlAllocs), m_stats(renderer()->getStats()) {}
+  // The counters per frame; a failed draw call or a lost quad fails the benchmark.
+  void finish(benchmark::State& state) {
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const RenderStats& now = renderer()->getStats();
+    state.counters["new_per_frame"] = static_cast<double>(g_newCalls - m_new) / frames;
+    state.counters["sdl_alloc_per_frame"] = g_sdlHooked ? static_cast<double>(g_sdlAllocs - m_sdl) / frames : -1;
+    state.counters["draw_calls"] = static_cast<double>(now.drawCalls - m_stats.drawCalls) / frames;
+    state.counters["quads"] = static_cast<double>(now.quadsDrawn - m_stats.quadsDrawn) / frames;
+    state.counters["own_quads"] = static_cast<double>(now.quadsOwn - m_stats.quadsOwn) / frames;
+    if (now.failedCalls != m_stats.failedCalls || now.quadsLost != m_stats.quadsLost) {
+      state.SkipWithError(("SDL refused " + std::to_string(now.failedCalls - m_stats.failedCalls) + " draw calls, " +
+                           std::to_string(now.quadsLost - m_stats.quadsLost) + " quads lost")
+                              .c_str());
+    }
+  }
+
+ private:
+  static Renderer* renderer() { return Director::getInstance()->getRenderer(); }
+  size_t m_new, m_sdl;
+  RenderStats m_stats;
+};
+
+sdl::SdlRenderer* sdlRenderer() { return dynamic_cast<sdl::SdlRenderer*>(Director::getInstance()->getRenderer()); }
 
 void BM_RenderFrame(benchmark::State& state) {
-  BenchScene& bench = benchScene();
+  BenchScene& bench = *benchScene();
   bench.setMixedZ(state.range(0) != 0);
-  size_t newBefore = g_newCalls, sdlBefore = g_sdlAllocs;
+  FrameReport report;
   for (auto _ : state) Director::getInstance()->drawFrame(1.0f / 60);
-  reportAllocations(state, newBefore, sdlBefore);
+  report.finish(state);
 }
 BENCHMARK(BM_RenderFrame)->ArgName("mixedLocalZ")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RenderCollectAndSort(benchmark::State& state) {
-  BenchScene& bench = benchScene();
+  BenchScene& bench = *benchScene();
   bench.setMixedZ(state.range(0) != 0);
   bench.queue.clear();
   bench.scene->visit(bench.queue, Transform::identity(), 255);  // grow the queue once
-  size_t newBefore = g_newCalls, sdlBefore = g_sdlAllocs;
+  FrameReport report;
   for (auto _ : state) {
     bench.queue.clear();
     bench.scene->visit(bench.queue, Transform::identity(), 255);
     bench.queue.sort();
     benchmark::DoNotOptimize(bench.queue.commands().data());
   }
+  report.finish(state);
   state.counters["commands"] = static_cast<double>(bench.queue.commands().size());
-  reportAllocations(state, newBefore, sdlBefore);
 }
 BENCHMARK(BM_RenderCollectAndSort)->ArgName("mixedLocalZ")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderRasterise(benchmark::State& state) {
-  BenchScene& bench = benchScene();
+// Draws the already collected queue; the engine's rasteriser on or off.
+void RenderRasterise(benchmark::State& state, bool ownRasteriser) {
+  BenchScene& bench = *benchScene();
   bench.setMixedZ(false);
   bench.queue.clear();
   bench.scene->visit(bench.queue, Transform::identity(), 255);
   bench.queue.sort();
   Renderer* renderer = Director::getInstance()->getRenderer();
-  size_t newBefore = g_newCalls, sdlBefore = g_sdlAllocs;
+  sdlRenderer()->setOwnRasteriser(ownRasteriser);
+  renderer->beginFrame(Color4B(0, 0, 0, 255));
+  renderer->drawQueue(bench.queue);  // SDL's first use of a texture allocates
+  renderer->endFrame();
+  FrameReport report;
   for (auto _ : state) {
     renderer->beginFrame(Color4B(0, 0, 0, 255));
     renderer->drawQueue(bench.queue);
     renderer->endFrame();
   }
-  reportAllocations(state, newBefore, sdlBefore);
+  report.finish(state);
+  sdlRenderer()->setOwnRasteriser(true);
 }
+
+void BM_RenderRasterise(benchmark::State& state) { RenderRasterise(state, true); }
 BENCHMARK(BM_RenderRasterise)->Unit(benchmark::kMillisecond);
+
+void BM_RenderRasteriseSdlOnly(benchmark::State& state) { RenderRasterise(state, false); }
+BENCHMARK(BM_RenderRasteriseSdlOnly)->Unit(benchmark::kMillisecond);
+
+// In a window (run it under Xvfb, or on a desktop): skipped where SDL has no display.
+void BM_RenderWindowFrame(benchmark::State& state) {
+  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+  BenchScene* bench = driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")
+                          ? nullptr
+                          : benchScene(false);
+  if (!bench) {
+    state.SkipWithError("no display: the window benchmark needs one (xvfb-run)");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  // A window presents in step with the display where the driver offers it: that would
+  // measure the display's rate, not the frame.
+  SDL_RenderSetVSync(sdlRenderer()->getSdlRenderer(), 0);
+  bench->setMixedZ(false);
+  FrameReport report;
+  for (auto _ : state) Director::getInstance()->drawFrame(1.0f / 60);
+  report.finish(state);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdlRenderer()->getSdlRenderer(), &info);
+  state.SetLabel(info.name ? info.name : "?");
+  benchScene(true);  // the headless scene again for whatever runs next
+}
+BENCHMARK(BM_RenderWindowFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
