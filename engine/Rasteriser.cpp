@@ -28,23 +28,32 @@ struct PlainAlpha {
 };
 
 // Every other copy goes through SDL's generic blitter: colour and alpha modulated, the
-// colour premultiplied, each step divided by 255 and rounded down.
+// colour premultiplied, each step divided by 255 and rounded down. A white tint and a
+// full alpha change nothing in those sums, and leave fully opaque and fully clear
+// pixels as plain copies and skips.
+template <bool Tinted, bool Faded, bool Add>
 struct Modulated {
   uint32_t mr, mg, mb, ma;
-  bool add;
   inline void apply(uint32_t& d, uint32_t s) const {
-    uint32_t a = div255((s >> 24) * ma);
-    if (a == 0 && !add) return;
-    uint32_t r = div255(((s >> 16) & 0xffu) * mr);
-    uint32_t g = div255(((s >> 8) & 0xffu) * mg);
-    uint32_t b = div255((s & 0xffu) * mb);
+    uint32_t a = s >> 24;
+    if constexpr (Faded) a = div255(a * ma);
+    if (a == 0) return;
+    uint32_t r = (s >> 16) & 0xffu, g = (s >> 8) & 0xffu, b = s & 0xffu;
+    if constexpr (Tinted) {
+      r = div255(r * mr);
+      g = div255(g * mg);
+      b = div255(b * mb);
+    }
     if (a < 255) {
       r = div255(r * a);
       g = div255(g * a);
       b = div255(b * a);
+    } else if constexpr (!Add) {
+      d = (r << 16) | (g << 8) | b;
+      return;
     }
     const uint32_t dr = (d >> 16) & 0xffu, dg = (d >> 8) & 0xffu, db = d & 0xffu;
-    if (add) {
+    if constexpr (Add) {
       r = std::min(255u, r + dr);
       g = std::min(255u, g + dg);
       b = std::min(255u, b + db);
@@ -122,8 +131,26 @@ void copy(const Target& target, const IntRect& clip, const Source& source, const
   if (blend == Blend::Alpha && plain && blendedUnscaled) {
     copyWith(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, PlainAlpha{});
   } else {
-    const Modulated op{mod.r, mod.g, mod.b, mod.a, blend == Blend::Add};
-    copyWith(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
+    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255, faded = mod.a != 255;
+    const bool add = blend == Blend::Add;
+    auto run = [&](auto op) {
+      op.mr = mod.r;
+      op.mg = mod.g;
+      op.mb = mod.b;
+      op.ma = mod.a;
+      copyWith(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
+    };
+    const int kind = (tinted ? 4 : 0) | (faded ? 2 : 0) | (add ? 1 : 0);
+    switch (kind) {
+      case 0: run(Modulated<false, false, false>{}); break;
+      case 1: run(Modulated<false, false, true>{}); break;
+      case 2: run(Modulated<false, true, false>{}); break;
+      case 3: run(Modulated<false, true, true>{}); break;
+      case 4: run(Modulated<true, false, false>{}); break;
+      case 5: run(Modulated<true, false, true>{}); break;
+      case 6: run(Modulated<true, true, false>{}); break;
+      default: run(Modulated<true, true, true>{}); break;
+    }
   }
 }
 

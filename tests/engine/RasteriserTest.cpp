@@ -100,11 +100,10 @@ class RasteriserTest : public ::testing::Test {
     return frames;
   }
 
+  // The picture of a new frame; the caller releases it (the next frame drains the pool).
   Image* capture() {
     Director::getInstance()->drawFrame(0);
-    Image* image = Director::getInstance()->captureScreen();
-    if (image) image->autorelease();
-    return image;
+    return Director::getInstance()->captureScreen();
   }
 
   // Draws the scene with the own rasteriser and with SDL alone.
@@ -115,6 +114,12 @@ class RasteriserTest : public ::testing::Test {
     renderer->setOwnRasteriser(false);
     Image* sdl = capture();
     renderer->setOwnRasteriser(true);
+    struct Release {
+      Image* image;
+      ~Release() {
+        if (image) image->release();
+      }
+    } releaseOwn{own}, releaseSdl{sdl};
     ASSERT_TRUE(own && sdl);
     EXPECT_EQ(after.failedCalls, before.failedCalls) << what;
     Difference d = compare(*own, *sdl);
