@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <regex>
@@ -15,6 +17,7 @@
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Script.h"
 #include "engine/Texture.h"
@@ -88,9 +91,9 @@ bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
     };
     auto needsValue = [&](const char* what) { return bad(std::string("needs ") + what); };
 
-    if (name == "--headless" || name == "--help" || name == "-h") {
+    if (name == "--headless" || name == "--help" || name == "-h" || name == "--show-fps") {
       if (inlineValue) return bad("takes no value");
-      (name == "--headless" ? options.headless : options.help) = true;
+      (name == "--headless" ? options.headless : name == "--show-fps" ? options.showFps : options.help) = true;
     } else if (name == "--size") {
       if (!takeValue()) return needsValue("a size WIDTHxHEIGHT");
       int w = 0, h = 0;
@@ -112,12 +115,14 @@ bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
         return bad("'" + value + "' is not a frame time above 0 and at most 1 second");
       }
       options.fixedDt = dt;
-    } else if (name == "--screenshot" || name == "--data" || name == "--save-dir" || name == "--script") {
+    } else if (name == "--screenshot" || name == "--data" || name == "--save-dir" || name == "--script" ||
+               name == "--frame-times") {
       if (!takeValue() || value.empty()) return needsValue(name == "--data" || name == "--save-dir" ? "a directory" : "a file");
-      (name == "--screenshot" ? options.screenshot
-       : name == "--data"     ? options.dataDir
-       : name == "--save-dir" ? options.saveDir
-                              : options.script) = value;
+      (name == "--screenshot"    ? options.screenshot
+       : name == "--data"        ? options.dataDir
+       : name == "--save-dir"    ? options.saveDir
+       : name == "--frame-times" ? options.frameTimes
+                                 : options.script) = value;
     } else if (name == "--lang") {
       if (!takeValue()) return needsValue("a language code");
       if (!isLanguageCode(value)) return bad("'" + value + "' is not a language code (such as en, fr or pt-BR)");
@@ -141,8 +146,10 @@ std::string applicationUsage(const std::string& programName) {
          "  --save-dir DIR      where the save is kept\n"
          "  --lang CODE         play in this language (en, fr, ...)\n"
          "  --script FILE       play the input listed in FILE (taps, keys, waits, screenshots)\n"
+         "  --show-fps          show the frames per second and the frame time in a corner\n"
+         "  --frame-times FILE  write one line per frame: frame, interval and work in ms\n"
          "  --help              print this and exit\n"
-         "In the window: F12 saves a screenshot.\n";
+         "In the window: F3 shows or hides the frame time, F12 saves a screenshot.\n";
 }
 
 Application::Application(ApplicationOptions options) : m_options(std::move(options)) {}
@@ -200,7 +207,27 @@ int Application::run() {
     }
   }
 
+  // The frame times go to their file as they come: a run that ends badly keeps them.
+  std::FILE* frameTimes = nullptr;
+  if (!o.frameTimes.empty()) {
+    frameTimes = std::fopen(o.frameTimes.c_str(), "w");
+    if (!frameTimes) {
+      logError("the frame times cannot be written to %s: %s", o.frameTimes.c_str(), std::strerror(errno));
+      return 1;
+    }
+    std::fputs("# frame interval_ms work_ms\n", frameTimes);
+  }
+  auto closeFrameTimes = [&]() {
+    if (!frameTimes) return true;
+    const bool ok = std::ferror(frameTimes) == 0;
+    const bool closed = std::fclose(frameTimes) == 0;
+    frameTimes = nullptr;
+    if (!ok || !closed) logError("the frame times in %s are incomplete: the file could not be written", o.frameTimes.c_str());
+    return ok && closed;
+  };
+
   if (SDL_Init(SDL_INIT_EVENTS | (o.headless ? 0u : SDL_INIT_VIDEO)) != 0) {
+    closeFrameTimes();
     logError("SDL cannot start: %s", SDL_GetError());
     return 1;
   }
@@ -211,14 +238,17 @@ int Application::run() {
   Director* director = Director::getInstance();
   if (!director->initWindow("Quillmoor", o.width, o.height, o.headless)) {
     logError("the %s cannot be opened", o.headless ? "off-screen surface" : "window");
+    closeFrameTimes();
     SDL_Quit();
     return 1;
   }
   director->setFixedDeltaTime(o.fixedDt);
+  director->setFrameTimeReadout(o.showFps);
 
   Scene* scene = createFirstScene ? createFirstScene() : nullptr;
   if (!scene) {
     logError("the game gave no first scene");
+    closeFrameTimes();
     director->shutdown();
     SDL_Quit();
     return 1;
@@ -277,6 +307,11 @@ int Application::run() {
     InputScript::FrameOutput frameScript = scripted ? script.runFrame(*dispatcher) : InputScript::FrameOutput{};
     director->drawFrame(director->computeDeltaTime());
     ++framesDrawn;
+    if (frameTimes) {
+      const Director::FrameTiming& t = director->getLastFrameTiming();
+      std::fprintf(frameTimes, "%u %.3f %.3f\n", t.frame, t.interval * 1000.0, t.work * 1000.0);
+    }
+    if (input.takeReadoutToggle()) director->setFrameTimeReadout(!director->isFrameTimeReadoutShown());
 
     for (const std::string& path : frameScript.screenshots) {
       if (!saveScreenshot(path)) exitCode = 1;
@@ -288,10 +323,19 @@ int Application::run() {
     if (frameScript.quit || director->isEnding() || (o.frames > 0 && framesDrawn >= o.frames)) break;
 
     if (!o.headless) {
+      // Presenting in step with the display paces the frames by itself, unless the game
+      // asks for fewer frames than the display shows; without it the loop waits out the
+      // rest of the frame's interval.
+      const double vsync = director->getRenderer()->getVsyncInterval();
+      const double interval = director->getAnimationInterval();
+      const bool displayPaces = vsync > 0 && interval <= vsync * 1.05;
       double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
-      double wait = director->getAnimationInterval() - elapsed;
-      if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+      double wait = interval - elapsed;
+      // With the display's sync, the next present waits for the refresh after the wait:
+      // waking half a refresh early lands on the right one.
+      if (vsync > 0) wait -= vsync / 2;
+      if (!displayPaces && wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
   }
 
@@ -301,6 +345,7 @@ int Application::run() {
       exitCode = 1;
     }
   }
+  if (!closeFrameTimes()) exitCode = 1;
   input.closeControllers();
   director->shutdown();
   SDL_Quit();

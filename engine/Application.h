@@ -3,8 +3,8 @@
 // frame loop, scripted input and screenshots. The game supplies its first scene.
 //
 // Options: --headless, --size WxH, --frames N, --fixed-dt S, --screenshot FILE,
-// --data DIR, --save-dir DIR, --lang CODE, --script FILE. Unknown options are left
-// for the game (see extraArguments).
+// --data DIR, --save-dir DIR, --lang CODE, --script FILE, --show-fps,
+// --frame-times FILE. Unknown options are left for the game (see extraArguments).
 
 #include <functional>
 #include <string>
@@ -24,6 +24,8 @@ struct ApplicationOptions {
   std::string saveDir;
   std::string language;
   std::string script;
+  bool showFps = false;     // the frame-time readout from the start (F3 toggles it)
+  std::string frameTimes;   // a file that gets one line per frame
   bool help = false;  // --help: print the options and run nothing
   std::vector<std::string> extraArguments;  // options the engine did not recognise
 };

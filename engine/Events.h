@@ -41,6 +41,7 @@ enum class KeyCode : int {
   A = 124,
   S = 142,
   D = 127,
+  F3 = 49,
   F12 = 58,
   OTHER = 1000,
 };

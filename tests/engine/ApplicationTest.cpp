@@ -45,6 +45,8 @@ TEST(ApplicationOptionsTest, EachOptionSetsItsField) {
       {{"--lang", "pt-BR"}, [](const auto& o) { return o.language == "pt-BR"; }},
       {{"--script", "play.script"}, [](const auto& o) { return o.script == "play.script"; }},
       {{"--help"}, [](const auto& o) { return o.help; }},
+      {{"--show-fps"}, [](const auto& o) { return o.showFps; }},
+      {{"--frame-times", "times.txt"}, [](const auto& o) { return o.frameTimes == "times.txt"; }},
       {{"--frames", "2", "--frames", "9"}, [](const auto& o) { return o.frames == 9; }},  // the last one counts
       // The game's own options pass through untouched, in order, values and all.
       {{"--scene", "menucreation", "--headless", "--check-data", "extra"},
@@ -72,7 +74,7 @@ TEST(ApplicationOptionsTest, BadValuesAreRefusedWithAMessageNamingTheOption) {
       {"--fixed-dt", "-0.1"}, {"--fixed-dt", "inf"}, {"--fixed-dt", "nan"},  {"--fixed-dt", "2"},
       {"--fixed-dt", "fast"}, {"--screenshot"},      {"--screenshot="},      {"--data", "--headless"},
       {"--save-dir"},      {"--lang", "f"},          {"--lang", "french!"},  {"--lang", "../../etc"},
-      {"--script"},        {"--headless=yes"},
+      {"--script"},        {"--headless=yes"},        {"--show-fps=1"},       {"--frame-times"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -87,7 +89,7 @@ TEST(ApplicationOptionsTest, BadValuesAreRefusedWithAMessageNamingTheOption) {
 TEST(ApplicationOptionsTest, TheHelpTextListsEveryOption) {
   std::string usage = applicationUsage("quillmoor");
   for (const char* option : {"--headless", "--size", "--frames", "--fixed-dt", "--screenshot", "--data",
-                             "--save-dir", "--lang", "--script", "--help"}) {
+                             "--save-dir", "--lang", "--script", "--show-fps", "--frame-times", "--help"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
@@ -217,6 +219,33 @@ TEST_F(ApplicationRunTest, NoFirstSceneIsAnError) {
   options.frames = 1;
   Application app(options);
   EXPECT_EQ(app.run(), 1);
+}
+
+TEST_F(ApplicationRunTest, FrameTimesGoToTheirFileOneLinePerFrame) {
+  ApplicationOptions options;
+  options.frames = 5;
+  options.frameTimes = (dir / "times.txt").string();
+  EXPECT_EQ(Run(options), 0);
+  std::ifstream in(options.frameTimes);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header, "# frame interval_ms work_ms");
+  unsigned frame = 0, expected = 1;
+  double interval = -1, work = -1;
+  while (in >> frame >> interval >> work) {
+    EXPECT_EQ(frame, expected++);
+    EXPECT_GE(interval, 0);
+    EXPECT_GE(work, 0);
+  }
+  EXPECT_EQ(expected, 6u);
+}
+
+TEST_F(ApplicationRunTest, AFrameTimesFileThatCannotBeWrittenFailsBeforeRunning) {
+  ApplicationOptions options;
+  options.frames = 3;
+  options.frameTimes = (dir / "no-such-dir" / "times.txt").string();
+  EXPECT_EQ(Run(options), 1);
+  EXPECT_EQ(frames, 0);
 }
 
 TEST_F(ApplicationRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
