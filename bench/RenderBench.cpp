@@ -85,6 +85,8 @@ struct BenchScene {
   Scene* scene = nullptr;
   RenderQueue queue;
   std::vector<Sprite*> sprites;
+  Image* pageImage = nullptr;   // the pictures of its two textures, for the bare SDL program
+  Image* glyphImage = nullptr;
 
   // Mixed local Z orders among the map's children make Node::visit sort a copy of the
   // child list every frame; in order, it walks the list as it is.
@@ -108,6 +110,8 @@ struct BenchScene {
         p[3] = ((x / 8 + y / 8) % 7 == 0) ? 0 : 255;  // some holes, as sprites have
       }
     }
+    pageImage = page;
+    page->retain();
     Texture2D* atlas = Texture2D::createWithImage(page);
     atlas->setAliasTexParameters();
     auto frame = [&](int i, int size) {
@@ -122,6 +126,8 @@ struct BenchScene {
     Image* glyphs = Image::create(256, 16);
     for (size_t i = 0; i < glyphs->getData().size(); ++i) glyphs->getData()[i] = (i % 4 == 3) ? ((i / 4) % 3 ? 255 : 0) : 255;
     glyphs->saveToPNG((dir / "bench.png").string());
+    glyphImage = glyphs;
+    glyphs->retain();
     std::ofstream fnt(dir / "bench.fnt");
     fnt << "common lineHeight=16 base=13 scaleW=256 scaleH=16 pages=1\npage id=0 file=\"bench.png\"\n";
     for (int c = 32; c < 127; ++c) {
@@ -175,6 +181,8 @@ BenchScene* benchScene(bool headless = true) {
   if (!s || sceneHeadless != headless) {
     if (s) {
       s->scene->release();
+      s->pageImage->release();
+      s->glyphImage->release();
       Director::getInstance()->shutdown();
       delete s;
     }
@@ -266,12 +274,138 @@ BENCHMARK(BM_RenderRasterise)->Unit(benchmark::kMillisecond);
 void BM_RenderRasteriseSdlOnly(benchmark::State& state) { RenderRasterise(state, false); }
 BENCHMARK(BM_RenderRasteriseSdlOnly)->Unit(benchmark::kMillisecond);
 
+// A bare SDL program making the engine's calls for the same frame: the quads of the
+// collected queue in the same batches, without the engine. Headless on a surface of the
+// given format, or in a window of its own.
+class BareSdl {
+ public:
+  BareSdl(BenchScene& bench, bool headless, Uint32 surfaceFormat, Uint32 textureFormat) {
+    if (headless) {
+      m_surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, surfaceFormat);
+      m_renderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
+    } else {
+      m_window = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, 0);
+      m_renderer = m_window ? SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    }
+    if (!m_renderer) return;
+    bench.queue.clear();
+    bench.scene->visit(bench.queue, Transform::identity(), 255);
+    bench.queue.sort();
+    for (const DrawCommand& cmd : bench.queue.commands()) {
+      if (cmd.kind != DrawCommand::Kind::TexturedQuad || cmd.color.a == 0) continue;
+      float minX = cmd.corners[0].x, maxX = minX, minY = cmd.corners[0].y, maxY = minY;
+      for (const Vec2& c : cmd.corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+      }
+      if (maxX <= 0 || minX >= kWidth || maxY <= 0 || minY >= kHeight) continue;
+      SDL_Texture* texture = textureOf(cmd.texture, bench, textureFormat);
+      const SDL_BlendMode blend = cmd.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+      if (m_batches.empty() || m_batches.back().texture != texture || m_batches.back().blend != blend) {
+        m_batches.push_back(Batch{texture, blend, {}, {}});
+      }
+      Batch& b = m_batches.back();
+      const int base = static_cast<int>(b.vertices.size());
+      const SDL_Color color{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
+      for (int i = 0; i < 4; ++i) {
+        b.vertices.push_back(SDL_Vertex{SDL_FPoint{cmd.corners[i].x, kHeight - cmd.corners[i].y}, color,
+                                        SDL_FPoint{cmd.uvs[i].x, cmd.uvs[i].y}});
+      }
+      for (int i : {0, 1, 3, 1, 2, 3}) b.indices.push_back(base + i);
+      ++m_quads;
+    }
+  }
+  ~BareSdl() {
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_window) SDL_DestroyWindow(m_window);
+  }
+  bool ready() const { return m_renderer != nullptr; }
+  // One frame; false when SDL refuses a call.
+  bool frame() {
+    bool ok = true;
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    for (const Batch& b : m_batches) {
+      SDL_SetTextureBlendMode(b.texture, b.blend);
+      ok = SDL_RenderGeometry(m_renderer, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                              b.indices.data(), static_cast<int>(b.indices.size())) == 0 && ok;
+    }
+    SDL_RenderPresent(m_renderer);
+    return ok;
+  }
+  size_t batches() const { return m_batches.size(); }
+  size_t quads() const { return m_quads; }
+
+ private:
+  struct Batch {
+    SDL_Texture* texture;
+    SDL_BlendMode blend;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+  SDL_Texture* textureOf(Texture2D* texture, BenchScene& bench, Uint32 format) {
+    for (auto& [engineTexture, sdlTexture] : m_textures) {
+      if (engineTexture == texture) return sdlTexture;
+    }
+    const Image* image = texture->getPixelsWide() == bench.pageImage->getWidth() ? bench.pageImage : bench.glyphImage;
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image->getData().data()), image->getWidth(),
+                                                           image->getHeight(), 32, image->getWidth() * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, format, 0);
+    SDL_Texture* made = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STATIC, image->getWidth(), image->getHeight());
+    SDL_UpdateTexture(made, nullptr, converted->pixels, converted->pitch);
+    SDL_SetTextureScaleMode(made, texture->isAliased() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_FreeSurface(converted);
+    SDL_FreeSurface(rgba);
+    m_textures.emplace_back(texture, made);
+    return made;
+  }
+  SDL_Surface* m_surface = nullptr;
+  SDL_Window* m_window = nullptr;
+  SDL_Renderer* m_renderer = nullptr;
+  std::vector<Batch> m_batches;
+  std::vector<std::pair<Texture2D*, SDL_Texture*>> m_textures;
+  size_t m_quads = 0;
+};
+
+void RunBareSdl(benchmark::State& state, BareSdl& bare) {
+  if (!bare.ready()) {
+    state.SkipWithError("SDL gives no renderer");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  bare.frame();  // textures are set up on first use
+  bool ok = true;
+  for (auto _ : state) ok = bare.frame() && ok;
+  state.counters["draw_calls"] = static_cast<double>(bare.batches());
+  state.counters["quads"] = static_cast<double>(bare.quads());
+  if (!ok) state.SkipWithError("SDL refused a draw call");
+}
+
+// Headless: the surface and textures in RGBA byte order, as the engine had them, and in
+// the formats the engine's headless renderer now gives SDL.
+void BM_RenderBareSdl(benchmark::State& state) {
+  BenchScene& bench = *benchScene();
+  const bool engineFormats = state.range(0) != 0;
+  BareSdl bare(bench, true, engineFormats ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32,
+               engineFormats ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32);
+  RunBareSdl(state, bare);
+}
+BENCHMARK(BM_RenderBareSdl)->ArgName("xrgbSurface")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+bool HaveDisplay() {
+  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")) return false;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 // In a window (run it under Xvfb, or on a desktop): skipped where SDL has no display.
 void BM_RenderWindowFrame(benchmark::State& state) {
-  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-  BenchScene* bench = driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")
-                          ? nullptr
-                          : benchScene(false);
+  BenchScene* bench = HaveDisplay() ? benchScene(false) : nullptr;
   if (!bench) {
     state.SkipWithError("no display: the window benchmark needs one (xvfb-run)");
     for (auto _ : state) {
@@ -291,5 +425,18 @@ void BM_RenderWindowFrame(benchmark::State& state) {
   benchScene(true);  // the headless scene again for whatever runs next
 }
 BENCHMARK(BM_RenderWindowFrame)->Unit(benchmark::kMillisecond);
+
+// The bare SDL program in a window of its own, beside the engine's window frame.
+void BM_RenderWindowBareSdl(benchmark::State& state) {
+  if (!HaveDisplay()) {
+    state.SkipWithError("no display: the window benchmark needs one (xvfb-run)");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  BareSdl bare(*benchScene(), false, 0, SDL_PIXELFORMAT_ARGB8888);
+  RunBareSdl(state, bare);
+}
+BENCHMARK(BM_RenderWindowBareSdl)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::raster {
 
 namespace {
@@ -25,6 +29,26 @@ struct PlainAlpha {
     const uint32_t g = ((((s & 0xff00u) * a) >> 8) & 0xff00u) + ((((d & 0xff00u) * na) >> 8) & 0xff00u);
     d = rb | g;
   }
+#if defined(__SSE2__)
+  // Four pixels at once, to the same sums: no branch on the alpha of each.
+  static inline __m128i apply4(__m128i d, __m128i s) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+    const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+    auto half = [&](__m128i s16, __m128i d16) {
+      __m128i a16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+      __m128i src = _mm_srli_epi16(_mm_mullo_epi16(s16, a16), 8);
+      __m128i dst = _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a16)), 8);
+      return _mm_add_epi16(src, dst);
+    };
+    __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    __m128i blended = _mm_packus_epi16(lo, hi);
+    blended = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, blended));
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, blended));
+  }
+#endif
 };
 
 // Every other copy goes through SDL's generic blitter: colour and alpha modulated, the
@@ -65,6 +89,33 @@ struct Modulated {
     }
     d = (r << 16) | (g << 8) | b;
   }
+#if defined(__SSE2__)
+  // x / 255 for 16-bit lanes up to 255 * 255, exactly.
+  static inline __m128i div255x(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(-32639)), 7); }
+  // Four pixels at once, to the same sums: the sums need no branch, since a full alpha
+  // and a clear one give the plain copy and the skip by themselves.
+  inline __m128i apply4(__m128i d, __m128i s) const {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i tint = _mm_set_epi16(255, static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb), 255,
+                                       static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb));
+    const __m128i fade = _mm_set1_epi16(static_cast<short>(ma));
+    auto half = [&](__m128i s16, __m128i d16) {
+      __m128i a16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+      if constexpr (Faded) a16 = div255x(_mm_mullo_epi16(a16, fade));
+      __m128i c = s16;
+      if constexpr (Tinted) c = div255x(_mm_mullo_epi16(c, tint));
+      c = div255x(_mm_mullo_epi16(c, a16));
+      if constexpr (Add) {
+        return _mm_add_epi16(c, d16);  // packing saturates at 255
+      } else {
+        return _mm_add_epi16(c, div255x(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a16))));
+      }
+    };
+    __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    return _mm_packus_epi16(lo, hi);
+  }
+#endif
 };
 
 // The part of `dst` that lies inside both the clip and the target, as offsets into dst.
@@ -103,14 +154,32 @@ void copyWith(const Target& target, const Source& source, const IntRect& src, co
     const int sy = rows.at(flipY ? dst.h - 1 - j : j);
     const uint32_t* srcRow = source.pixels + static_cast<std::ptrdiff_t>(src.y + sy) * source.width + src.x;
     uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(dst.y + j) * target.pitch + dst.x;
+    int i = i0;
     if (!cols.scaled && !flipX) {
-      for (int i = i0; i < i1; ++i) op.apply(out[i], srcRow[i]);
-    } else if (!cols.scaled) {
-      for (int i = i0; i < i1; ++i) op.apply(out[i], srcRow[dst.w - 1 - i]);
+#if defined(__SSE2__)
+      for (; i + 4 <= i1; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srcRow + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), op.apply4(d, s));
+      }
+#endif
+      for (; i < i1; ++i) op.apply(out[i], srcRow[i]);
     } else {
-      int64_t pos = cols.start + cols.inc * (flipX ? dst.w - 1 - i0 : i0);
-      const int64_t step = flipX ? -cols.inc : cols.inc;
-      for (int i = i0; i < i1; ++i, pos += step) op.apply(out[i], srcRow[pos >> 16]);
+      // The source column of each target column, stepped as SDL steps it.
+      int64_t pos = cols.scaled ? cols.start + cols.inc * (flipX ? dst.w - 1 - i0 : i0) : (flipX ? dst.w - 1 - i0 : i0);
+      const int64_t step = cols.scaled ? (flipX ? -cols.inc : cols.inc) : (flipX ? -1 : 1);
+      const int shift = cols.scaled ? 16 : 0;
+#if defined(__SSE2__)
+      for (; i + 4 <= i1; i += 4) {
+        const uint32_t s0 = srcRow[pos >> shift], s1 = srcRow[(pos + step) >> shift];
+        const uint32_t s2 = srcRow[(pos + 2 * step) >> shift], s3 = srcRow[(pos + 3 * step) >> shift];
+        pos += 4 * step;
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        __m128i s = _mm_set_epi32(static_cast<int>(s3), static_cast<int>(s2), static_cast<int>(s1), static_cast<int>(s0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), op.apply4(d, s));
+      }
+#endif
+      for (; i < i1; ++i, pos += step) op.apply(out[i], srcRow[pos >> shift]);
     }
   }
 }
