@@ -304,7 +304,8 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
     // whole batch for it.
     const DrawCommand* cmd = &original;
     DrawCommand cut;
-    if (texture) {
+    const auto inside = [](const Vec2& uv) { return inUnit(uv.x) && inUnit(uv.y); };
+    if (texture && !(inside(original.uvs[0]) && inside(original.uvs[1]) && inside(original.uvs[2]) && inside(original.uvs[3]))) {
       bool cropped = false;
       cut = original;
       if (!cropToTexture(cut.corners, cut.uvs, cropped)) {
