@@ -37,9 +37,19 @@ engine::Scene* GameOnDinoland(std::string& error) {
   }
   engine::FileUtils* files = engine::FileUtils::getInstance();
   files->setResourceRoot(QM_BUILT_DATA_DIR);
-  char pattern[] = "/tmp/qm-framebench-XXXXXX";
-  static const std::string dir = mkdtemp(pattern) ? pattern : "/tmp/qm-framebench";
-  files->setWritablePath(dir + "/");
+  // The save folder goes at exit; the engine stays to the end of the process.
+  static struct SaveFolder {
+    std::string path;
+    SaveFolder() {
+      char pattern[] = "/tmp/qm-framebench-XXXXXX";
+      path = mkdtemp(pattern) ? pattern : "/tmp/qm-framebench";
+    }
+    ~SaveFolder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } folder;
+  files->setWritablePath(folder.path + "/");
   {
     // A saved game on the map, as the player left it there.
     auto* saved = new c_UserData();
