@@ -1,9 +1,11 @@
-// A whole frame of the game, headless at 1280x720 on "dinoland": the program's root
-// scene after its loading screen, the gameplay scene on that map, every update and the
-// drawing, as `quillmoor --headless --scene game` runs it. Reports the draw calls and
-// quads drawn; a refused draw call or a lost quad fails it.
+// A whole frame of the game at 1280x720 on "dinoland": the program's root scene after
+// its loading screen, the gameplay scene on that map, every update and the drawing, as
+// `quillmoor --scene game` runs it; headless, and in a window (skipped without a
+// display). Reports the draw calls and quads drawn; a refused draw call or a lost quad
+// fails it.
 //
 //   build/bench/quillmoor_bench --benchmark_filter=GameFrame
+//   xvfb-run -s "-screen 0 1280x720x24" build/bench/quillmoor_bench --benchmark_filter=GameFrameWindow
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -18,6 +20,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "game/Game.h"
 #include "save/UserData.h"
 
@@ -25,16 +28,28 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-// The running game on dinoland; null (with the reason) when it could not be reached.
-engine::Scene* GameOnDinoland(std::string& error) {
+// The running game on dinoland, headless or in a window (the game starts again when the
+// mode changes); null (with the reason) when it could not be reached.
+engine::Scene* GameOnDinoland(bool headless, std::string& error) {
   static engine::Scene* root = nullptr;
+  static bool rootHeadless = true;
   engine::Director* director = engine::Director::getInstance();
-  if (root && director->getRunningScene() == root) return root;
+  if (root && director->getRunningScene() == root && rootHeadless == headless) return root;
+  root = nullptr;
   engine::setLogLevel(engine::LogLevel::Error);
-  if (!director->initWindow("bench", 1280, 720, true)) {
-    error = "no off-screen surface";
+  if (!headless) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")) ||
+        SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = "no display: the window benchmark needs one (xvfb-run)";
+      return nullptr;
+    }
+  }
+  if (!director->initWindow("bench", 1280, 720, headless)) {
+    error = headless ? "no off-screen surface" : "no window";
     return nullptr;
   }
+  rootHeadless = headless;
   engine::FileUtils* files = engine::FileUtils::getInstance();
   files->setResourceRoot(QM_BUILT_DATA_DIR);
   // The save folder goes at exit; the engine stays to the end of the process.
@@ -76,15 +91,19 @@ engine::Scene* GameOnDinoland(std::string& error) {
   return root;
 }
 
-void BM_GameFrame(benchmark::State& state) {
+void RunGameFrame(benchmark::State& state, bool headless) {
   std::string error;
-  if (!GameOnDinoland(error)) {
+  if (!GameOnDinoland(headless, error)) {
     state.SkipWithError(error.c_str());
     for (auto _ : state) {
     }
     return;
   }
   engine::Director* director = engine::Director::getInstance();
+  // A window would present in step with the display: that measures the display.
+  if (auto* sdl = dynamic_cast<engine::sdl::SdlRenderer*>(director->getRenderer()); sdl && !headless) {
+    SDL_RenderSetVSync(sdl->getSdlRenderer(), 0);
+  }
   const engine::RenderStats before = director->getRenderer()->getStats();
   for (auto _ : state) director->drawFrame(kDt);
   const engine::RenderStats& after = director->getRenderer()->getStats();
@@ -98,6 +117,10 @@ void BM_GameFrame(benchmark::State& state) {
                             .c_str());
   }
 }
+void BM_GameFrame(benchmark::State& state) { RunGameFrame(state, true); }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
+
+void BM_GameFrameWindow(benchmark::State& state) { RunGameFrame(state, false); }
+BENCHMARK(BM_GameFrameWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
