@@ -152,6 +152,18 @@ std::string applicationUsage(const std::string& programName) {
          "In the window: F3 shows or hides the frame time, F12 saves a screenshot.\n";
 }
 
+double frameWait(double interval, double elapsed, double vsyncInterval) {
+  // Presenting in step with the display paces the frames by itself, unless the game asks
+  // for fewer frames than the display shows.
+  if (vsyncInterval > 0 && interval <= vsyncInterval * 1.05) return 0;
+  double wait = interval - elapsed;
+  // With the display's sync the next present waits for the refresh after the wait:
+  // waking half a refresh early lands on the right one.
+  if (vsyncInterval > 0) wait -= vsyncInterval / 2;
+  // A wait under a millisecond is not worth a sleep.
+  return wait > 0.001 ? wait : 0;
+}
+
 Application::Application(ApplicationOptions options) : m_options(std::move(options)) {}
 
 Application::~Application() = default;
@@ -323,19 +335,11 @@ int Application::run() {
     if (frameScript.quit || director->isEnding() || (o.frames > 0 && framesDrawn >= o.frames)) break;
 
     if (!o.headless) {
-      // Presenting in step with the display paces the frames by itself, unless the game
-      // asks for fewer frames than the display shows; without it the loop waits out the
-      // rest of the frame's interval.
-      const double vsync = director->getRenderer()->getVsyncInterval();
-      const double interval = director->getAnimationInterval();
-      const bool displayPaces = vsync > 0 && interval <= vsync * 1.05;
-      double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                       static_cast<double>(SDL_GetPerformanceFrequency());
-      double wait = interval - elapsed;
-      // With the display's sync, the next present waits for the refresh after the wait:
-      // waking half a refresh early lands on the right one.
-      if (vsync > 0) wait -= vsync / 2;
-      if (!displayPaces && wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+      const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+      const double wait =
+          frameWait(director->getAnimationInterval(), elapsed, director->getRenderer()->getVsyncInterval());
+      if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
   }
 

@@ -36,6 +36,11 @@ bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
 // The text --help prints: the engine's options, one a line.
 std::string applicationUsage(const std::string& programName);
 
+// Seconds the frame loop sleeps after a frame that took `elapsed` seconds, for a frame
+// every `interval` seconds, when presenting waits for a display refreshing every
+// `vsyncInterval` seconds (0: it does not).
+double frameWait(double interval, double elapsed, double vsyncInterval);
+
 class Application {
  public:
   explicit Application(ApplicationOptions options);

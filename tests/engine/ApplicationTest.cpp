@@ -96,6 +96,22 @@ TEST(ApplicationOptionsTest, TheHelpTextListsEveryOption) {
 
 // --- The frame loop ---------------------------------------------------------------
 
+TEST(FrameWaitTest, TheDisplaysSyncPacesUnlessTheGameAsksForFewerFrames) {
+  struct Case {
+    const char* what;
+    double interval, elapsed, vsync, wait;
+  } cases[] = {
+      {"no sync: the rest of the interval", 1.0 / 60, 0.004, 0, 1.0 / 60 - 0.004},
+      {"no sync, a late frame: no wait", 1.0 / 60, 0.02, 0, 0},
+      {"no sync, under a millisecond left: no wait", 1.0 / 60, 1.0 / 60 - 0.0005, 0, 0},
+      {"sync at 60 for 60 frames: the display paces", 1.0 / 60, 0.004, 1.0 / 60, 0},
+      {"sync at 59.94 for 60 frames: the display paces", 1.0 / 60, 0.004, 1.0 / 59.94, 0},
+      {"sync at 60 for 30 frames: half a refresh early", 1.0 / 30, 1.0 / 60, 1.0 / 60, 1.0 / 120},
+      {"sync at 144 for 60 frames", 1.0 / 60, 0.002, 1.0 / 144, 1.0 / 60 - 0.002 - 1.0 / 288},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(frameWait(c.interval, c.elapsed, c.vsync), c.wait, 1e-9) << c.what;
+}
+
 class ApplicationRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
