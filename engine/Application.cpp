@@ -32,6 +32,9 @@ constexpr float kMaxFixedDt = 1.0f;
 // While the program is in the background the loop only waits for events, waking now
 // and then so that a quit is never missed.
 constexpr int kBackgroundWaitMs = 100;
+// Frames in a row shorter than half a refresh after which the display's sync is not
+// believed.
+constexpr int kUntrustedSyncFrames = 30;
 
 template <typename T>
 bool parseNumber(const std::string& text, T& out) {
@@ -278,6 +281,8 @@ int Application::run() {
 
   int exitCode = 0;
   int framesDrawn = 0;
+  bool syncTrusted = true;
+  int shortFrames = 0;
   bool running = true;
   while (running) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -337,8 +342,18 @@ int Application::run() {
     if (!o.headless) {
       const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
-      const double wait =
-          frameWait(director->getAnimationInterval(), elapsed, director->getRenderer()->getVsyncInterval());
+      // A driver may claim the display's sync and not wait for it: once frames keep coming
+      // much faster than the display refreshes, the loop paces itself again.
+      double vsync = syncTrusted ? director->getRenderer()->getVsyncInterval() : 0;
+      if (vsync > 0 && framesDrawn > 1) {
+        shortFrames = director->getLastFrameTiming().interval < vsync / 2 ? shortFrames + 1 : 0;
+        if (shortFrames >= kUntrustedSyncFrames) {
+          logInfo("the display's sync does not hold the frames back: pacing them in the loop");
+          syncTrusted = false;
+          vsync = 0;
+        }
+      }
+      const double wait = frameWait(director->getAnimationInterval(), elapsed, vsync);
       if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
   }
