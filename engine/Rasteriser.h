@@ -6,8 +6,8 @@
 // copy); these loops do the same arithmetic directly, so that both give the same
 // picture and the fallback to SDL for anything else stays seamless.
 //
-// Pixels are 32-bit words 0xAARRGGBB: textures with their alpha, the target without
-// (its top byte is left as it is).
+// Pixels are 32-bit words 0xAARRGGBB: textures with their alpha; the target has none
+// (its top byte means nothing and is not kept).
 
 #include <cstdint>
 
