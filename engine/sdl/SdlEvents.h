@@ -35,6 +35,8 @@ class SdlInput {
   bool takeScreenshotRequest();
   // F3 was pressed since the last call: the frame-time readout is shown or hidden.
   bool takeReadoutToggle();
+  // Whether F9 was pressed since the last call (the shell writes the session's recording).
+  bool takeRecordingRequest();
   // Opens the controllers already plugged in (later ones arrive as events).
   void openControllers();
   void closeControllers();
@@ -58,6 +60,7 @@ class SdlInput {
   bool m_mouseDown = false;
   bool m_screenshotRequested = false;
   bool m_readoutToggled = false;
+  bool m_recordingRequested = false;
   struct Stick {
     SDL_JoystickID controller;
     int axis;
