@@ -228,6 +228,11 @@ bool SdlRenderer::rasterise(const DrawCommand& cmd, const raster::IntRect& clip,
       cmd.corners[3].x != x0 || cmd.corners[2].x != x1 || !(x1 > x0) || !(yBottom > yTop)) {
     return false;
   }
+  // Whole pixels must fit an int (a quad scaled beyond reason stays with SDL).
+  constexpr float kFar = 16777216.0f;
+  if (!(std::fabs(x0) < kFar && std::fabs(x1) < kFar && std::fabs(yTop) < kFar && std::fabs(yBottom) < kFar)) {
+    return false;
+  }
   // SDL's software renderer takes such a quad as a rectangle from its top-left corner to
   // its bottom-right one and cuts the numbers to whole pixels.
   const raster::IntRect dst{static_cast<int>(x0), static_cast<int>(yTop), static_cast<int>(x1 - x0),

@@ -91,6 +91,20 @@ TEST_P(RenderCheckTest, AFrameWhollyOutsideItsTextureIsLostAlone) {
   image->release();
 }
 
+TEST_P(RenderCheckTest, ASpriteScaledBeyondReasonDoesNotUpsetTheOthers) {
+  addSprite(Rect(0, 0, 16, 16), 8);
+  Sprite* huge = addSprite(Rect(0, 0, 16, 16), 40);
+  huge->setScale(1e9f);
+  addSprite(Rect(0, 0, 16, 16), 72);
+  const RenderStats before = renderer->getStats();
+  Director::getInstance()->drawFrame(0);
+  Image* image = Director::getInstance()->captureScreen();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(renderer->getStats().failedCalls, before.failedCalls);
+  EXPECT_EQ(pixel(image, 80, 12), Color4B(255, 0, 0, 255)) << "the sprite after";
+  image->release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Headless, RenderCheckTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "own" : "sdl"; });
 
