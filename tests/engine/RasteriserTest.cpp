@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -106,8 +107,9 @@ class RasteriserTest : public ::testing::Test {
     return Director::getInstance()->captureScreen();
   }
 
-  // Draws the scene with the own rasteriser and with SDL alone.
-  void expectSamePicture(const char* what) {
+  // Draws the scene with the own rasteriser and with SDL alone. Returns the quads the
+  // own rasteriser drew and all quads drawn, in its run.
+  std::pair<uint64_t, uint64_t> expectSamePicture(const char* what) {
     const RenderStats before = renderer->getStats();
     Image* own = capture();
     const RenderStats after = renderer->getStats();
@@ -120,7 +122,8 @@ class RasteriserTest : public ::testing::Test {
         if (image) image->release();
       }
     } releaseOwn{own}, releaseSdl{sdl};
-    ASSERT_TRUE(own && sdl);
+    EXPECT_TRUE(own && sdl);
+    if (!own || !sdl) return {0, 0};
     EXPECT_EQ(after.failedCalls, before.failedCalls) << what;
     Difference d = compare(*own, *sdl);
     EXPECT_EQ(d.count, 0) << what << ":" << d.first;
@@ -133,6 +136,7 @@ class RasteriserTest : public ::testing::Test {
     std::printf("%s: %llu of %llu quads by the own rasteriser\n", what,
                 static_cast<unsigned long long>(after.quadsOwn - before.quadsOwn),
                 static_cast<unsigned long long>(after.quadsDrawn - before.quadsDrawn));
+    return {after.quadsOwn - before.quadsOwn, after.quadsDrawn - before.quadsDrawn};
   }
 
   // Lays the frames out over a striped ground, each sprite set up by `dress`.
@@ -224,9 +228,14 @@ TEST_F(RasteriserTest, ColourFillsAndClipsMatchSdl) {
     Sprite* s = Sprite::createWithSpriteFrame(frames[i]);
     s->setPosition(static_cast<float>(60 + (i * 53) % 520), static_cast<float>(40 + (i * 31) % 280));
     s->setOpacity(static_cast<uint8_t>(100 + i * 3));
+    // Turned sprites and scaled ones cut by the clip stay with SDL: the two kinds of
+    // drawing interleave in the order of the queue.
+    if (i % 3 == 1) s->setScale(2);
+    if (i % 7 == 3) s->setRotation(30);
     clip->addChild(s);
   }
-  expectSamePicture("fills and a clip");
+  const auto [own, all] = expectSamePicture("fills and a clip");
+  EXPECT_LT(own, all) << "some quads went to SDL";
 }
 
 // Every source colour and alpha over every ground, in each way a sprite is drawn.
