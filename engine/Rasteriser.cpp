@@ -6,6 +6,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at once where the processor has AVX2, chosen when the program runs.
+#define QM_RASTER_AVX2 1
+#include <immintrin.h>
+#define QM_AVX2 __attribute__((target("avx2")))
+#endif
 
 namespace engine::raster {
 
@@ -47,6 +53,25 @@ struct PlainAlpha {
     __m128i blended = _mm_packus_epi16(lo, hi);
     blended = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, blended));
     return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, blended));
+  }
+#endif
+#if QM_RASTER_AVX2
+  QM_AVX2 static inline __m256i half8(__m256i s16, __m256i d16) {
+    const __m256i a16 = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+    const __m256i src = _mm256_srli_epi16(_mm256_mullo_epi16(s16, a16), 8);
+    const __m256i dst = _mm256_srli_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a16)), 8);
+    return _mm256_add_epi16(src, dst);
+  }
+  QM_AVX2 static inline __m256i apply8(__m256i d, __m256i s) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_srli_epi32(s, 24);
+    const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255));
+    const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+    const __m256i lo = half8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i hi = half8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    __m256i blended = _mm256_packus_epi16(lo, hi);
+    blended = _mm256_blendv_epi8(blended, s, opaque);
+    return _mm256_blendv_epi8(blended, d, clear);
   }
 #endif
 };
@@ -114,6 +139,32 @@ struct Modulated {
     __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
     __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
     return _mm_packus_epi16(lo, hi);
+  }
+#endif
+#if QM_RASTER_AVX2
+  QM_AVX2 static inline __m256i div255y(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(-32639)), 7);
+  }
+  QM_AVX2 inline __m256i half8(__m256i s16, __m256i d16, __m256i tint, __m256i fade) const {
+    __m256i a16 = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+    if constexpr (Faded) a16 = div255y(_mm256_mullo_epi16(a16, fade));
+    __m256i c = s16;
+    if constexpr (Tinted) c = div255y(_mm256_mullo_epi16(c, tint));
+    c = div255y(_mm256_mullo_epi16(c, a16));
+    if constexpr (Add) {
+      return _mm256_add_epi16(c, d16);
+    } else {
+      return _mm256_add_epi16(c, div255y(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a16))));
+    }
+  }
+  QM_AVX2 inline __m256i apply8(__m256i d, __m256i s) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const short r = static_cast<short>(mr), g = static_cast<short>(mg), b = static_cast<short>(mb);
+    const __m256i tint = _mm256_set_epi16(255, r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b);
+    const __m256i fade = _mm256_set1_epi16(static_cast<short>(ma));
+    const __m256i lo = half8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), tint, fade);
+    const __m256i hi = half8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), tint, fade);
+    return _mm256_packus_epi16(lo, hi);
   }
 #endif
 };
@@ -184,7 +235,77 @@ void copyWith(const Target& target, const Source& source, const IntRect& src, co
   }
 }
 
+#if QM_RASTER_AVX2
+template <typename Op>
+QM_AVX2 void copyWide(const Target& target, const Source& source, const IntRect& src, const IntRect& dst, bool flipX,
+                      bool flipY, int i0, int i1, int j0, int j1, const Op& op) {
+  const Stepper cols(src.w, dst.w), rows(src.h, dst.h);
+  for (int j = j0; j < j1; ++j) {
+    const int sy = rows.at(flipY ? dst.h - 1 - j : j);
+    const uint32_t* srcRow = source.pixels + static_cast<std::ptrdiff_t>(src.y + sy) * source.width + src.x;
+    uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(dst.y + j) * target.pitch + dst.x;
+    int i = i0;
+    if (!cols.scaled && !flipX) {
+      for (; i + 8 <= i1; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(srcRow + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), op.apply8(d, s));
+      }
+      for (; i < i1; ++i) op.apply(out[i], srcRow[i]);
+    } else {
+      int64_t pos = cols.scaled ? cols.start + cols.inc * (flipX ? dst.w - 1 - i0 : i0) : (flipX ? dst.w - 1 - i0 : i0);
+      const int64_t step = cols.scaled ? (flipX ? -cols.inc : cols.inc) : (flipX ? -1 : 1);
+      const int shift = cols.scaled ? 16 : 0;
+      // The eight source columns are fetched in one gather while their positions fit
+      // 32 bits (a copy shrunk more than a thousand times steps on alone).
+      if (step > -(1 << 26) && step < (1 << 26)) {
+        const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                                 _mm256_set1_epi32(static_cast<int>(step)));
+        const __m128i bits = _mm_cvtsi32_si128(shift);
+        const int* row = reinterpret_cast<const int*>(srcRow);
+        for (; i + 8 <= i1; i += 8, pos += 8 * step) {
+          const __m256i at = _mm256_sra_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pos)), steps), bits);
+          const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), op.apply8(d, _mm256_i32gather_epi32(row, at, 4)));
+        }
+      }
+      for (; i < i1; ++i, pos += step) op.apply(out[i], srcRow[pos >> shift]);
+    }
+  }
+}
+
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+bool g_wide = true;
+
+// Eight pixels at a time where the processor can, else four.
+template <typename Op>
+void copyRect(const Target& target, const Source& source, const IntRect& src, const IntRect& dst, bool flipX, bool flipY,
+              int i0, int i1, int j0, int j1, const Op& op) {
+#if QM_RASTER_AVX2
+  if (kHasAvx2 && g_wide) {
+    copyWide(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
+    return;
+  }
+#endif
+  copyWith(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
+}
+
 }  // namespace
+
+bool useWideCopies(bool on) {
+#if QM_RASTER_AVX2
+  g_wide = on;
+  return on && kHasAvx2;
+#else
+  g_wide = on;
+  return false;
+#endif
+}
 
 void copy(const Target& target, const IntRect& clip, const Source& source, const IntRect& src, const IntRect& dst,
           bool flipX, bool flipY, const Color4B& mod, Blend blend) {
@@ -198,7 +319,7 @@ void copy(const Target& target, const IntRect& clip, const Source& source, const
   const bool reachesOut = dst.x < 0 || dst.y < 0 || dst.x + dst.w > target.width || dst.y + dst.h > target.height;
   const bool blendedUnscaled = (src.w == dst.w && src.h == dst.h) || flipX || flipY || reachesOut;
   if (blend == Blend::Alpha && plain && blendedUnscaled) {
-    copyWith(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, PlainAlpha{});
+    copyRect(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, PlainAlpha{});
   } else {
     const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255, faded = mod.a != 255;
     const bool add = blend == Blend::Add;
@@ -207,7 +328,7 @@ void copy(const Target& target, const IntRect& clip, const Source& source, const
       op.mg = mod.g;
       op.mb = mod.b;
       op.ma = mod.a;
-      copyWith(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
+      copyRect(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
     };
     const int kind = (tinted ? 4 : 0) | (faded ? 2 : 0) | (add ? 1 : 0);
     switch (kind) {

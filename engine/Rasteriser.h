@@ -38,6 +38,10 @@ enum class Blend : uint8_t { Opaque, Alpha, Add };
 void copy(const Target& target, const IntRect& clip, const Source& source, const IntRect& src, const IntRect& dst,
           bool flipX, bool flipY, const Color4B& mod, Blend blend);
 
+// Whether copies go eight pixels at a time on processors that can (the default), or
+// four; true when they now do. Both give the same pixels (tests check each).
+bool useWideCopies(bool on);
+
 // Fills `dst` (cut to `clip`) with a colour, blended by its alpha unless Opaque.
 void fill(const Target& target, const IntRect& clip, const IntRect& dst, const Color4B& color, Blend blend);
 

@@ -107,12 +107,17 @@ class RasteriserTest : public ::testing::Test {
     return Director::getInstance()->captureScreen();
   }
 
-  // Draws the scene with the own rasteriser and with SDL alone. Returns the quads the
-  // own rasteriser drew and all quads drawn, in its run.
+  // Draws the scene with the own rasteriser (eight pixels at a time where the processor
+  // can, and four) and with SDL alone. Returns the quads the own rasteriser drew and all
+  // quads drawn, in its first run.
   std::pair<uint64_t, uint64_t> expectSamePicture(const char* what) {
+    const bool wide = raster::useWideCopies(true);
     const RenderStats before = renderer->getStats();
     Image* own = capture();
     const RenderStats after = renderer->getStats();
+    raster::useWideCopies(false);
+    Image* narrow = capture();
+    raster::useWideCopies(true);
     renderer->setOwnRasteriser(false);
     Image* sdl = capture();
     renderer->setOwnRasteriser(true);
@@ -121,21 +126,22 @@ class RasteriserTest : public ::testing::Test {
       ~Release() {
         if (image) image->release();
       }
-    } releaseOwn{own}, releaseSdl{sdl};
-    EXPECT_TRUE(own && sdl);
-    if (!own || !sdl) return {0, 0};
+    } releaseOwn{own}, releaseNarrow{narrow}, releaseSdl{sdl};
+    EXPECT_TRUE(own && narrow && sdl);
+    if (!own || !narrow || !sdl) return {0, 0};
     EXPECT_EQ(after.failedCalls, before.failedCalls) << what;
     Difference d = compare(*own, *sdl);
-    EXPECT_EQ(d.count, 0) << what << ":" << d.first;
+    EXPECT_EQ(d.count, 0) << what << (wide ? " (eight at a time)" : "") << ":" << d.first;
+    if (wide) {
+      Difference n = compare(*narrow, *sdl);
+      EXPECT_EQ(n.count, 0) << what << " (four at a time):" << n.first;
+    }
     // The own rasteriser did draw (a comparison of two SDL pictures proves nothing).
     EXPECT_GT(after.quadsOwn, before.quadsOwn + (after.quadsDrawn - before.quadsDrawn) / 2) << what;
     if (const char* dir = std::getenv("QM_RASTER_PICTURES")) {
       own->saveToPNG(std::string(dir) + "/" + what + "-own.png");
       sdl->saveToPNG(std::string(dir) + "/" + what + "-sdl.png");
     }
-    std::printf("%s: %llu of %llu quads by the own rasteriser\n", what,
-                static_cast<unsigned long long>(after.quadsOwn - before.quadsOwn),
-                static_cast<unsigned long long>(after.quadsDrawn - before.quadsDrawn));
     return {after.quadsOwn - before.quadsOwn, after.quadsDrawn - before.quadsDrawn};
   }
 
