@@ -31,6 +31,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "Allocations.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+size_t BenchNewCalls() { return g_newCalls; }
 
 namespace {
 
