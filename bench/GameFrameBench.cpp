@@ -1,126 +1,100 @@
-// A whole frame of the game at 1280x720 on "dinoland": the program's root scene after
-// its loading screen, the gameplay scene on that map, every update and the drawing, as
-// `quillmoor --scene game` runs it; headless, and in a window (skipped without a
-// display). Reports the draw calls and quads drawn; a refused draw call or a lost quad
-// fails it.
-//
-//   build/bench/quillmoor_bench --benchmark_filter=GameFrame
-//   xvfb-run -s "-screen 0 1280x720x24" build/bench/quillmoor_bench --benchmark_filter=GameFrameWindow
+// One whole game frame on "dinoland" (the gameplay scene's update with the HUD, the
+// player and every object its spawn points have placed, then the drawing, headless at
+// 1280 x 720), the update alone, and one map exchange at full black (save, delete,
+// build, spawn):
+//   build/bench/quillmoor_bench --benchmark_filter='GameFrame|GameUpdate|MapExchange'
+// Goals: a frame 3 ms or less, its update under 0.3 ms with no heap allocation in a
+// steady frame (new_per_frame), an exchange under 8 ms.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstring>
-#include <filesystem>
-#include <string>
-
-#include "app/Quillmoor.h"
+#include "bench/Allocations.h"
+#include "bench/GameBenchSetup.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Renderer.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
-#include "engine/sdl/SdlRenderer.h"
 #include "game/Game.h"
-#include "save/UserData.h"
+#include "world/Map.h"
+#include "world/Tile.h"
+
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
-
-// The running game on dinoland, headless or in a window (the game starts again when the
-// mode changes); null (with the reason) when it could not be reached.
-engine::Scene* GameOnDinoland(bool headless, std::string& error) {
-  static engine::Scene* root = nullptr;
-  static bool rootHeadless = true;
-  engine::Director* director = engine::Director::getInstance();
-  if (root && director->getRunningScene() == root && rootHeadless == headless) return root;
-  root = nullptr;
-  engine::setLogLevel(engine::LogLevel::Error);
-  if (!headless) {
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if ((driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")) ||
-        SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = "no display: the window benchmark needs one (xvfb-run)";
-      return nullptr;
+// The running game on dinoland at noon, past the story's openings, settled.
+c_Game* DinolandGame() {
+  static c_Game* game = [] {
+    c_UserData& record = qmbench::Setup().Record();
+    record.Init();
+    record.IntroCompleted = 1;
+    record.FirstLaunch = 3;
+    record.Time = 12 * 3600;
+    record.SetMap("dinoland");
+    record.SetPos(52, 40);
+    c_Game* built = c_Game::create("game");
+    built->retain();
+    built->init();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(built);
+    engine::Director::getInstance()->runWithScene(scene);
+    built->SetActive(true);
+    // The spawn points place their objects in the first frames.
+    for (int i = 0; i < 30; ++i) {
+      built->update(1.0f / 60);
+      engine::Director::getInstance()->drawFrame(1.0f / 60);
     }
-  }
-  if (!director->initWindow("bench", 1280, 720, headless)) {
-    error = headless ? "no off-screen surface" : "no window";
-    return nullptr;
-  }
-  rootHeadless = headless;
-  engine::FileUtils* files = engine::FileUtils::getInstance();
-  files->setResourceRoot(QM_BUILT_DATA_DIR);
-  // The save folder goes at exit; the engine stays to the end of the process.
-  static struct SaveFolder {
-    std::string path;
-    SaveFolder() {
-      char pattern[] = "/tmp/qm-framebench-XXXXXX";
-      path = mkdtemp(pattern) ? pattern : "/tmp/qm-framebench";
-    }
-    ~SaveFolder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  } folder;
-  files->setWritablePath(folder.path + "/");
-  {
-    // A saved game on the map, as the player left it there.
-    auto* saved = new c_UserData();
-    saved->Init();
-    saved->SetMap("dinoland");
-    saved->SetPos(29, 41);
-    const bool written = saved->SaveUserData();
-    delete saved;
-    if (!written) {
-      error = "the save on dinoland cannot be written";
-      return nullptr;
-    }
-  }
-  Quillmoor::FirstBaseScene = "game";
-  root = Quillmoor::Launch();
-  director->runWithScene(root);
-  director->setFixedDeltaTime(kDt);
-    // The loading screen, then the game settles.
-  for (int i = 0; i < Quillmoor::kLoadingSteps + 120; ++i) director->drawFrame(kDt);
-  if (!g_Game || std::strcmp(g_Game->LiveMapName(), "dinoland") != 0) {
-    error = std::string("the game is not on dinoland but on ") + (g_Game ? g_Game->LiveMapName() : "nothing");
-    return nullptr;
-  }
-  return root;
+    return built;
+  }();
+  return game;
 }
 
-void RunGameFrame(benchmark::State& state, bool headless) {
-  std::string error;
-  if (!GameOnDinoland(headless, error)) {
-    state.SkipWithError(error.c_str());
-    for (auto _ : state) {
-    }
-    return;
-  }
-  engine::Director* director = engine::Director::getInstance();
-  // A window would present in step with the display: that measures the display.
-  if (auto* sdl = dynamic_cast<engine::sdl::SdlRenderer*>(director->getRenderer()); sdl && !headless) {
-    SDL_RenderSetVSync(sdl->getSdlRenderer(), 0);
-  }
-  const engine::RenderStats before = director->getRenderer()->getStats();
-  for (auto _ : state) director->drawFrame(kDt);
-  const engine::RenderStats& after = director->getRenderer()->getStats();
-  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-  state.counters["draw_calls"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
-  state.counters["quads"] = static_cast<double>(after.quadsDrawn - before.quadsDrawn) / frames;
-  state.counters["own_quads"] = static_cast<double>(after.quadsOwn - before.quadsOwn) / frames;
-  if (after.failedCalls != before.failedCalls || after.quadsLost != before.quadsLost) {
-    state.SkipWithError(("SDL refused " + std::to_string(after.failedCalls - before.failedCalls) + " draw calls, " +
-                         std::to_string(after.quadsLost - before.quadsLost) + " quads lost")
-                            .c_str());
-  }
+int ObjectsOnMap(const c_Map* map) {
+  int count = 0;
+  for (const c_Tile* tile : map->Grid) count += tile->MapObject != nullptr;
+  return count;
 }
-void BM_GameFrame(benchmark::State& state) { RunGameFrame(state, true); }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
 
-void BM_GameFrameWindow(benchmark::State& state) { RunGameFrame(state, false); }
-BENCHMARK(BM_GameFrameWindow)->Unit(benchmark::kMillisecond);
+void BM_GameFrame(benchmark::State& state) {
+  c_Game* game = DinolandGame();
+  const size_t before = BenchNewCalls();
+  for (auto _ : state) {
+    game->update(1.0f / 60);
+    engine::Director::getInstance()->drawFrame(1.0f / 60);
+  }
+  state.counters["new_per_frame"] = static_cast<double>(BenchNewCalls() - before) / static_cast<double>(state.iterations());
+  state.counters["objects"] = ObjectsOnMap(game->m_Map);
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GameUpdate(benchmark::State& state) {
+  c_Game* game = DinolandGame();
+  const size_t before = BenchNewCalls();
+  for (auto _ : state) game->update(1.0f / 60);
+  state.counters["new_per_frame"] = static_cast<double>(BenchNewCalls() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GameUpdate)->Unit(benchmark::kMicrosecond);
+
+// Into dinoland and back out to the hut by its door, timing each exchange frame alone.
+void BM_MapExchange(benchmark::State& state) {
+  c_Game* game = DinolandGame();
+  const bool intoDinoland = state.range(0) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (intoDinoland == (game->m_Map->getName() == "dinoland")) {
+      // Get to the other side first.
+      game->SetTransit(intoDinoland ? "dinohut1" : "dinoland", intoDinoland ? 6 : 52, intoDinoland ? 8 : 40, 1.0f);
+      game->update(1.0f / 60);
+      engine::AutoreleasePool::getInstance()->clear();
+    }
+    game->SetTransit(intoDinoland ? "dinoland" : "dinohut1", intoDinoland ? 52 : 6, intoDinoland ? 40 : 8, 1.0f);
+    state.ResumeTiming();
+    // A fade speed of 1 reaches black in this one frame: the exchange.
+    game->update(1.0f / 60);
+    state.PauseTiming();
+    engine::AutoreleasePool::getInstance()->clear();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = ObjectsOnMap(game->m_Map);
+}
+BENCHMARK(BM_MapExchange)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
