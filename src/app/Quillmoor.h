@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The root scene, the one engine scene that ever runs. It fixes the display metrics,
 // shows the loading screen while the atlases are read and the singletons are made
 // (one loading step per frame), then drives every frame of the game: frame pacing, the
@@ -73,6 +74,9 @@ class Quillmoor : public engine::Scene {
   // The base scene shown when the loading ends: the intro screen, or the gameplay scene
   // straight away for the developer option "--scene game".
   static inline const char* FirstBaseScene = "introscreen";
+  // A developer run's screen opened over the first base scene (empty: none), with its value.
+  static inline std::string FirstMenu;
+  static inline int FirstMenuValue = 0;
 
   static Quillmoor* create();
   // The application's start: frame interval, the root scene, the screen kept on.

@@ -5,7 +5,9 @@
 //   --scene hud          the HUD over a plain ground
 //   --scene game         the gameplay scene straight after the loading screen
 //   --preview-map NAME [--at X,Y]   draw one map around a tile (or its centre)
+//   --open NAME[:N]      open the screen NAME (value N) over the first scene
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ struct s_GameOptions {
   std::string previewMap;
   bool hasAt = false;
   int atX = 0, atY = 0;
+  std::string menu;
+  int menuValue = 0;
 };
 
 // The value of an option given as "--name VALUE" or "--name=VALUE"; false when absent.
@@ -58,6 +62,25 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
       if (!TakeValue(arguments, i, "--scene", game.scene, error)) return false;
       if (game.scene != "test" && game.scene != "hud" && game.scene != "game") {
         error = "unknown scene '" + game.scene + "' (known: test, hud, game)";
+        return false;
+      }
+    } else if (Is(a, "--open")) {
+      std::string value;
+      if (!TakeValue(arguments, i, "--open", value, error)) return false;
+      const size_t colon = value.find(':');
+      game.menu = value.substr(0, colon);
+      if (colon != std::string::npos) {
+        char* end = nullptr;
+        const std::string number = value.substr(colon + 1);
+        const long parsed = std::strtol(number.c_str(), &end, 10);
+        if (number.empty() || *end != '\0' || parsed < -1 || parsed > 100000) {
+          error = "--open needs NAME or NAME:NUMBER, not '" + value + "'";
+          return false;
+        }
+        game.menuValue = static_cast<int>(parsed);
+      }
+      if (game.menu.empty()) {
+        error = "--open needs a screen name";
         return false;
       }
     } else if (Is(a, "--preview-map")) {
@@ -107,7 +130,8 @@ int main(int argc, char** argv) {
                "  --scene test        show the engine's test scene instead of the game\n"
                "  --scene hud         show the HUD over a plain ground\n"
                "  --scene game        go straight from the loading screen to the game\n"
-               "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n",
+               "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n"
+               "  --open NAME[:N]     open the screen NAME (with value N) over the first scene\n",
                stdout);
     return 0;
   }
@@ -144,6 +168,8 @@ int main(int argc, char** argv) {
     application.createFirstScene = [] { return static_cast<engine::Scene*>(c_TestScene::create()); };
   } else {
     if (game.scene == "game") Quillmoor::FirstBaseScene = "game";
+    Quillmoor::FirstMenu = game.menu;
+    Quillmoor::FirstMenuValue = game.menuValue;
     application.createFirstScene = [] { return Quillmoor::Launch(); };
     application.onEnterBackground = [] { Quillmoor::EnterBackground(); };
     application.onEnterForeground = [] { Quillmoor::EnterForeground(); };

@@ -8,8 +8,11 @@
 #include "app/Sound.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceLabel.h"
+#include "menus/Menu.h"
 
 namespace {
+
+c_Scene* TopScene() { return g_SceneManager ? g_SceneManager->GetTopScene() : nullptr; }
 
 std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
   static std::unordered_map<std::string, c_TouchActions::s_Entry> table = [] {
@@ -19,6 +22,34 @@ std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
                             c_TouchActions::ResetSlot(event.Slot);
                             return true;
                           }};
+
+    // ---- Dialogue, tutorial and help ----
+    // The page's end: the next page of the top screen.
+    built["Next"] = {nullptr, [](const s_TouchEvent& event) {
+                       if (g_SceneManager) g_SceneManager->NextPage();
+                       c_TouchActions::ResetSlot(event.Slot);
+                       c_TouchActions::Click();
+                       return true;
+                     }};
+    // A tap on a page still being typed shows it whole.
+    built["skiptext"] = {nullptr, [](const s_TouchEvent& event) {
+                           if (auto* menu = dynamic_cast<c_Menu*>(TopScene())) menu->SkipText();
+                           c_TouchActions::ResetSlot(event.Slot);
+                           c_TouchActions::Click();
+                           return true;
+                         }};
+    built["closetutorial"] = {nullptr, [](const s_TouchEvent& event) {
+                                if (g_SceneManager) g_SceneManager->PopMenu(false);
+                                c_TouchActions::ResetSlot(event.Slot);
+                                c_TouchActions::Click();
+                                return true;
+                              }};
+    // The help screen's parts: the element's first number says which.
+    built["MenuItemClick"] = {nullptr, [](const s_TouchEvent& event) {
+                                if (c_Scene* top = TopScene()) top->MenuItemClick(event.Button->Parameter1);
+                                c_TouchActions::ResetSlot(event.Slot);
+                                return true;
+                              }};
     return built;
   }();
   return table;

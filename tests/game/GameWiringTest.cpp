@@ -84,7 +84,6 @@ struct s_Hook {
 // and the progress reports. Connecting one makes this test ask for its removal from the list.
 const std::set<std::string> kKnownOpen = {
     "s_GameSeams.StopPlayer",          // c_Player::StopMoving
-    "s_GameSeams.ShowReward",          // the dialogue screen's reward
     "s_GameSeams.PlayerIsObtaining",   // the player's pose "Obtient_Devant"
     "s_GameSeams.PlayerBeep",          // c_Player::SetBeep
     "s_WorldSeams.MonsterKind",        // the live monsters
