@@ -137,7 +137,12 @@ int main(int argc, char** argv) {
   }
   if (game.checkData) {
     if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.dataDir);
-    return RunDataCheck(std::cout);
+    // The story texts are laid out with the real fonts, whose pages are textures: an
+    // off-screen window gives them somewhere to live.
+    const bool window = engine::Director::getInstance()->initWindow("check", 1280, 720, true);
+    const int result = RunDataCheck(std::cout);
+    if (window) engine::Director::getInstance()->shutdown();
+    return result;
   }
 
   if (!game.previewMap.empty()) {

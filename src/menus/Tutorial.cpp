@@ -130,10 +130,8 @@ void c_Tutorial::LoadPage(int page) {
                      current->HighlightY2);
     highlight = false;
   }
+  // A highlighted page keeps its buttons too: without them nothing would close it.
   if (highlight) {
-    Show(next, false);
-    Show(menuClose, false);
-    Show(close, false);
     m_FlashStep = -0.02f;
     if (flash) {
       flash->setVisible(true);
@@ -141,9 +139,9 @@ void c_Tutorial::LoadPage(int page) {
     }
   } else {
     Show(flash, false);
-    ShowEndOfPageButtons(*current);
-    SetY(current->Next == -1 ? menuClose : next, g);
   }
+  ShowEndOfPageButtons(*current);
+  SetY(current->Next == -1 ? menuClose : next, g);
 
   m_Slow = current->SlowOutput;
   if (m_Slow) {
