@@ -108,11 +108,11 @@ bool c_Dialog::init(int value, bool flag) {
   return true;
 }
 
-c_Quest* c_Dialog::PageOrClose(int id, const char* why) {
+c_Quest* c_Dialog::PageOrClose(int id, const char* why, bool followed) {
   c_Quest* quest = g_Game ? g_Game->GetQuest(id) : nullptr;
   const char* fault = nullptr;
   if (!quest) fault = "is not defined";
-  if (quest && m_Shown.count(id)) fault = "was shown before: the chain loops";
+  if (quest && followed && m_Shown.count(id)) fault = "was shown before: the chain loops";
   if (!fault) return quest;
   engine::logError("dialogue: page %d (%s) %s; the dialogue ends at page %d", id, why, fault, m_LastShown);
   m_Closing = true;
@@ -130,11 +130,11 @@ void c_Dialog::LoadPage(int page) {
       if (g_SceneManager) g_SceneManager->PopMenu(true);
       return;
     }
-    quest = PageOrClose(current->Next, "the next page");
+    quest = PageOrClose(current->Next, "the next page", true);
     if (!quest) return;
     m_Quest = current->Next;
   } else {
-    quest = PageOrClose(m_Quest, "the first page");
+    quest = PageOrClose(m_Quest, "the first page", false);
     if (!quest) {
       m_Quest = -1;
       return;

@@ -49,8 +49,9 @@ class c_Dialog : public c_Menu {
   void ShowEndOfPageButtons();
   void CompletePage();
   void UpdateReward(float dt);
-  // The page must be shown at all: it is defined and not met before on this screen.
-  c_Quest* PageOrClose(int id, const char* why);
+  // The page must be shown at all: it is defined and, reached by "Next", not met before
+  // on this screen. Otherwise the screen closes (logged) and the result is null.
+  c_Quest* PageOrClose(int id, const char* why, bool followed);
 
   std::set<int> m_Shown;  // the pages this screen went through: a "Next" back to one loops
   int m_LastShown = -1;   // the last page actually shown, for the closing actions
