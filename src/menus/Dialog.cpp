@@ -449,15 +449,27 @@ bool c_Dialog::RunClosingAction(int last) {
   }
 }
 
-c_Dialog::~c_Dialog() {
+void c_Dialog::setParent(engine::Node* parent) {
+  const bool leaving = getParent() && !parent;
+  c_Menu::setParent(parent);
+  if (leaving) Close();
+}
+
+void c_Dialog::Close() {
+  if (m_Closed) return;
+  m_Closed = true;
   const int last = m_LastShown;
-  // Closed with the game itself (a restart, the program's end): the story stays put.
-  const bool live = g_Game && g_SceneManager && last != -1;
-  if (live) g_Game->CheckForTutorial(c_TutorialList::QuestCompletedTrigger, last, 0, nullptr);
-  removeAllChildren();
-  if (m_RewardSprite) m_RewardSprite->release();
-  m_RewardSprite = nullptr;
-  if (!live) return;
+  if (!g_Game || last == -1) return;
+  g_Game->CheckForTutorial(c_TutorialList::QuestCompletedTrigger, last, 0, nullptr);
+  if (m_RewardSprite) {
+    m_RewardSprite->removeFromParent();
+    m_RewardSprite->release();
+    m_RewardSprite = nullptr;
+  }
   g_Game->CheckForTutorial(c_TutorialList::Talk, last, 0, nullptr);
   RunClosingAction(last);
+}
+
+c_Dialog::~c_Dialog() {
+  if (m_RewardSprite) m_RewardSprite->release();
 }

@@ -15,8 +15,10 @@ class c_Sprite;
 class c_Dialog : public c_Menu {
  public:
   explicit c_Dialog(const char* name);
-  // The closing actions of the last page run here, once.
   ~c_Dialog() override;
+  // Leaving the scene stack closes the dialogue: the closing actions of its last page
+  // run then, once. (The stack torn down with the program closes nothing.)
+  void setParent(engine::Node* parent) override;
 
   static c_Dialog* create(const char* name, int value, bool activate);
 
@@ -46,6 +48,7 @@ class c_Dialog : public c_Menu {
   int m_Lines = 0;
 
  private:
+  void Close();
   void ShowEndOfPageButtons();
   void CompletePage();
   void UpdateReward(float dt);
@@ -56,4 +59,5 @@ class c_Dialog : public c_Menu {
   std::set<int> m_Shown;  // the pages this screen went through: a "Next" back to one loops
   int m_LastShown = -1;   // the last page actually shown, for the closing actions
   bool m_Closing = false;
+  bool m_Closed = false;
 };
