@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Input.h"
 #include "app/Quillmoor.h"
 #include "app/SceneManager.h"
 #include "app/Sound.h"
@@ -256,6 +257,9 @@ void c_Dialog::CompletePage() {
 void c_Dialog::update(float dt) {
   if (m_Active) c_Menu::update(dt);
   if (m_Quest == -1 || m_Closing) return;
+  // Enter or Space: the page whole, then the next one.
+  if (m_Active && g_Input && g_Input->ConsumeActionKey()) SelectItem();
+  if (m_Closing) return;
 
   switch (m_Typing.Step(dt)) {
     case story::c_Typing::Added:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Input.h"
 #include "app/Quillmoor.h"
 #include "app/SceneManager.h"
 #include "content/TutorialList.h"
@@ -186,6 +187,9 @@ void c_Tutorial::ShowEndOfPageButtons(const c_TutorialList& page) {
 void c_Tutorial::update(float dt) {
   if (m_Active) c_Menu::update(dt);
   if (m_Tutorial == -1 || m_Closing) return;
+  // Enter or Space: the page whole, then the next one.
+  if (m_Active && g_Input && g_Input->ConsumeActionKey()) SelectItem();
+  if (m_Closing) return;
 
   if (c_InterfaceTouch* flash = FindButton("flash"); flash && flash->isVisible()) {
     float opacity = flash->GetOpacity() + m_FlashStep;

@@ -13,6 +13,7 @@
 #include "content/Quest.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
+#include "engine/Events.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "game/Game.h"
@@ -165,6 +166,32 @@ TEST_F(StoryScreensTest, ADialoguePageTypesOutATapCompletesItAndTheNextTapTurnsI
   EXPECT_EQ(dialog->m_Quest, 226);
   EXPECT_STREQ(text->GetText(), "");
   EXPECT_FALSE(dialog->IsCompleted());
+}
+
+TEST_F(StoryScreensTest, EnterShowsThePageWholeThenTurnsItAndClosesTheLast) {
+  Start();
+  c_Dialog* dialog = Open<c_Dialog>("dialog", 229);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(g_Input, nullptr);
+  g_Input->OnKeyPressed(engine::KeyCode::ENTER);
+  Frame();
+  EXPECT_TRUE(dialog->m_Typing.Done());
+  EXPECT_EQ(dialog->m_Quest, 229);
+  g_Input->OnKeyPressed(engine::KeyCode::ENTER);
+  Frame();
+  EXPECT_EQ(dialog->m_Quest, 230);
+  for (int press = 0; press < 2; ++press) {
+    g_Input->OnKeyPressed(engine::KeyCode::ENTER);
+    Frame();
+  }
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+  EXPECT_EQ(g_UserData->CompletedQuest[230], 1);
+
+  c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 4);
+  ASSERT_NE(tutorial, nullptr);
+  g_Input->OnKeyPressed(engine::KeyCode::SPACE);
+  Frame();
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
 }
 
 TEST_F(StoryScreensTest, TheStoryWalksThroughTheFirstStageOnTheScreens) {
