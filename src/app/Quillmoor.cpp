@@ -1,6 +1,7 @@
 #include "app/Quillmoor.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <new>
 
@@ -164,7 +165,7 @@ bool Quillmoor::init() {
                                       language == engine::Language::Chinese || language == engine::Language::Thai;
   g_Localization = new c_Localization();
   g_Localization->Init();
-  srand48(static_cast<long>(std::time(nullptr)));
+  srand48(engine::Device::getRandomSeed());
 
   const s_DisplayMetrics metrics =
       ComputeDisplayMetrics(static_cast<float>(GetVisibleWidth()), static_cast<float>(GetVisibleHeight()));
@@ -240,6 +241,11 @@ void Quillmoor::CreateSingletons() {
   g_UserData = new c_UserData();  // value-initialised: a zero-filled record
   g_UserData->Init();
   g_UserData->LoadUserData();
+  if (StartClock >= 0) g_UserData->Time = static_cast<uint32_t>(StartClock);
+  if (StartPlace.Set) ApplyStartPlace(*g_UserData, StartPlace);
+  // Straight into the world there is no character to create yet: a new game walks as
+  // the boy, so that his figure's atlases are read in the next steps.
+  if (std::strcmp(FirstBaseScene, "game") == 0 && g_UserData->Sexe != 1 && g_UserData->Sexe != 2) g_UserData->Sexe = 2;
   // The player's sound and music switches live in the record.
   SetSoundSwitches([] { return !g_UserData || g_UserData->SoundOn != 0; },
                    [] { return !g_UserData || g_UserData->MusicOn != 0; });
@@ -257,6 +263,14 @@ void Quillmoor::CreateSingletons() {
   g_SceneManager->SwitchTo(FirstBaseScene);
   g_Input = new c_Input(this);
   // The ad manager (g_GlobalAdManager, new, then Init) is made here once it exists.
+}
+
+void Quillmoor::ApplyStartPlace(c_UserData& record, const s_StartPlace& place) {
+  record.SetMap(place.Map.c_str());
+  record.SetPos(place.X, place.Y);
+  record.MapFlag = 0;
+  if (record.Sexe != 1 && record.Sexe != 2) record.Sexe = 2;
+  record.IntroCompleted = 1;
 }
 
 void Quillmoor::AsyncLoading() {

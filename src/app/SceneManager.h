@@ -54,6 +54,8 @@ class c_SceneManager : public engine::Node {
   void SetMenuFactory(t_MenuFactory factory) { m_MenuFactory = std::move(factory); }
   // The scene-name table: the class that each menu name opens, or null.
   static c_Scene* CreateMenuByName(const char* name, int value, bool activate);
+  // Whether a menu of that name can be opened (its screen exists).
+  bool CanOpenMenu(const char* name) const;
 
   int GetMenuCount() const { return m_MenuCount; }
   bool IsFading() const { return m_Fading; }

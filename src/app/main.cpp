@@ -6,12 +6,18 @@
 //   --scene game         the gameplay scene straight after the loading screen
 //   --preview-map NAME [--at X,Y]   draw one map around a tile (or its centre)
 //   --open NAME[:N]      open the screen NAME (value N) over the first scene
+//   --start MAP:X,Y      play from that tile of that map
+//   --clock HH:MM        play from that time of day (or a number of seconds)
+// Both play on a copy of the save in a folder of their own unless --save-dir is given.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/GameData.h"
 #include "app/Quillmoor.h"
 #include "app/TestScene.h"
 #include "content/DataCheck.h"
@@ -19,6 +25,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "hud/HudPreview.h"
+#include "save/UserData.h"
 #include "world/MapPreview.h"
 
 namespace {
@@ -31,7 +38,32 @@ struct s_GameOptions {
   int atX = 0, atY = 0;
   std::string menu;
   int menuValue = 0;
+  s_StartPlace start;
+  int clock = -1;  // seconds of the day, -1: the saved time
 };
+
+// "HH:MM" (00:00 to 23:59) or whole seconds (0 to 86399); -1 when it is neither.
+int ParseClock(const std::string& text) {
+  int hours = 0, minutes = 0;
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%d:%d%c", &hours, &minutes, &rest) == 2 && text.find(':') == 2 &&
+      text.size() == 5) {
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59) return -1;
+    return hours * 3600 + minutes * 60;
+  }
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 5) return -1;
+  const int seconds = std::stoi(text);
+  return seconds < 86400 ? seconds : -1;
+}
+
+// The record as it stands, byte for byte: two runs that should agree can be compared.
+bool DumpRecord(const std::string& path) {
+  if (!g_UserData) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(g_UserData), c_UserData::kRecordSize);
+  out.close();
+  return static_cast<bool>(out);
+}
 
 // The value of an option given as "--name VALUE" or "--name=VALUE"; false when absent.
 bool TakeValue(const std::vector<std::string>& arguments, size_t& i, const std::string& name, std::string& value,
@@ -89,6 +121,33 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
         error = "--preview-map needs a map name";
         return false;
       }
+    } else if (Is(a, "--start")) {
+      std::string place;
+      if (!TakeValue(arguments, i, "--start", place, error)) return false;
+      const size_t colon = place.rfind(':');
+      int x = 0, y = 0;
+      char rest = 0;
+      if (colon == std::string::npos || colon == 0 ||
+          std::sscanf(place.c_str() + colon + 1, "%d,%d%c", &x, &y, &rest) != 2 || x < 0 || y < 0) {
+        error = "--start needs MAP:X,Y (for example beginning:15,12), not '" + place + "'";
+        return false;
+      }
+      game.start.Map = place.substr(0, colon);
+      if (!c_UserData::IsPlainMapName(game.start.Map.c_str())) {
+        error = "--start: '" + game.start.Map + "' is not a map name";
+        return false;
+      }
+      game.start.X = x;
+      game.start.Y = y;
+      game.start.Set = true;
+    } else if (Is(a, "--clock")) {
+      std::string clock;
+      if (!TakeValue(arguments, i, "--clock", clock, error)) return false;
+      game.clock = ParseClock(clock);
+      if (game.clock < 0) {
+        error = "--clock needs a time of day as HH:MM (00:00 to 23:59) or seconds (0 to 86399), not '" + clock + "'";
+        return false;
+      }
     } else if (Is(a, "--at")) {
       std::string at;
       if (!TakeValue(arguments, i, "--at", at, error)) return false;
@@ -107,6 +166,11 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
     error = "--at goes with --preview-map";
     return false;
   }
+  if ((game.start.Set || game.clock >= 0) &&
+      (!game.previewMap.empty() || (!game.scene.empty() && game.scene != "game"))) {
+    error = "--start and --clock go with the game, not with --preview-map or another --scene";
+    return false;
+  }
   return true;
 }
 
@@ -118,8 +182,15 @@ int main(int argc, char** argv) {
   std::string program = argc > 0 && argv[0] ? argv[0] : "quillmoor";
   program = program.substr(program.find_last_of('/') + 1);
   s_GameOptions game;
-  if (!engine::parseApplicationOptions(argc, argv, options, error) ||
-      (!options.help && !ParseGameOptions(options.extraArguments, game, error))) {
+  if (engine::parseApplicationOptions(argc, argv, options, error) && !options.help && !options.replay.empty()) {
+    std::vector<std::string> errors;
+    if (!engine::prepareReplay(options, errors)) {
+      for (const std::string& e : errors) std::fprintf(stderr, "%s: %s\n", program.c_str(), e.c_str());
+      std::fprintf(stderr, "%s: the recording %s is not played\n", program.c_str(), options.replay.c_str());
+      return 2;
+    }
+  }
+  if (!error.empty() || (!options.help && !ParseGameOptions(options.extraArguments, game, error))) {
     std::fprintf(stderr, "%s: %s\n(%s --help lists the options)\n", program.c_str(), error.c_str(), program.c_str());
     return 2;
   }
@@ -131,6 +202,9 @@ int main(int argc, char** argv) {
                "  --scene hud         show the HUD over a plain ground\n"
                "  --scene game        go straight from the loading screen to the game\n"
                "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n"
+               "  --start MAP:X,Y     play from tile X,Y of MAP\n"
+               "  --clock HH:MM       play from that time of day (or seconds, 0 to 86399)\n"
+               "                      (both on a copy of the save in a folder of their own, unless --save-dir)\n"
                "  --open NAME[:N]     open the screen NAME (with value N) over the first scene\n",
                stdout);
     return 0;
@@ -157,7 +231,53 @@ int main(int argc, char** argv) {
     if (options.frames < 0) options.frames = 3;
   }
 
+  if (game.previewMap.empty() && game.scene != "test") {
+    // Without its data the game would play an empty world and save it over the player's
+    // progress: it does not start.
+    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.dataDir);
+    std::vector<std::string> faults;
+    if (!CheckStartupData(faults)) {
+      std::fprintf(stderr, "%s: the game data in %s cannot be used:\n", program.c_str(),
+                   engine::FileUtils::getInstance()->getResourceRoot().c_str());
+      for (const std::string& fault : faults) std::fprintf(stderr, "  %s\n", fault.c_str());
+      return 1;
+    }
+  }
+  // A run from a chosen place or hour never touches the player's own save: it plays on
+  // a copy in a folder of its own, removed at the end.
+  std::string startSaveDir;
+  if (game.start.Set) {
+    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.dataDir);
+    const std::string file = "scenes/maps/" + game.start.Map + ".data";
+    if (!engine::FileUtils::getInstance()->isFileExist(file)) {
+      std::fprintf(stderr, "%s: there is no map '%s' (no %s in the data)\n", program.c_str(), game.start.Map.c_str(),
+                   file.c_str());
+      return 2;
+    }
+  }
+  if ((game.start.Set || game.clock >= 0) && options.saveDir.empty()) {
+    std::error_code ignored;
+    std::string pattern = (std::filesystem::temp_directory_path(ignored) / "quillmoor-start-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "%s: no temporary save directory could be made\n", program.c_str());
+      return 1;
+    }
+    const std::filesystem::path own = engine::FileUtils::getInstance()->getWritablePath() + "save.db";
+    if (std::filesystem::exists(own, ignored)) {
+      std::filesystem::copy_file(own, std::filesystem::path(pattern) / "save.db", ignored);
+    }
+    startSaveDir = pattern;
+    options.saveDir = startSaveDir;
+  }
+  if (game.start.Set || game.clock >= 0) {
+    if (game.start.Set) Quillmoor::StartPlace = game.start;
+    Quillmoor::StartClock = game.clock;
+    game.scene = "game";
+  }
+
   engine::Application application(options);
+  application.saveFileNames = {"save.db"};
+  application.writeStateDump = DumpRecord;
   if (!game.previewMap.empty()) {
     application.createFirstScene = [game] {
       // The map is drawn with the tile size and scaling the game would use on this screen.
@@ -179,5 +299,10 @@ int main(int argc, char** argv) {
     application.onEnterBackground = [] { Quillmoor::EnterBackground(); };
     application.onEnterForeground = [] { Quillmoor::EnterForeground(); };
   }
-  return application.run();
+  const int status = application.run();
+  if (!startSaveDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(startSaveDir, ignored);
+  }
+  return status;
 }

@@ -11,6 +11,7 @@
 #include "engine/Device.h"
 #include "engine/Director.h"
 #include "game/Game.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 
 c_MainInterface* g_MainInterface = nullptr;
@@ -134,6 +135,7 @@ struct c_MainInterface::s_Elements {
   c_InterfaceTouch *ExplanationBox = nullptr, *Exclamation = nullptr;
   c_InterfaceTouch *JoystickBackground = nullptr, *JoystickFinger = nullptr;
   c_InterfaceTouch *Beep = nullptr, *Menu = nullptr, *VerticalLine = nullptr;
+  c_InterfaceTouch* SeedSelector = nullptr;
 };
 
 c_MainInterface::c_MainInterface(const char* name) : c_Interface(name ? name : "interface") {
@@ -206,6 +208,7 @@ void c_MainInterface::FindElements() {
   e.JoystickBackground = FindButton("joystick_background");
   e.JoystickFinger = FindButton("joystick_finger");
   e.Beep = FindButton("beep");
+  e.SeedSelector = FindButton("SeedSelector");
   e.Menu = FindButton("menu");
   e.VerticalLine = FindButton("vertical_line1");
 }
@@ -574,10 +577,14 @@ void c_MainInterface::UpdateAward(float dt) {
   m_AwardIcon->setPosition(width / 2 + (targetX - width / 2) * progress, height / 2 + (targetY - height / 2) * progress);
 }
 
+bool c_MainInterface::SeedSelectorOpen() const {
+  return m_Elements && m_Elements->SeedSelector && m_Elements->SeedSelector->isVisible();
+}
+
 void c_MainInterface::UpdateKnob() {
   c_InterfaceTouch* knob = m_Elements->JoystickFinger;
   if (!knob) return;
-  const bool moving = Seams.TouchMoving && Seams.TouchMoving() && g_UserData->MovementMode == 1;
+  const bool moving = g_Player && g_Player->TouchMove && g_UserData && g_UserData->MovementMode == 1;
   knob->setVisible(moving);
   if (moving) knob->setPosition(m_MoveCentreX + m_KnobX, m_MoveCentreY + m_KnobY);
 }
@@ -698,19 +705,19 @@ void c_MainInterface::SetCandle(float dt) {
   if (!m_Elements || !g_UserData) return;
   if (!Seams.IsCaveMap || !Seams.IsCaveMap() || Paused() || Count(kLantern) >= 1) return;
   s_Elements& e = *m_Elements;
-  if (Seams.CheckTutorial) Seams.CheckTutorial(15);
+  if (g_Game) g_Game->CheckForTutorial(15, 0, 0, nullptr);
   if (!TransitionRunning()) g_UserData->Candle -= dt;
   if (g_UserData->Candle <= 0) {
     const int candles = Count(kCandle);
     if (candles >= 1) g_UserData->AddInventory(kCandle, -1, true);
     g_UserData->Candle = 119.0f;
     if (candles < 2) {
-      if (Seams.SetDarkDeath) Seams.SetDarkDeath();
+      if (g_Player) g_Player->DarkDeath = true;
       const float delay = Seams.ReviveDelay ? Seams.ReviveDelay() : 0.0f;
       if (delay == 0) {
         if (g_SceneManager) g_SceneManager->PushMenu("popupdiewatchmovie", 0, true);
-      } else if (Seams.PlayerDied) {
-        Seams.PlayerDied(true);
+      } else if (g_Game) {
+        g_Game->PlayerDied(true);
       }
     }
   }

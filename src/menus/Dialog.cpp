@@ -53,9 +53,8 @@ void RemoveVisitor() {
   if (c_Tile* tile = map->GetTile(x + 1, y)) tile->RemoveTempNPC();
 }
 
-// The story's teleports: the fade to another map at the teleport pads' speed.
 void Teleport(int column, int row, const char* map) {
-  if (g_Game) g_Game->SetTransit(map, column, row, 0.01f);
+  if (g_Game) g_Game->Teleport(column, row, map);
 }
 
 void DialogBubble(int x, int y) {
@@ -422,11 +421,11 @@ bool c_Dialog::RunClosingAction(int last) {
       Teleport(10, 10, "woodenhouse1");
       return true;
     case 254:
-      if (g_Game && g_Game->m_Fader) {
-        // The fader is already black behind this page (its texts sit above it); the
-        // chapter card comes up over it.
-        g_Game->m_Fader->setVisible(true);
-        g_Game->m_Fader->SetOpacity(1);
+      if (g_Game) {
+        // The arrival on the ship held the screen black behind this page (its texts sit
+        // above the fader): the fade back in runs on, under the chapter card.
+        g_Game->m_FadeSpeed = -0.05f;
+        g_Game->m_TransitionRunning = 1;
       }
       if (g_SceneManager) g_SceneManager->PushMenu("chapter", 6, true);
       if (g_UserData) g_UserData->SetFirstLaunch(6);

@@ -12,11 +12,11 @@
 #include "content/SpawnList.h"
 #include "engine/Log.h"
 #include "game/Game.h"
+#include "monsters/MapMonster.h"
 #include "player/Player.h"
 #include "save/UserData.h"
 #include "world/Map.h"
 #include "world/MapObject.h"
-#include "world/WorldSeams.h"
 
 namespace {
 
@@ -179,9 +179,7 @@ s_Rect c_Tile::GetBoundingBox(int direction) const {
       return box;
     }
     if (MapObject && MapObject->Kind && MapObject->Kind->Block) return MapObject->Kind->BoundingBox;
-    if (Monster && g_WorldSeams.MonsterKind) {
-      if (const c_MonsterList* kind = g_WorldSeams.MonsterKind(Monster)) return kind->BoundingBox;
-    }
+    if (Monster && Monster->Kind()) return Monster->Kind()->BoundingBox;
     return BoundingBox;
   }
   const c_Tile* next = Neighbour(direction);
@@ -202,10 +200,8 @@ s_Rect c_Tile::GetBoundingBox(int direction) const {
 }
 
 void c_Tile::SetMonster(c_MapMonster* monster, bool keepNear, bool wide) {
-  const c_MonsterList* kind = nullptr;
   c_MapMonster* about = monster ? monster : Monster;
-  if (wide && about && g_WorldSeams.MonsterKind) kind = g_WorldSeams.MonsterKind(about);
-  const bool extraBig = kind && kind->ExtraBig;
+  const bool extraBig = wide && about && about->Kind() && about->Kind()->ExtraBig;
 
   if (monster) {
     Monster = monster;
@@ -217,7 +213,16 @@ void c_Tile::SetMonster(c_MapMonster* monster, bool keepNear, bool wide) {
     }
     return;
   }
-  if (extraBig && Map) {
+  if (!extraBig) {
+    // One tile's monster: simply gone, unless only this tile is asked about.
+    if (wide) {
+      Monster = nullptr;
+    } else {
+      ClearMonster(keepNear);
+    }
+    return;
+  }
+  if (Map) {
     for (int dx : {-1, 1, -2, 2}) {
       c_Tile* side = Map->GetTile(GridX + dx, GridY);
       if (side && side->Monster == about) side->ClearMonster(keepNear);
@@ -227,11 +232,8 @@ void c_Tile::SetMonster(c_MapMonster* monster, bool keepNear, bool wide) {
 }
 
 void c_Tile::ClearMonster(bool keepNear) {
-  if (keepNear && Monster && g_WorldSeams.MonsterTile) {
-    int x = 0, y = 0;
-    // A monster still standing beside this tile in the same row keeps it.
-    if (g_WorldSeams.MonsterTile(Monster, &x, &y) && y == GridY && std::abs(x - GridX) < 2) return;
-  }
+  // A monster still standing beside this tile in the same row keeps it.
+  if (keepNear && Monster && Monster->TileY == GridY && std::abs(Monster->TileX - GridX) < 2) return;
   Monster = nullptr;
 }
 
@@ -306,7 +308,8 @@ void c_Tile::LoadTempNPC() {
   NPCBottom->setPosition(16, big ? 10.0f : 15.0f);
   VisitorTop->setPosition(16, big ? -11.0f : -17.0f);
   VisitorTimer = 2.0f;
-  if (g_WorldSeams.StopPlayer) g_WorldSeams.StopPlayer();
+  // The player waits on its own tile for the visitor.
+  if (g_Player) g_Player->ForceMovePlayer(g_Player->GridX, g_Player->GridY, false);
   MakeTeleportEffect(0);
 }
 
@@ -357,7 +360,7 @@ void c_Tile::UpdateVisitor(float dt) {
       Map->RemoveTile2(GridX, GridY - 1);
     }
     VisitorTimer = 0;
-    if (g_WorldSeams.VisitorArrived) g_WorldSeams.VisitorArrived();
+    if (g_Game) g_Game->VisitorArrived(this);
     return;
   }
   const float w = v - 8;
@@ -371,7 +374,7 @@ void c_Tile::UpdateVisitor(float dt) {
   NPC = nullptr;
   Drop(NPCBottom);
   Drop(VisitorTop);
-  if (g_WorldSeams.SceneReady) g_WorldSeams.SceneReady();
+  if (g_Game) g_Game->Ready();
   Block = 0;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "game/Game.h"
+#include "hud/MainInterface.h"
 #include "interface/Interface.h"
 #include "menus/Dialog.h"
 #include "menus/FullMap.h"
@@ -261,10 +262,39 @@ TEST_F(StoryScreensTest, TheStoryWalksThroughTheFirstStageOnTheScreens) {
 // What one closing action leaves behind: the screen it asked for, the map faded to.
 struct s_After {
   std::string Opened;
+  float TimerB = 0;  // the opening's timer as the action left it (the next frame runs it down)
 };
 
 bool Travels(const char* map, int x, int y) {
   return g_Game->m_NextMap && g_Game->m_NextMap->getName() == map && g_Game->m_DestX == x && g_Game->m_DestY == y;
+}
+
+TEST_F(StoryScreensTest, TheChapterSceneEndsWhenItsLastPageCloses) {
+  Start();
+  // The scene as the chapter plays it: the bars, no HUD, the visitor right of the player.
+  g_Game->SetCutscene();
+  int x = 0, y = 0;
+  g_Game->PlayerTile(&x, &y);
+  c_Tile* visitor = g_Game->m_Map->GetTile(x + 1, y);
+  ASSERT_NE(visitor, nullptr);
+  visitor->LoadTempNPC();
+  Frames(200);
+  ASSERT_NE(visitor->NPC, nullptr);
+  ASSERT_TRUE(g_Game->m_UpperBar->isVisible());
+
+  c_Dialog* dialog = Open<c_Dialog>("dialog", 230);
+  ASSERT_NE(dialog, nullptr);
+  dialog->SelectItem();
+  Frames(40);
+  dialog->SelectItem();  // the last page: the dialogue closes, the visitor leaves
+  Frames(2);
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+  EXPECT_EQ(g_UserData->IntroCompleted, 1);
+  Frames(700);
+  EXPECT_EQ(visitor->NPC, nullptr);
+  EXPECT_FALSE(g_Game->m_UpperBar->isVisible());
+  EXPECT_FALSE(g_Game->m_LowerBar->isVisible());
+  EXPECT_TRUE(g_Game->m_HUD->isVisible());
 }
 
 TEST_F(StoryScreensTest, EachLastPageRunsItsStoryAction) {
@@ -275,10 +305,10 @@ TEST_F(StoryScreensTest, EachLastPageRunsItsStoryAction) {
   } rows[] = {
       {100, [](const s_After& a) { return a.Opened == "menunpcshop" && g_Game->GetNPC(23)->TradeKind == c_NPC::Sells; }},
       {166, [](const s_After&) { return g_Game->GetNPC(49)->TradeKind == c_NPC::Converts; }},
-      {221, [](const s_After&) { return g_Game->m_StoryTimerB == 1.0f; }},
-      {222, [](const s_After&) { return g_Game->m_StoryTimerB == 1.0f; }},
-      {223, [](const s_After&) { return g_Game->m_StoryTimerB == 0.05f; }},
-      {224, [](const s_After&) { return g_Game->m_StoryTimerB == 0.05f; }},
+      {221, [](const s_After& a) { return a.TimerB == 1.0f; }},
+      {222, [](const s_After& a) { return a.TimerB == 1.0f; }},
+      {223, [](const s_After& a) { return a.TimerB == 0.05f; }},
+      {224, [](const s_After& a) { return a.TimerB == 0.05f; }},
       {230, [](const s_After&) { return g_UserData->IntroCompleted == 1; }},
       {233, [](const s_After&) { return Travels("futuretowncenter", 57, 35); }},
       {240, [](const s_After&) { return Travels("dinoland", 52, 41); }},
@@ -301,6 +331,7 @@ TEST_F(StoryScreensTest, EachLastPageRunsItsStoryAction) {
       return nullptr;
     });
     EXPECT_EQ(c_Dialog::RunClosingAction(row.last), row.last != 2);
+    after.TimerB = g_Game->m_StoryTimerB;
     Frame();
     EXPECT_TRUE(row.check(after));
     g_SceneManager->SetMenuFactory(nullptr);
