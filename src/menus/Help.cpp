@@ -6,9 +6,10 @@
 #include "app/Sound.h"
 #include "content/HelpList.h"
 #include "game/Game.h"
-#include "hud/MainInterface.h"
+#include "interface/InterfaceTouch.h"
 #include "menus/StoryText.h"
 #include "save/UserData.h"
+#include "services/AdManager.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ void Show(engine::Node* node, bool visible) {
 
 bool Online() { return g_Game && g_Game->m_Online; }
 
-// The rewarded video arrives with the video service; until one is connected its button
+// The video button needs the ad manager and its touch action; while either is missing it
 // stays hidden rather than offering what nothing can play.
-bool VideoServiceConnected() { return static_cast<bool>(c_MainInterface::Seams.VideoAvailable); }
-bool VideoAvailable() { return VideoServiceConnected() && c_MainInterface::Seams.VideoAvailable(); }
+bool VideoServiceConnected() { return g_GlobalAdManager && c_TouchActions::Find("WatchVideo"); }
+bool VideoAvailable() { return VideoServiceConnected() && g_GlobalAdManager->AdAvailable(); }
 
 }  // namespace
 

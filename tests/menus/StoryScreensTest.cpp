@@ -19,12 +19,14 @@
 #include "game/Game.h"
 #include "hud/MainInterface.h"
 #include "interface/Interface.h"
+#include "interface/InterfaceTouch.h"
 #include "menus/Dialog.h"
 #include "menus/FullMap.h"
 #include "menus/Help.h"
 #include "menus/StoryText.h"
 #include "menus/Tutorial.h"
 #include "save/UserData.h"
+#include "services/AdManager.h"
 #include "services/Statistics.h"
 #include "world/Map.h"
 #include "world/Tile.h"
@@ -446,6 +448,23 @@ TEST_F(StoryScreensTest, TheHintsSecondPartCostsFifteenDiamondsOnce) {
     EXPECT_EQ(Button(again, "clickhelp2")->isVisible(), row.paidAfter);
     EXPECT_EQ(Button(again, "Diamond")->isVisible(), !row.paidAfter);
   }
+}
+
+TEST_F(StoryScreensTest, TheVideoButtonWaitsForItsActionAndAVideoPaysTheSecondPart) {
+  Start();
+  g_UserData->Diamonds = 0;
+  c_Help* help = Open<c_Help>("help", 0);
+  ASSERT_NE(help, nullptr);
+  const bool action = c_TouchActions::Find("WatchVideo") != nullptr;
+  Frame();
+  EXPECT_EQ(Button(help, "WatchVideo")->isVisible(), action && g_GlobalAdManager != nullptr);
+  // The video's reward arrives with the help screen on top.
+  CAdManager::GiveRwards();
+  EXPECT_TRUE(help->IsPaid());
+  EXPECT_EQ(g_UserData->Diamonds, 0);
+  EXPECT_TRUE(Label(help, "Help2Description")->isVisible());
+  EXPECT_FALSE(Button(help, "WatchVideo")->isVisible());
+  EXPECT_FALSE(Button(help, "Diamond")->isVisible());
 }
 
 TEST_F(StoryScreensTest, TheFullMapFogsWhatTheRecordHasNotDiscovered) {
