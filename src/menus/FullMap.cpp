@@ -10,6 +10,7 @@
 #include "engine/RenderTexture.h"
 #include "engine/Texture.h"
 #include "game/Game.h"
+#include "monsters/MapMonster.h"
 #include "save/UserData.h"
 #include "world/Map.h"
 #include "world/MapObject.h"
@@ -180,6 +181,21 @@ void c_FullMap::ReloadMap() {
   for (int y = crop.Top; y < lastRow; ++y) {
     for (int x = crop.Left; x < lastColumn; ++x) {
       if (c_Tile* tile = map->GetTile(x, y)) DrawAt(*target, tile, x - crop.Left, y - crop.Top, height, 0.5f, 0, false);
+    }
+  }
+  // The monsters standing on the area: a tall kind in its two halves, others whole.
+  for (int y = crop.Top; y < lastRow; ++y) {
+    for (int x = crop.Left; x < lastColumn; ++x) {
+      const c_Tile* tile = map->GetTile(x, y);
+      c_MapMonster* monster = tile ? tile->Monster : nullptr;
+      if (!monster || monster->DyingTimer != 0) continue;
+      if (monster->Bottom && monster->Top) {
+        for (c_Sprite* half : {monster->Bottom, monster->Top}) {
+          DrawAt(*target, half, x - crop.Left, y - crop.Top, height, 0.5f, 0, true);
+        }
+      } else {
+        DrawAt(*target, monster, x - crop.Left, y - crop.Top, height, 0.5f, 0, true);
+      }
     }
   }
   // The second layer: roofs, tree tops and the visitors' upper halves.
