@@ -19,10 +19,14 @@
 #include "game/Game.h"
 #endif
 #include "menus/CharacterCreation.h"
+#include "menus/Dialog.h"
+#include "menus/FullMap.h"
+#include "menus/Help.h"
 #include "menus/Menu.h"
 #include "menus/RewardScreens.h"
 #include "menus/Settings.h"
 #include "menus/TitleScreens.h"
+#include "menus/Tutorial.h"
 
 c_SceneManager* g_SceneManager = nullptr;
 
@@ -56,10 +60,10 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"chapter", &MenuOf<c_Chapter>},
     {"menu", &MenuOf<c_Menu>},
     {"gamesettings", &MenuOf<c_GameSettings>},
-    {"fullmap", nullptr},                    // c_FullMap
-    {"help", nullptr},                       // c_Help
-    {"dialog", nullptr},                     // c_Dialog
-    {"tutorial", nullptr},                   // c_Tutorial
+    {"fullmap", &MenuOf<c_FullMap>},
+    {"help", &MenuOf<c_Help>},
+    {"dialog", &MenuOf<c_Dialog>},
+    {"tutorial", &MenuOf<c_Tutorial>},
     {"menuitem", nullptr},                   // c_MenuItem
     {"menutools", nullptr},                  // c_MenuTools
     {"menufood", nullptr},                   // c_MenuFood

@@ -5,6 +5,7 @@
 //   --scene hud          the HUD over a plain ground
 //   --scene game         the gameplay scene straight after the loading screen
 //   --preview-map NAME [--at X,Y]   draw one map around a tile (or its centre)
+//   --open NAME[:N]      open the screen NAME (value N) over the first scene
 //   --start MAP:X,Y      play from that tile of that map
 //   --clock HH:MM        play from that time of day (or a number of seconds)
 // Both play on a copy of the save in a folder of their own unless --save-dir is given.
@@ -37,6 +38,8 @@ struct s_GameOptions {
   std::string previewMap;
   bool hasAt = false;
   int atX = 0, atY = 0;
+  std::string menu;
+  int menuValue = 0;
   bool instantVideo = false;
   int surveyCredit = -1;  // the stand-in survey's diamonds; -1: no surveys
   s_StartPlace start;
@@ -95,6 +98,25 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
       if (!TakeValue(arguments, i, "--scene", game.scene, error)) return false;
       if (game.scene != "test" && game.scene != "hud" && game.scene != "game") {
         error = "unknown scene '" + game.scene + "' (known: test, hud, game)";
+        return false;
+      }
+    } else if (Is(a, "--open")) {
+      std::string value;
+      if (!TakeValue(arguments, i, "--open", value, error)) return false;
+      const size_t colon = value.find(':');
+      game.menu = value.substr(0, colon);
+      if (colon != std::string::npos) {
+        char* end = nullptr;
+        const std::string number = value.substr(colon + 1);
+        const long parsed = std::strtol(number.c_str(), &end, 10);
+        if (number.empty() || *end != '\0' || parsed < -1 || parsed > 100000) {
+          error = "--open needs NAME or NAME:NUMBER, not '" + value + "'";
+          return false;
+        }
+        game.menuValue = static_cast<int>(parsed);
+      }
+      if (game.menu.empty()) {
+        error = "--open needs a screen name";
         return false;
       }
     } else if (Is(a, "--preview-map")) {
@@ -199,13 +221,19 @@ int main(int argc, char** argv) {
                "  --survey-credit N   a stand-in survey that earns N diamonds each time\n"
                "  --start MAP:X,Y     play from tile X,Y of MAP\n"
                "  --clock HH:MM       play from that time of day (or seconds, 0 to 86399)\n"
-               "                      (both on a copy of the save in a folder of their own, unless --save-dir)\n",
+               "                      (both on a copy of the save in a folder of their own, unless --save-dir)\n"
+               "  --open NAME[:N]     open the screen NAME (with value N) over the first scene\n",
                stdout);
     return 0;
   }
   if (game.checkData) {
     if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.dataDir);
-    return RunDataCheck(std::cout);
+    // The story texts are laid out with the real fonts, whose pages are textures: an
+    // off-screen window gives them somewhere to live.
+    const bool window = engine::Director::getInstance()->initWindow("check", 1280, 720, true);
+    const int result = RunDataCheck(std::cout);
+    if (window) engine::Director::getInstance()->shutdown();
+    return result;
   }
 
   if (!game.previewMap.empty()) {
@@ -284,6 +312,8 @@ int main(int argc, char** argv) {
     application.createFirstScene = [] { return static_cast<engine::Scene*>(c_TestScene::create()); };
   } else {
     if (game.scene == "game") Quillmoor::FirstBaseScene = "game";
+    Quillmoor::FirstMenu = game.menu;
+    Quillmoor::FirstMenuValue = game.menuValue;
     application.createFirstScene = [] { return Quillmoor::Launch(); };
     application.onEnterBackground = [] { Quillmoor::EnterBackground(); };
     application.onEnterForeground = [] { Quillmoor::EnterForeground(); };

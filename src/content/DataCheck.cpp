@@ -12,6 +12,7 @@
 #include "content/FileCheck.h"
 #include "content/MapCheck.h"
 #include "content/TutorialList.h"
+#include "menus/StoryCheck.h"
 #include "engine/FileUtils.h"
 
 using namespace content;
@@ -503,7 +504,8 @@ int RunDataCheck(std::ostream& report, bool contentOnly) {
   CheckHelp(check);
   check.CheckTexts();
   int faults = check.Faults() + RunMapCheck(report);
-  if (!contentOnly) faults += RunFileCheck(report);
+  // The files beyond the content lists, and the story pages laid out in their screens.
+  if (!contentOnly) faults += RunFileCheck(report) + RunStoryCheck(report);
   if (faults == 0) {
     report << "content check: no faults\n";
     return 0;

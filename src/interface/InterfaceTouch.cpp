@@ -17,9 +17,12 @@
 
 namespace {
 
+c_Scene* TopScene() { return g_SceneManager ? g_SceneManager->GetTopScene() : nullptr; }
+
+// The top scene, when it is a screen of type T.
 template <class T>
 T* TopAs() {
-  return g_SceneManager ? dynamic_cast<T*>(g_SceneManager->GetTopScene()) : nullptr;
+  return dynamic_cast<T*>(TopScene());
 }
 
 std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
@@ -30,6 +33,34 @@ std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
                             c_TouchActions::ResetSlot(event.Slot);
                             return true;
                           }};
+
+    // ---- Dialogue, tutorial and help ----
+    // The page's end: the next page of the top screen.
+    built["Next"] = {nullptr, [](const s_TouchEvent& event) {
+                       if (g_SceneManager) g_SceneManager->NextPage();
+                       c_TouchActions::ResetSlot(event.Slot);
+                       c_TouchActions::Click();
+                       return true;
+                     }};
+    // A tap on a page still being typed shows it whole.
+    built["skiptext"] = {nullptr, [](const s_TouchEvent& event) {
+                           if (auto* menu = dynamic_cast<c_Menu*>(TopScene())) menu->SkipText();
+                           c_TouchActions::ResetSlot(event.Slot);
+                           c_TouchActions::Click();
+                           return true;
+                         }};
+    built["closetutorial"] = {nullptr, [](const s_TouchEvent& event) {
+                                if (g_SceneManager) g_SceneManager->PopMenu(false);
+                                c_TouchActions::ResetSlot(event.Slot);
+                                c_TouchActions::Click();
+                                return true;
+                              }};
+    // The help screen's parts: the element's first number says which.
+    built["MenuItemClick"] = {nullptr, [](const s_TouchEvent& event) {
+                                if (c_Scene* top = TopScene()) top->MenuItemClick(event.Button->Parameter1);
+                                c_TouchActions::ResetSlot(event.Slot);
+                                return true;
+                              }};
 
     // ---- The title, story, character and settings screens ----
     // Each row ends as most releases do: the slot used up, and the click.
@@ -56,11 +87,8 @@ std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
       if (auto* menu = TopAs<c_Menu>()) menu->SkipIntro();
     });
     // The general rows these screens need (the full action table has them too).
-    release("MenuItemClick", [](const s_TouchEvent& event) {
-      if (c_Scene* top = g_SceneManager ? g_SceneManager->GetTopScene() : nullptr) top->MenuItemClick(event.Button->Parameter1);
-    });
     release("MenuItemInfo", [](const s_TouchEvent& event) {
-      if (c_Scene* top = g_SceneManager ? g_SceneManager->GetTopScene() : nullptr) top->MenuItemInfo(event.Button->Parameter1);
+      if (c_Scene* top = TopScene()) top->MenuItemInfo(event.Button->Parameter1);
     });
     release("LoadMenu", [](const s_TouchEvent& event) {
       const char* name = event.Button->GetParameterString();

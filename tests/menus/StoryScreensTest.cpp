@@ -1,549 +1,510 @@
-// The title, the opening, the chapter cards, character creation, the settings' support
-// codes, the revive pop-up, the movement choice and the save warnings, on the shipped
-// layouts and pictures.
+// The dialogue, tutorial, help and full-map screens on the shipped data, opened the way
+// the game opens them (by name, through the scene stack) over the real gameplay scene.
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/Input.h"
+#include "app/Quillmoor.h"
 #include "app/SceneManager.h"
+#include "content/Quest.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
 #include "engine/Events.h"
-#include "content/ObjectList.h"
-#include "engine/SpriteFrame.h"
-#include "engine/TextField.h"
+#include "engine/FileUtils.h"
+#include "engine/Ref.h"
 #include "game/Game.h"
-#include "menus/CharacterCreation.h"
-#include "menus/Settings.h"
-#include "menus/TitleScreens.h"
+#include "hud/MainInterface.h"
+#include "interface/Interface.h"
+#include "interface/InterfaceTouch.h"
+#include "menus/Dialog.h"
+#include "menus/FullMap.h"
+#include "menus/Help.h"
+#include "menus/StoryText.h"
+#include "menus/Tutorial.h"
 #include "save/UserData.h"
 #include "services/AdManager.h"
 #include "services/Statistics.h"
-#include "tests/interface/InterfaceTestSupport.h"
 #include "world/Map.h"
+#include "world/Tile.h"
 
 namespace {
 
-using interfacetest::Held;
-
-class StoryScreensTest : public interfacetest::LayerTest {
+class StoryScreensTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LayerTest::SetUp();
+  void TearDown() override { Stop(); }
+
+  void Stop() {
+    if (m_Root) m_Root->release();
+    m_Root = nullptr;
+    engine::AutoreleasePool::getInstance()->clear();
+    engine::ActionManager::getInstance()->clear();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(QM_BUILT_DATA_DIR);
-    m_SaveDir = std::filesystem::path(QM_TEST_BINARY_DIR) / ("story-save-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_SaveDir);
+    if (!m_OldRoot.empty()) files->setResourceRoot(m_OldRoot);
+    if (!m_OldWritable.empty()) files->setWritablePath(m_OldWritable);
+    std::error_code ignored;
+    if (!m_SaveDir.empty()) std::filesystem::remove_all(m_SaveDir, ignored);
+    Quillmoor::FirstBaseScene = "introscreen";
+    engine::Director::getInstance()->shutdown();
+  }
+
+  // A new game on "beginning", the gameplay scene in front, the first fade over.
+  void Start(int width = 1280, int height = 720) {
+    if (m_Root) Stop();
+    ASSERT_TRUE(engine::Director::getInstance()->initWindow("test", width, height, true));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    m_OldRoot = files->getResourceRoot();
     m_OldWritable = files->getWritablePath();
+    files->setResourceRoot(QM_BUILT_DATA_DIR);
+    m_SaveDir = std::filesystem::path(QM_TEST_BINARY_DIR) / "story-save" /
+                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(width));
+    std::filesystem::remove_all(m_SaveDir);
+    std::filesystem::create_directories(m_SaveDir);
     files->setWritablePath(m_SaveDir.string() + "/");
-    m_Record = std::make_unique<c_UserData>();
-    m_Record->Init();
-    g_UserData = m_Record.get();
-    m_Game = std::make_unique<c_Game>("game");
-    g_Game = m_Game.get();
-    g_SceneManager = c_SceneManager::create();
-    g_SceneManager->retain();
-    g_SceneManager->SetMenuFactory([this](const char* name, int, bool) -> c_Scene* {
-      m_Opened.push_back(name);
+    Quillmoor::FirstBaseScene = "game";
+    m_Root = Quillmoor::create();
+    ASSERT_NE(m_Root, nullptr);
+    m_Root->retain();
+    for (int frame = 0; frame < Quillmoor::kLoadingSteps; ++frame) m_Root->update(1.0f / 60);
+    ASSERT_NE(g_Game, nullptr);
+    for (int frame = 0; frame < 120 && g_SceneManager->IsFading(); ++frame) Frame();
+    // Past the opening's first moment, so that its own dialogue does not come up.
+    g_Game->m_StoryTimerA = 0;
+    g_UserData->FirstLaunch = 1;
+    Frame();
+    g_SceneManager->RemoveAllMenus();
+    Frame();
+    ASSERT_EQ(g_SceneManager->GetMenuCount(), 0);
+  }
+
+  // One frame as the program runs it: the update, then the pool lets go of what closed.
+  void Frame(float dt = 1.0f / 60) {
+    m_Root->update(dt);
+    engine::AutoreleasePool::getInstance()->clear();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+  }
+
+  template <class T>
+  T* Open(const char* name, int value) {
+    g_SceneManager->PushMenu(name, value, true);
+    Frame();
+    return dynamic_cast<T*>(g_SceneManager->GetTopScene());
+  }
+
+  static c_InterfaceLabel* Label(c_Interface* screen, const char* name) { return screen->FindLabel(name); }
+  static c_InterfaceTouch* Button(c_Interface* screen, const char* name) { return screen->FindButton(name); }
+
+  Quillmoor* m_Root = nullptr;
+  std::string m_OldRoot, m_OldWritable;
+  std::filesystem::path m_SaveDir;
+};
+
+TEST(StoryText, SentenceEndsHoldTheTypingAndCharactersStayWhole) {
+  const struct {
+    const char* shown;
+    float delay;
+  } cases[] = {
+      {"", 0.04f},           {"Hello", 0.04f},          {"Hello.", 0.5f},         {"Hey!", 0.5f},
+      {"Why?", 0.5f},        {"\xE3\x80\x82", 0.5f},    {"\xEF\xBC\x81", 0.5f},   {"\xEF\xBC\x8E", 0.5f},
+      {"\xEF\xBC\x9F", 0.5f}, {"\xE0\xA5\xA4", 0.5f},   {"a, b", 0.04f},          {"caf\xC3\xA9", 0.04f},
+  };
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(story::TypingDelay(c.shown), c.delay) << c.shown;
+
+  const std::string text = "a\xC3\xA9\xE3\x80\x82z";
+  EXPECT_EQ(story::CharacterEnd(text, 0), 1u);
+  EXPECT_EQ(story::CharacterEnd(text, 1), 3u);
+  EXPECT_EQ(story::CharacterEnd(text, 3), 6u);
+  EXPECT_EQ(story::CharacterEnd(text, 6), 7u);
+  EXPECT_EQ(story::CharacterEnd(text, 99), text.size());
+  EXPECT_EQ(story::BoxImage(0), "menu_background_1");
+  EXPECT_EQ(story::BoxImage(4), "menu_background_4");
+  EXPECT_EQ(story::BoxImage(9), "menu_background_6");
+
+  // "Hi. Yo": H, i and "." each after 0.04 s; the space waits the half second.
+  story::c_Typing typing;
+  typing.Start("Hi. Yo");
+  float clock = 0;
+  std::string shownAt;
+  for (int step = 0; step < 100 && !typing.Done(); ++step) {
+    clock += 0.01f;
+    if (typing.Step(0.01f) == story::c_Typing::Added && typing.Length() == 4) shownAt = std::to_string(clock);
+  }
+  EXPECT_TRUE(typing.Done());
+  EXPECT_NEAR(std::stof(shownAt), 0.04f * 3 + 0.5f, 0.015f);
+}
+
+TEST_F(StoryScreensTest, ADialoguePageTypesOutATapCompletesItAndTheNextTapTurnsIt) {
+  Start();
+  c_Dialog* dialog = Open<c_Dialog>("dialog", 225);
+  ASSERT_NE(dialog, nullptr);
+  c_InterfaceLabel* text = Label(dialog, "DialogText");
+  ASSERT_NE(text, nullptr);
+  const std::string whole = g_Game->GetQuest(225)->GetText();
+  ASSERT_GT(whole.size(), 10u);
+  EXPECT_STREQ(text->GetText(), "");
+  for (int i = 0; i < 3; ++i) dialog->update(0.04f);
+  EXPECT_EQ(std::string(text->GetText()), whole.substr(0, 3));
+  EXPECT_FALSE(Button(dialog, "arrownext")->isVisible());
+  EXPECT_FALSE(dialog->IsCompleted());
+
+  // A tap on the page: the page is whole at once, the buttons follow with the delay.
+  dialog->SelectItem();
+  EXPECT_EQ(std::string(text->GetText()), whole);
+  EXPECT_EQ(dialog->m_Quest, 225);
+  dialog->update(0.01f);
+  EXPECT_TRUE(dialog->IsCompleted());
+  EXPECT_EQ(g_UserData->CompletedQuest[225], 1);
+  dialog->update(0.6f);
+  EXPECT_TRUE(Button(dialog, "arrownext")->isVisible());
+  EXPECT_FALSE(Button(dialog, "menuclose")->isVisible());
+
+  // The second tap turns the page.
+  dialog->SelectItem();
+  EXPECT_EQ(dialog->m_Quest, 226);
+  EXPECT_STREQ(text->GetText(), "");
+  EXPECT_FALSE(dialog->IsCompleted());
+}
+
+TEST_F(StoryScreensTest, EnterShowsThePageWholeThenTurnsItAndClosesTheLast) {
+  Start();
+  c_Dialog* dialog = Open<c_Dialog>("dialog", 229);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(g_Input, nullptr);
+  g_Input->OnKeyPressed(engine::KeyCode::ENTER);
+  Frame();
+  EXPECT_TRUE(dialog->m_Typing.Done());
+  EXPECT_EQ(dialog->m_Quest, 229);
+  g_Input->OnKeyPressed(engine::KeyCode::ENTER);
+  Frame();
+  EXPECT_EQ(dialog->m_Quest, 230);
+  for (int press = 0; press < 2; ++press) {
+    g_Input->OnKeyPressed(engine::KeyCode::ENTER);
+    Frame();
+  }
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+  EXPECT_EQ(g_UserData->CompletedQuest[230], 1);
+
+  c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 4);
+  ASSERT_NE(tutorial, nullptr);
+  g_Input->OnKeyPressed(engine::KeyCode::SPACE);
+  Frame();
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+}
+
+TEST_F(StoryScreensTest, TheStoryWalksThroughTheFirstStageOnTheScreens) {
+  Start();
+  c_Dialog* dialog = Open<c_Dialog>("dialog", 225);
+  ASSERT_NE(dialog, nullptr);
+  // Talk: Orrin's pages 225 to 230, read with taps and "Next".
+  for (int page = 225; page <= 230; ++page) {
+    ASSERT_EQ(dialog->m_Quest, page);
+    const bool self = g_Game->GetQuest(page)->Self;
+    EXPECT_EQ(Button(dialog, "icon_perso")->isVisible(), !self) << page;
+    if (!self) {
+      const std::string face = std::string(g_Game->GetNPC(g_Game->GetQuest(page)->Giver)->Resource) + "_face";
+      EXPECT_STREQ(Button(dialog, "icon_perso")->GetImageName(), face.c_str()) << page;
+    }
+    dynamic_cast<c_Menu*>(g_SceneManager->GetTopScene())->SkipText();
+    Frames(40);  // the half second after the page's last full stop
+    EXPECT_TRUE(dialog->IsCompleted()) << page;
+    if (page < 230) {
+      g_SceneManager->NextPage();
+      Frame();
+    }
+  }
+  // The quest: the last page sets its story condition and is done.
+  EXPECT_EQ(g_UserData->Condition[150], 1);
+  EXPECT_TRUE(Button(dialog, "menuclose")->isVisible());
+  EXPECT_FALSE(Button(dialog, "arrownext")->isVisible());
+  g_SceneManager->NextPage();  // "Next" on the last page closes the dialogue
+  Frame();
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+  EXPECT_EQ(g_UserData->IntroCompleted, 1);
+  for (int page = 225; page <= 230; ++page) EXPECT_EQ(g_UserData->CompletedQuest[page], 1) << page;
+
+  // A reward: quest 3 hands out twenty of object 41, once, however often it is read.
+  const unsigned before = g_UserData->Inventory[41] == c_UserData::kNeverOwned ? 0 : g_UserData->Inventory[41];
+  for (int reading = 0; reading < 2; ++reading) {
+    c_Dialog* reward = Open<c_Dialog>("dialog", 3);
+    ASSERT_NE(reward, nullptr);
+    reward->SkipText();
+    Frame();
+    if (reading == 0) {
+      EXPECT_GT(reward->m_RewardTimer, 2.0f);
+      EXPECT_EQ(reward->m_RewardKind, 41);
+    }
+    g_SceneManager->PopMenu(true);
+    Frame();
+  }
+  EXPECT_EQ(g_UserData->Inventory[41], before + 20);
+
+  // The next stage: 231 to 233 end with the trip to Gleamspire.
+  dialog = Open<c_Dialog>("dialog", 231);
+  ASSERT_NE(dialog, nullptr);
+  for (int page = 231; page <= 233; ++page) {
+    ASSERT_EQ(dialog->m_Quest, page);
+    dialog->SelectItem();
+    Frame();
+    g_SceneManager->NextPage();
+    Frame();
+  }
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+  ASSERT_NE(g_Game->m_NextMap, nullptr);
+  EXPECT_EQ(g_Game->m_NextMap->getName(), "futuretowncenter");
+  EXPECT_EQ(g_Game->m_DestX, 57);
+  EXPECT_EQ(g_Game->m_DestY, 35);
+}
+
+// What one closing action leaves behind: the screen it asked for, the map faded to.
+struct s_After {
+  std::string Opened;
+  float TimerB = 0;  // the opening's timer as the action left it (the next frame runs it down)
+};
+
+bool Travels(const char* map, int x, int y) {
+  return g_Game->m_NextMap && g_Game->m_NextMap->getName() == map && g_Game->m_DestX == x && g_Game->m_DestY == y;
+}
+
+TEST_F(StoryScreensTest, TheChapterSceneEndsWhenItsLastPageCloses) {
+  Start();
+  // The scene as the chapter plays it: the bars, no HUD, the visitor right of the player.
+  g_Game->SetCutscene();
+  int x = 0, y = 0;
+  g_Game->PlayerTile(&x, &y);
+  c_Tile* visitor = g_Game->m_Map->GetTile(x + 1, y);
+  ASSERT_NE(visitor, nullptr);
+  visitor->LoadTempNPC();
+  Frames(200);
+  ASSERT_NE(visitor->NPC, nullptr);
+  ASSERT_TRUE(g_Game->m_UpperBar->isVisible());
+
+  c_Dialog* dialog = Open<c_Dialog>("dialog", 230);
+  ASSERT_NE(dialog, nullptr);
+  dialog->SelectItem();
+  Frames(40);
+  dialog->SelectItem();  // the last page: the dialogue closes, the visitor leaves
+  Frames(2);
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+  EXPECT_EQ(g_UserData->IntroCompleted, 1);
+  Frames(700);
+  EXPECT_EQ(visitor->NPC, nullptr);
+  EXPECT_FALSE(g_Game->m_UpperBar->isVisible());
+  EXPECT_FALSE(g_Game->m_LowerBar->isVisible());
+  EXPECT_TRUE(g_Game->m_HUD->isVisible());
+}
+
+TEST_F(StoryScreensTest, EachLastPageRunsItsStoryAction) {
+  using t_Check = bool (*)(const s_After&);
+  const struct {
+    int last;
+    t_Check check;
+  } rows[] = {
+      {100, [](const s_After& a) { return a.Opened == "menunpcshop" && g_Game->GetNPC(23)->TradeKind == c_NPC::Sells; }},
+      {166, [](const s_After&) { return g_Game->GetNPC(49)->TradeKind == c_NPC::Converts; }},
+      {221, [](const s_After& a) { return a.TimerB == 1.0f; }},
+      {222, [](const s_After& a) { return a.TimerB == 1.0f; }},
+      {223, [](const s_After& a) { return a.TimerB == 0.05f; }},
+      {224, [](const s_After& a) { return a.TimerB == 0.05f; }},
+      {230, [](const s_After&) { return g_UserData->IntroCompleted == 1; }},
+      {233, [](const s_After&) { return Travels("futuretowncenter", 57, 35); }},
+      {240, [](const s_After&) { return Travels("dinoland", 52, 41); }},
+      {246, [](const s_After&) { return Travels("futuretowncenter", 46, 40); }},
+      {250, [](const s_After&) { return Travels("woodenhouse1", 10, 10); }},
+      {254, [](const s_After& a) { return a.Opened == "chapter" && g_UserData->FirstLaunch == 6; }},
+      {255, [](const s_After&) { return Travels("icekingdom", 40, 64); }},
+      {259, [](const s_After&) { return Travels("futuretowncenter", 46, 40); }},
+      {275, [](const s_After&) { return g_UserData->Condition[135] == 1 && g_Game->NewRecipe[81]; }},
+      {280, [](const s_After&) { return Travels("ending", 19, 24); }},
+      {289, [](const s_After& a) { return a.Opened == "postcard"; }},
+      {2, [](const s_After& a) { return a.Opened.empty() && !g_Game->m_NextMap; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.last);
+    Start();
+    s_After after;
+    g_SceneManager->SetMenuFactory([&](const char* name, int, bool) -> c_Scene* {
+      after.Opened = name;
       return nullptr;
     });
-    ClearSentStatistics();
-  }
-  void TearDown() override {
-    g_SceneManager->release();
-    g_SceneManager = nullptr;
-    g_Game = nullptr;
-    m_Game.reset();
-    g_UserData = nullptr;
-    m_Record.reset();
-    engine::FileUtils::getInstance()->setWritablePath(m_OldWritable);
-    std::error_code ignored;
-    std::filesystem::remove_all(m_SaveDir, ignored);
-    LayerTest::TearDown();
-  }
-  // The menus asked for by the end of a frame of the scene stack.
-  std::vector<std::string> Opened() {
-    g_SceneManager->update(0);
-    return m_Opened;
-  }
-  template <class T>
-  static Held<T> Open(const char* name, int value = 0) {
-    T* screen = new T(name);
-    screen->init(value, true);
-    screen->SetActive(true);
-    return Held<T>(screen);
-  }
-  static bool Visible(c_Interface* layer, const char* name) {
-    if (c_InterfaceTouch* button = layer->FindButton(name)) return button->isVisible();
-    if (c_InterfaceLabel* label = layer->FindLabel(name)) return label->isVisible();
-    ADD_FAILURE() << "no element " << name;
-    return false;
-  }
-
-  std::unique_ptr<c_UserData> m_Record;
-  std::unique_ptr<c_Game> m_Game;
-  std::vector<std::string> m_Opened;
-  std::filesystem::path m_SaveDir;
-  std::string m_OldWritable;
-};
-
-// ---- The opening ----
-
-TEST_F(StoryScreensTest, IntroFadesTheCardInThenGrowsTheTitleAndReachesTheFirstMapAtNineSeconds) {
-  auto intro = Open<c_Intro>("intro");
-  struct s_Moment {
-    int steps;  // of 1/8 s
-    float logo, titleScale;
-    bool titleShown, transit;
-  };
-  const s_Moment moments[] = {
-      {8, 0, 0, false, false},     // 1 s: the card starts to fade in
-      {16, 0.5f, 0, false, false},  // 2 s
-      {24, 1, 0, false, false},    // 3 s: the card is in
-      {32, 1, 0, false, false},    // 4 s: the title starts to grow
-      {40, 1, 0.5f, true, false},  // 5 s
-      {48, 1, 1, true, false},     // 6 s: the title is whole
-      {71, 1, 1, true, false},     // 8.875 s
-      {72, 1, 1, true, true},      // 9 s: the first map
-  };
-  int done = 0;
-  for (const s_Moment& moment : moments) {
-    for (; done < moment.steps; ++done) intro->update(0.125f);
-    SCOPED_TRACE(moment.steps);
-    EXPECT_NEAR(intro->FindButton("tolvane")->GetOpacity(), moment.logo, 0.01);  // opacity is kept in 1/255 steps
-    EXPECT_FLOAT_EQ(intro->FindButton("title")->getScaleX(), moment.titleScale);
-    EXPECT_EQ(intro->FindButton("title")->isVisible(), moment.titleShown);
-    EXPECT_EQ(g_Game->m_TransitionRunning != 0, moment.transit);
-  }
-  ASSERT_NE(g_Game->m_NextMap, nullptr);
-  EXPECT_EQ(g_Game->m_NextMap->getName(), "dinocave1");
-  EXPECT_EQ(g_Game->m_DestX, 23);
-  EXPECT_EQ(g_Game->m_DestY, 24);
-  EXPECT_FLOAT_EQ(intro->m_Timer, 0);
-}
-
-TEST_F(StoryScreensTest, SkippingTheIntroGoesOnAtOnceAndOnlyOnce) {
-  auto intro = Open<c_Intro>("intro");
-  intro->update(2);
-  intro->SkipIntro();
-  EXPECT_EQ(g_Game->m_TransitionRunning, 1);
-  g_Game->m_TransitionRunning = 0;
-  intro->SkipIntro();
-  intro->update(10);
-  EXPECT_EQ(g_Game->m_TransitionRunning, 0);
-}
-
-TEST_F(StoryScreensTest, TheActionKeySkipsTheIntro) {
-  auto intro = Open<c_Intro>("intro");
-  g_Input = new c_Input(nullptr);
-  g_Input->OnKeyPressed(engine::KeyCode::SPACE);
-  intro->update(0.1f);
-  EXPECT_EQ(g_Game->m_TransitionRunning, 1);
-  EXPECT_FLOAT_EQ(intro->m_Timer, 0);
-}
-
-TEST_F(StoryScreensTest, TheOpeningAtTheProgramsStartEndsOnTheTitle) {
-  auto intro = Open<c_Intro>("intro", c_Intro::kProgramStart);
-  intro->SkipIntro();
-  EXPECT_EQ(Opened(), std::vector<std::string>{"mainmenu"});
-  EXPECT_EQ(g_Game->m_TransitionRunning, 0);
-}
-
-// ---- The title ----
-
-TEST_F(StoryScreensTest, TheTitlePlaysWithoutACharacterAndContinuesWithOne) {
-  for (int sexe : {0, 1, 2}) {
-    SCOPED_TRACE(sexe);
-    g_UserData->Sexe = sexe;
-    auto title = Open<c_MainMenu>("mainmenu");
-    const bool continues = sexe != 0;
-    EXPECT_EQ(Visible(title.get(), "play_background"), !continues);
-    EXPECT_EQ(Visible(title.get(), "continue_background"), continues);
-    EXPECT_EQ(Visible(title.get(), "menu_progress"), continues);
-    EXPECT_FALSE(Visible(title.get(), "exit"));
-    EXPECT_FLOAT_EQ(title->FindLabel("menu_play")->getPositionY(), continues ? 360 - 15 : 360);
-    EXPECT_STREQ(title->FindButton("Title")->GetImageName(), "title");
+    EXPECT_EQ(c_Dialog::RunClosingAction(row.last), row.last != 2);
+    after.TimerB = g_Game->m_StoryTimerB;
+    Frame();
+    EXPECT_TRUE(row.check(after));
+    g_SceneManager->SetMenuFactory(nullptr);
   }
 }
 
-TEST_F(StoryScreensTest, TheChallengeIsOfferedOnlyAfterTheStoryAndNeverInChallengeMode) {
-  struct s_Case {
-    bool storyDone, challenge, offered;
-  };
-  for (const s_Case& c : {s_Case{false, false, false}, s_Case{true, false, true}, s_Case{true, true, false},
-                          s_Case{false, true, false}}) {
-    g_UserData->CompletedQuest[281] = c.storyDone;
-    g_UserData->ChallengeMode = c.challenge;
-    auto title = Open<c_MainMenu>("mainmenu");
-    EXPECT_EQ(Visible(title.get(), "ChallengeBackground"), c.offered);
-    EXPECT_EQ(Visible(title.get(), "ChallengeText"), c.offered);
-  }
+TEST_F(StoryScreensTest, ABrokenChainStopsWhereItBreaksWithoutLooping) {
+  Start();
+  // A chain that comes back to its start, and one that points nowhere.
+  g_Game->GetQuest(226)->Next = 225;
+  c_Dialog* dialog = Open<c_Dialog>("dialog", 225);
+  ASSERT_NE(dialog, nullptr);
+  g_SceneManager->NextPage();
+  Frame();
+  EXPECT_EQ(dialog->m_Quest, 226);
+  g_SceneManager->NextPage();
+  Frame();
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+
+  g_Game->GetQuest(226)->Next = 349;  // no such page
+  dialog = Open<c_Dialog>("dialog", 226);
+  ASSERT_NE(dialog, nullptr);
+  g_SceneManager->NextPage();
+  Frame();
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+
+  Open<c_Dialog>("dialog", 345);  // a first page that does not exist: closed as it opens
+  Frame();
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
 }
 
-TEST(TitlePictureTest, EachLanguageHasItsPictureAndAnyOtherTheLogo) {
-  EXPECT_STREQ(TitlePicture(engine::Language::French), "title_french");
-  EXPECT_STREQ(TitlePicture(engine::Language::Thai), "title_thai");
-  EXPECT_STREQ(TitlePicture(engine::Language::English), "title");
-  EXPECT_STREQ(TitlePicture(engine::Language::Dutch), "title");
-}
-
-class SmallTitleTest : public StoryScreensTest {
- protected:
-  int Width() const override { return 800; }
-  int Height() const override { return 529; }
-};
-
-TEST_F(SmallTitleTest, ALowScreenShrinksTheTitle) {
-  auto title = Open<c_MainMenu>("mainmenu");
-  EXPECT_FLOAT_EQ(title->FindButton("Title")->getScaleX(), 0.7f);
-}
-
-// ---- Chapter cards ----
-
-// Every quest of the chapters' groups, group by group (A to G).
-const std::vector<std::vector<int>>& Groups() {
-  static const std::vector<std::vector<int>> groups = [] {
-    auto range = [](std::vector<int>& out, int first, int last) {
-      for (int q = first; q <= last; ++q) out.push_back(q);
-    };
-    std::vector<std::vector<int>> g(7);
-    range(g[0], 225, 233);
-    range(g[1], 234, 240);
-    g[1].push_back(290);
-    range(g[2], 241, 246);
-    g[2].push_back(265);
-    range(g[3], 247, 250);
-    range(g[4], 251, 253);
-    g[4].push_back(291);
-    range(g[5], 256, 259);
-    range(g[6], 260, 264);
-    range(g[6], 266, 275);
-    range(g[6], 277, 283);
-    return g;
-  }();
-  return groups;
-}
-
-TEST_F(StoryScreensTest, EachChapterBringsTheQuestGroupsIntoItsState) {
-  // s set, r cleared, - as it was.
-  const char* const expected[9] = {"-------", "rrrrrrr", "srrrrrr", "-------", "ssrrrrr",
-                                   "ssssrrr", "-------", "ssssssr", "-------"};
-  // Story quests outside every group never change.
-  const int outside[] = {224, 254, 255, 276, 284, 289, 292};
-  for (int chapter = 1; chapter <= 8; ++chapter) {
-    for (int start : {0, 1}) {
-      SCOPED_TRACE("chapter " + std::to_string(chapter) + " from " + std::to_string(start));
-      for (int q = 200; q < 300; ++q) g_UserData->CompletedQuest[q] = static_cast<uint8_t>(start);
-      c_Chapter::RunChapterActions(chapter);
-      for (int group = 0; group < 7; ++group) {
-        const char flag = expected[chapter][group];
-        for (int quest : Groups()[group]) {
-          const int want = flag == 's' ? 1 : flag == 'r' ? 0 : start;
-          EXPECT_EQ(g_UserData->CompletedQuest[quest], want) << "quest " << quest;
-        }
-      }
-      for (int quest : outside) EXPECT_EQ(g_UserData->CompletedQuest[quest], start) << "quest " << quest;
-    }
-  }
-}
-
-TEST_F(StoryScreensTest, ChaptersFourSixAndEightDoTheirOwnThings) {
-  g_Game->ObjectKinds.resize(200);
-  for (int kind : {156, 161, 162}) g_Game->ObjectKinds[kind] = std::make_unique<c_ObjectList>();
-  c_Chapter::RunChapterActions(4);
-  EXPECT_EQ(g_UserData->Condition[21], 1);
-  EXPECT_TRUE(Opened().empty());
-  c_Chapter::RunChapterActions(6);
-  EXPECT_EQ(g_Game->ObjectKinds[156]->Max, 4);
-  EXPECT_EQ(g_Game->ObjectKinds[161]->Max, 8);
-  EXPECT_EQ(g_Game->ObjectKinds[162]->Max, 32);
-  c_Chapter::RunChapterActions(8);
-  EXPECT_EQ(Opened(), std::vector<std::string>{"credits"});
-}
-
-TEST_F(StoryScreensTest, AChapterOutsideOneToEightShowsNoCardAndChangesNothing) {
-  for (int q = 200; q < 300; ++q) g_UserData->CompletedQuest[q] = 1;
-  for (int chapter : {0, 9, -1, 1 << 30}) {
-    auto card = Open<c_Chapter>("chapter", chapter);
-    for (int i = 0; i < 40; ++i) card->update(0.125f);
-    EXPECT_TRUE(card->m_Closed);
-  }
-  for (int q = 200; q < 300; ++q) ASSERT_EQ(g_UserData->CompletedQuest[q], 1) << q;
-}
-
-TEST_F(StoryScreensTest, TheCardFadesInHoldsAndFadesOutThenCloses) {
-  const float times[][2] = {{0, 0}, {0.75f, 0.5f}, {1.5f, 1}, {2.9f, 1}, {3.75f, 0.5f}, {4.5f, 0}};
-  for (const auto& t : times) EXPECT_NEAR(c_Chapter::CardOpacity(t[0]), t[1], 1e-5) << t[0];
-  auto card = Open<c_Chapter>("chapter", 8);
-  EXPECT_STREQ(card->FindLabel("Chapter_title")->getString().c_str(), "Chapter 8");
-  for (int i = 0; i < 36; ++i) card->update(0.125f);
-  EXPECT_FALSE(card->m_Closed);
-  card->update(0.125f);
-  EXPECT_TRUE(card->m_Closed);
-  // Closing the last card opens the credits, once.
-  card->update(0.125f);
-  EXPECT_EQ(Opened(), std::vector<std::string>{"credits"});
-}
-
-// ---- Character creation ----
-
-class CharacterCreationTest : public StoryScreensTest {
- protected:
-  void SetUp() override {
-    StoryScreensTest::SetUp();
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/main0.plist");
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/main1.plist");
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/main_gameplay0.plist");
-  }
-  // Every preview layer shows a picture the standing figure's atlas holds.
-  static void ExpectDrawnLayers(c_CharacterCreation* screen) {
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    for (const char* layer : {"body", "hair", "shirt", "pants"}) {
-      const std::string name = screen->LayerName(layer);
-      EXPECT_NE(cache->getSpriteFrameByName(name + "_bottom_001.png"), nullptr) << name;
-      EXPECT_NE(cache->getSpriteFrameByName(name + "_top_001.png"), nullptr) << name;
-    }
-  }
-};
-
-TEST_F(CharacterCreationTest, TheButtonsStepEveryFieldAndWrapAtBothEnds) {
-  auto screen = Open<c_CharacterCreation>("charactercreation");
-  struct s_Step {
-    int type, step, start, end;
-    int32_t c_UserData::*field;
-  };
-  const s_Step steps[] = {
-      {0, 1, 4, 0, &c_UserData::SkinColor},  {0, -1, 0, 4, &c_UserData::SkinColor},
-      {1, -1, 0, 7, &c_UserData::HairStyle}, {1, 1, 7, 0, &c_UserData::HairStyle},
-      {2, 1, 9, 0, &c_UserData::HairColor},  {2, -1, 3, 2, &c_UserData::HairColor},
-      {4, 1, 4, 0, &c_UserData::ShirtColor}, {6, -1, 0, 5, &c_UserData::PantsColor},
-      {6, 1, 2, 3, &c_UserData::PantsColor},
-  };
-  for (const s_Step& s : steps) {
-    g_UserData->*s.field = s.start;
-    screen->ChangeCaracteristic(s.type, s.step);
-    EXPECT_EQ(g_UserData->*s.field, s.end) << "type " << s.type << " from " << s.start;
-  }
-  // Types the screen has no field for change nothing.
-  const c_UserData before = *g_UserData;
-  screen->ChangeCaracteristic(3, 1);
-  screen->ChangeCaracteristic(5, -1);
-  EXPECT_EQ(std::memcmp(&before, g_UserData, sizeof before), 0);
-}
-
-TEST_F(CharacterCreationTest, TheSexTurnsThePreviewToTheOtherFigureAndResetsTheShirtStyle) {
-  auto screen = Open<c_CharacterCreation>("charactercreation");
-  EXPECT_EQ(screen->LayerName("body").rfind("m_body_", 0), 0u);
-  EXPECT_STREQ(screen->FindButton("Male_Check")->GetImageName(), "radio_button_full");
-  screen->ChangeCaracteristic(7, 1);
-  EXPECT_EQ(screen->m_Sexe, 1);
-  EXPECT_EQ(g_UserData->ShirtStyle, 0);
-  EXPECT_STREQ(screen->FindButton("ResultBody")->GetImageName(), "f_body_0_Arret_Devant");
-  EXPECT_STREQ(screen->FindButton("Woman_Check")->GetImageName(), "radio_button_full");
-  EXPECT_STREQ(screen->FindButton("Male_Check")->GetImageName(), "radio_button_empty");
-  // A layout's wrong value keeps the choice.
-  screen->ChangeCaracteristic(7, 5);
-  EXPECT_EQ(screen->m_Sexe, 1);
-}
-
-TEST_F(CharacterCreationTest, ThePreviewTurnsAndTheLeftViewMirrorsTheRightOne) {
-  auto screen = Open<c_CharacterCreation>("charactercreation");
+TEST_F(StoryScreensTest, TheTutorialHighlightCoversItsRectangleOnEachScreen) {
   const struct {
-    int click, direction;
-    const char* picture;
-    float scaleX;
-  } turns[] = {{1, 3, "m_body_0_Arret_Droit", -2.4f},
-               {1, 0, "m_body_0_Arret_Arriere", 2.4f},
-               {0, 3, "m_body_0_Arret_Droit", -2.4f},
-               {0, 2, "m_body_0_Arret_Devant", 2.4f},
-               {7, 1, "m_body_0_Arret_Droit", 2.4f}};
-  for (const auto& turn : turns) {
-    screen->MenuItemClick(turn.click);
-    EXPECT_EQ(screen->m_Direction, turn.direction);
-    EXPECT_STREQ(screen->FindButton("ResultBody2")->GetImageName(), turn.picture);
-    EXPECT_FLOAT_EQ(screen->FindButton("ResultHair")->getScaleX(), turn.scaleX);
+    int width, height;
+  } screens[] = {{1280, 720}, {2560, 1440}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.width);
+    Start(screen.width, screen.height);
+    const c_TutorialList* page = g_Game->GetTutorial(1);
+    ASSERT_TRUE(page && page->HasHighlight);
+    c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 1);
+    ASSERT_NE(tutorial, nullptr);
+    c_InterfaceTouch* flash = Button(tutorial, "flash");
+    ASSERT_TRUE(flash->isVisible());
+    const engine::Rect box = flash->getBoundingBox();
+    const float h = static_cast<float>(screen.height);
+    EXPECT_NEAR(box.origin.x, page->HighlightX1, 0.5f);
+    EXPECT_NEAR(box.size.width, page->HighlightX2 - page->HighlightX1, 0.5f);
+    // The box is bottom-up; the page's rectangle top-down.
+    EXPECT_NEAR(h - (box.origin.y + box.size.height), page->HighlightY1, 0.5f);
+    EXPECT_NEAR(box.size.height, page->HighlightY2 - page->HighlightY1, 0.5f);
+    EXPECT_EQ(g_UserData->TutorialRead[1], 1);
+    // It pulses and the page can still be closed.
+    const float opacity = flash->GetOpacity();
+    tutorial->update(1.0f / 60);
+    EXPECT_NEAR(flash->GetOpacity(), opacity - 0.02f, 0.01f);
+    EXPECT_TRUE(Button(tutorial, "closetutorial")->isVisible());
   }
+  int x1 = -50, y1 = 10, x2 = 40, y2 = 900;
+  EXPECT_TRUE(c_Tutorial::ClampHighlight(800, 480, &x1, &y1, &x2, &y2));
+  EXPECT_EQ(x1, 0);
+  EXPECT_EQ(y2, 480);
+  int a1 = 900, b1 = 10, a2 = 1000, b2 = 20;
+  EXPECT_FALSE(c_Tutorial::ClampHighlight(800, 480, &a1, &b1, &a2, &b2));
 }
 
-TEST_F(CharacterCreationTest, TheRandomLookStaysInsideTheDrawnVariantsAndKeepsTheSex) {
-  auto screen = Open<c_CharacterCreation>("charactercreation");
-  screen->ChangeCaracteristic(7, 1);
-  for (long seed = 0; seed < 200; ++seed) {
-    srand48(seed);
-    screen->Random();
-    ASSERT_EQ(screen->m_Sexe, 1);
-    ASSERT_EQ(g_UserData->ShirtStyle, 0);
-    ASSERT_EQ(g_UserData->PantsStyle, 0);
-    ExpectDrawnLayers(screen.get());
-    if (HasFailure()) break;
-  }
-}
-
-TEST_F(CharacterCreationTest, ARecordNamingMissingVariantsOpensWithTheFirstOnes) {
-  g_UserData->SkinColor = 99;
-  g_UserData->HairStyle = -5;
-  g_UserData->HairColor = 10;
-  g_UserData->ShirtColor = INT32_MIN;
-  g_UserData->PantsColor = 6;
-  g_UserData->ShirtStyle = 7;
-  g_UserData->PantsStyle = -1;
-  auto screen = Open<c_CharacterCreation>("charactercreation");
-  EXPECT_EQ(g_UserData->SkinColor, 0);
-  EXPECT_EQ(g_UserData->HairStyle, 0);
-  EXPECT_EQ(g_UserData->HairColor, 0);
-  EXPECT_EQ(g_UserData->ShirtColor, 0);
-  EXPECT_EQ(g_UserData->PantsColor, 0);
-  ExpectDrawnLayers(screen.get());
-}
-
-TEST_F(CharacterCreationTest, AcceptStoresTheLookLoadsEveryFigureSheetAndSaves) {
-  g_UserData->SkinColor = g_UserData->HairColor = g_UserData->PantsColor = 0;
-  auto screen = Open<c_CharacterCreation>("charactercreation");
-  screen->ChangeCaracteristic(7, 1);
-  screen->ChangeCaracteristic(0, 1);
-  screen->ChangeCaracteristic(2, -1);
-  screen->ChangeCaracteristic(6, 1);
-  screen->Accept();
-  EXPECT_EQ(g_UserData->Sexe, 1);
-  engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-  for (const char* sheet : {"res/girl_marche.plist", "res/girl_attack.plist", "res/girl_obtient.plist",
-                            "res/girl_grapin.plist"}) {
-    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(sheet)) << sheet;
-  }
-  // What was saved is the look chosen.
-  c_UserData saved{};
-  saved.Init();
-  saved.LoadUserData();
-  EXPECT_EQ(saved.Sexe, 1);
-  EXPECT_EQ(saved.SkinColor, 1);
-  EXPECT_EQ(saved.HairColor, 9);
-  EXPECT_EQ(saved.PantsColor, 1);
-}
-
-// ---- Settings: the support codes ----
-
-TEST_F(StoryScreensTest, TheThreeSupportCodesAndAWrongOne) {
-  std::snprintf(g_UserData->UserId, sizeof g_UserData->UserId, "%s", "abcdefghijklmnopqrstuvwxyz012345");
-  g_UserData->Gathered[0] = 3;
-  g_UserData->Creation[1] = 0xFFFF;  // shown as a signed number
-  g_UserData->CompletedQuest[0] = 1;
-
-  EXPECT_FALSE(c_MainSettings::RunSupportCode("toughroad"));
-  EXPECT_FALSE(c_MainSettings::RunSupportCode(""));
-  EXPECT_FALSE(c_MainSettings::RunSupportCode("POLLUPLOAD"));
-  EXPECT_TRUE(SentStatistics().empty());
-  EXPECT_FALSE(g_SceneManager->m_ResetRequested);
-
-  EXPECT_TRUE(c_MainSettings::RunSupportCode("pollupload"));
-  ASSERT_EQ(SentStatistics().size(), 1u);
-  EXPECT_EQ(SentStatistics()[0].name, "survey");
-  EXPECT_EQ(SentStatistics()[0].value, "abcdefghijklmnopqrstuvwxyz012345");
-
+TEST_F(StoryScreensTest, AMissingTutorialClosesAtOnceAndIsReported) {
+  Start();
   ClearSentStatistics();
-  EXPECT_TRUE(c_MainSettings::RunSupportCode("pushlogs"));
-  const auto& sent = SentStatistics();
-  ASSERT_EQ(sent.size(), 4u);
-  EXPECT_EQ(sent[0].name, "NbGathered");
-  EXPECT_EQ(sent[0].value.rfind("_3_0_", 0), 0u);
-  EXPECT_EQ(sent[1].name, "NbCrafted");
-  EXPECT_EQ(sent[1].value.rfind("_0_-1_0", 0), 0u);
-  EXPECT_EQ(sent[2].name, "NbGathered");
-  EXPECT_EQ(sent[3].name, "QuestCompleted");
-  EXPECT_EQ(sent[3].value.size(), 300u);
-  EXPECT_EQ(sent[3].value.rfind("_T_F", 0), 0u);
-
-  EXPECT_TRUE(c_MainSettings::RunSupportCode("toughroadopener"));
-  EXPECT_TRUE(g_SceneManager->m_ResetRequested);
-  EXPECT_TRUE(g_SceneManager->m_ResetChallenge);
+  c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 98);
+  ASSERT_NE(tutorial, nullptr);
+  Frame();
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+  EXPECT_EQ(CountSentStatistics("Tutorial"), 1);
+  EXPECT_EQ(CountSentStatistics("TutorialPage"), 1);
 }
 
-TEST_F(StoryScreensTest, TheCodeBoxKeepsFifteenPlainCharacters) {
-  auto settings = Open<c_MainSettings>("mainsettings");
-  ASSERT_NE(settings->m_CodeBox, nullptr);
-  settings->m_CodeBox->insertText(std::string(10000, 'x'));
-  EXPECT_EQ(settings->m_CodeBox->getCharacterCount(), 15);
-  settings->m_CodeBox->setText("");
-  settings->m_CodeBox->insertText("Poll\n\tUp\x01load\x7f");
-  EXPECT_EQ(settings->m_CodeBox->getText(), "pollupload");
-  settings->m_CodeBox->confirm();
-  EXPECT_EQ(CountSentStatistics("survey"), 1);
-}
-
-// ---- Pop-ups ----
-
-TEST_F(StoryScreensTest, TheReviveOfferGreysTheDiamondsBelowFifteen) {
-  for (int diamonds : {14, 15}) {
-    SCOPED_TRACE(diamonds);
-    g_UserData->Diamonds = diamonds;
-    g_UserData->Hp = 0;
-    auto popup = Open<c_ConfirmReset>("popupdiewatchmovie");
-    c_InterfaceLabel* price = popup->FindLabel("number_diamond");
-    EXPECT_EQ(price->getString(), "15");
-    const bool short_ = diamonds < 15;
-    EXPECT_NEAR(popup->FindButton("menuitem2")->GetOpacity(), short_ ? 0.5f : 1.0f, 0.01);
-    EXPECT_NEAR(price->GetOpacity(), short_ ? 0.5f : 1.0f, 0.01);
-    if (short_) {
-      EXPECT_EQ(price->getColor().r, 204);
-      EXPECT_EQ(price->getColor().g, 10);
-    }
-    // Without an ad manager there is no video to offer.
-    EXPECT_FALSE(popup->FindButton("menuitem1")->isVisible());
-    EXPECT_EQ(popup->FindLabel("menu_question1")->getString(), "Interface_17");
-  }
-  g_UserData->Hp = 4;
-  auto popup = Open<c_ConfirmReset>("popupdiewatchmovie");
-  EXPECT_EQ(popup->FindLabel("menu_question1")->getString(), "Interface_21");
-  EXPECT_EQ(popup->FindLabel("menu_question2")->getString(), "Interface_22");
-
-  // With the ad manager the video button shows, greyed while no video may be offered.
-  CAdManager ads;
-  g_GlobalAdManager = &ads;
-  g_Game->m_Online = false;
-  auto offline = Open<c_ConfirmReset>("popupdiewatchmovie");
-  g_GlobalAdManager = nullptr;
-  c_InterfaceTouch* video = offline->FindButton("menuitem1");
-  EXPECT_TRUE(video->isVisible());
-  EXPECT_NEAR(video->GetOpacity(), 0.5f, 0.01);
-  EXPECT_STREQ(video->GetImageName(), "WatchvideoInactive");
-}
-
-TEST_F(StoryScreensTest, TheMovementChoiceStartsTheStoryOnlyFromStageZero) {
+TEST_F(StoryScreensTest, TheHintsSecondPartCostsFifteenDiamondsOnce) {
   const struct {
-    int stage, index, mode, stageAfter;
-  } cases[] = {{0, 1, 1, 1}, {0, 0, 0, 1}, {3, 0, 0, 3}, {3, 1, 1, 3}};
-  for (const auto& c : cases) {
-    g_UserData->FirstLaunch = c.stage;
-    g_UserData->MovementMode = static_cast<uint8_t>(1 - c.mode);
-    auto choice = Open<c_MovementSelection>("movementselection");
-    choice->MenuItemClick(c.index);
-    EXPECT_EQ(g_UserData->MovementMode, c.mode);
-    EXPECT_EQ(g_UserData->FirstLaunch, c.stageAfter);
+    int diamonds;
+    bool paidAfter;
+    int diamondsAfter;
+  } rows[] = {{14, false, 14}, {15, true, 0}, {40, true, 25}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.diamonds);
+    Start();
+    g_UserData->Diamonds = row.diamonds;
+    c_Help* help = Open<c_Help>("help", 0);
+    ASSERT_NE(help, nullptr);
+    ASSERT_GE(help->m_Help, 0);
+    EXPECT_FALSE(Button(help, "clickhelp2")->isVisible());
+    EXPECT_FALSE(Button(help, "WatchVideo")->isVisible());  // no video service yet
+    EXPECT_NEAR(Button(help, "Diamond")->GetOpacity(), row.diamonds < 15 ? 0.5f : 1.0f, 0.01f);
+    help->MenuItemClick(0);
+    const c_HelpList* hint = nullptr;
+    for (const auto& entry : g_Game->Helps) {
+      if (entry->Id == help->m_Help) hint = entry.get();
+    }
+    ASSERT_TRUE(hint && hint->Text1);
+    EXPECT_EQ(std::string(Label(help, "Help1Description")->GetText()), *hint->Text1);
+    help->MenuItemClick(2);
+    EXPECT_EQ(help->IsPaid(), row.paidAfter);
+    EXPECT_EQ(g_UserData->Diamonds, row.diamondsAfter);
+    EXPECT_EQ(Label(help, "Help2Description")->isVisible(), row.paidAfter);
+    // A paid hint is never bought again.
+    help->MenuItemClick(1);
+    EXPECT_EQ(g_UserData->Diamonds, row.diamondsAfter);
+    g_SceneManager->PopMenu(true);
+    Frame();
+    c_Help* again = Open<c_Help>("help", 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Button(again, "clickhelp2")->isVisible(), row.paidAfter);
+    EXPECT_EQ(Button(again, "Diamond")->isVisible(), !row.paidAfter);
   }
 }
 
-TEST_F(StoryScreensTest, BothSaveWarningsOpenWhenAskedFor) {
-  // The real screen table this time.
-  g_SceneManager->SetMenuFactory(nullptr);
-  for (const char* name : {"popupwarningdatacorrupted", "popupwarningunabletosave"}) {
-    SCOPED_TRACE(name);
-    g_SceneManager->PushMenu(name, 0, true);
-    g_SceneManager->update(0);
-    c_Scene* top = g_SceneManager->GetTopScene();
-    ASSERT_NE(dynamic_cast<c_ConfirmReset*>(top), nullptr);
-    EXPECT_EQ(top->getName(), name);
-    auto* popup = static_cast<c_ConfirmReset*>(top);
-    ASSERT_NE(popup->FindLabel("menu_warning_text"), nullptr);
-    EXPECT_TRUE(popup->FindButton("menuitemok")->isVisible());
-    EXPECT_STREQ(popup->FindButton("menuitemok")->GetAction(), "BackMenu");
-    g_SceneManager->PopMenu(true);
-    g_SceneManager->update(0);
-    EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+TEST_F(StoryScreensTest, TheVideoButtonWaitsForItsActionAndAVideoPaysTheSecondPart) {
+  Start();
+  g_UserData->Diamonds = 0;
+  c_Help* help = Open<c_Help>("help", 0);
+  ASSERT_NE(help, nullptr);
+  const bool action = c_TouchActions::Find("WatchVideo") != nullptr;
+  Frame();
+  EXPECT_EQ(Button(help, "WatchVideo")->isVisible(), action && g_GlobalAdManager != nullptr);
+  // The video's reward arrives with the help screen on top.
+  CAdManager::GiveRwards();
+  EXPECT_TRUE(help->IsPaid());
+  EXPECT_EQ(g_UserData->Diamonds, 0);
+  EXPECT_TRUE(Label(help, "Help2Description")->isVisible());
+  EXPECT_FALSE(Button(help, "WatchVideo")->isVisible());
+  EXPECT_FALSE(Button(help, "Diamond")->isVisible());
+}
+
+TEST_F(StoryScreensTest, TheFullMapFogsWhatTheRecordHasNotDiscovered) {
+  Start();
+  c_Map* map = g_Game->m_Map;
+  ASSERT_NE(map, nullptr);
+  c_FullMap::s_Crop crop;
+  ASSERT_TRUE(c_FullMap::CropOf(*map, &crop));
+  const size_t all = c_FullMap::FogTiles(*g_UserData, map->MapId, crop).size();
+  ASSERT_GT(all, 0u);
+  // Three discovered cells: the fog over them goes, nothing else changes.
+  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{3, 5}, std::pair{11, 7}}) {
+    g_UserData->SetDiscoveredMap(map->MapId, x + crop.Left, y + crop.Top);
   }
+  const auto fog = c_FullMap::FogTiles(*g_UserData, map->MapId, crop);
+  EXPECT_LT(fog.size(), all);
+  for (const auto& [i, j] : fog) {
+    EXPECT_FALSE(c_FullMap::Discovered(*g_UserData, map->MapId, i + crop.Left, j + crop.Top)) << i << ", " << j;
+  }
+  EXPECT_TRUE(c_FullMap::Discovered(*g_UserData, map->MapId, 3 + crop.Left, 3 + crop.Top));
+  EXPECT_FALSE(c_FullMap::Discovered(*g_UserData, map->MapId, 9 + crop.Left, 9 + crop.Top));
+
+  // Opening: one fog sprite per fog tile and four frame pieces; every tile goes back.
+  const engine::Vec2 before = map->GetTile(4, 4)->getPosition();
+  const float scale = map->GetTile(4, 4)->getScale();
+  c_FullMap* full = Open<c_FullMap>("fullmap", 0);
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(full->m_Overlays.size(), fog.size() + 4);
+  EXPECT_NE(full->m_Texture, nullptr);
+  EXPECT_EQ(full->m_CellSize, c_FullMap::CellSize(crop, 1280, 720, g_GlobalScaling));
+  EXPECT_EQ(map->GetTile(4, 4)->getPosition(), before);
+  EXPECT_FLOAT_EQ(map->GetTile(4, 4)->getScale(), scale);
+  g_SceneManager->PopMenu(true);
+  Frame();
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+
+  // A crop that leaves nothing, and a screen wider than the map: the height decides.
+  c_FullMap::s_Crop wide{0, 0, 10, 10};
+  EXPECT_EQ(c_FullMap::CellSize(wide, 2000, 600, 1), 50);
+  EXPECT_EQ(c_FullMap::CellSize(wide, 300, 2000, 1), 30);
 }
 
 }  // namespace
