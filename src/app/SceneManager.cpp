@@ -18,6 +18,10 @@
 #include "game/Game.h"
 #endif
 #include "menus/Menu.h"
+#include "menus/MenuCreation.h"
+#include "menus/MenuDetail.h"
+#include "menus/MenuItemLists.h"
+#include "menus/MenuTrade.h"
 
 c_SceneManager* g_SceneManager = nullptr;
 
@@ -55,19 +59,19 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"help", nullptr},                       // c_Help
     {"dialog", nullptr},                     // c_Dialog
     {"tutorial", nullptr},                   // c_Tutorial
-    {"menuitem", nullptr},                   // c_MenuItem
-    {"menutools", nullptr},                  // c_MenuTools
-    {"menufood", nullptr},                   // c_MenuFood
-    {"menuequipment", nullptr},              // c_MenuEquipment
+    {"menuitem", &MenuOf<c_MenuItem>},
+    {"menutools", &MenuOf<c_MenuTools>},
+    {"menufood", &MenuOf<c_MenuFood>},
+    {"menuequipment", &MenuOf<c_MenuEquipment>},
     {"menushop", nullptr},                   // c_MenuShop
-    {"menumap", nullptr},                    // c_MenuMap
-    {"menuquest", nullptr},                  // c_MenuQuest
-    {"detailitem", nullptr},                 // c_MenuItemDetail
+    {"menumap", &MenuOf<c_MenuMap>},
+    {"menuquest", &MenuOf<c_MenuQuest>},
+    {"detailitem", &MenuOf<c_MenuItemDetail>},
     {"popupwheel", nullptr},                 // c_PopUpWheel
     {"choosereward", nullptr},               // c_ChooseReward
-    {"detailquest", nullptr},                // c_MenuQuestDetail
-    {"menucreation", nullptr},               // c_MenuCreation
-    {"detailcreation", nullptr},             // c_MenuCreationDetail
+    {"detailquest", &MenuOf<c_MenuQuestDetail>},
+    {"menucreation", &MenuOf<c_MenuCreation>},
+    {"detailcreation", &MenuOf<c_MenuCreationDetail>},
     {"popupcontinuegame", nullptr},          // c_ContinueGame
     {"popupchallenge", nullptr},             // c_ContinueGame
     {"popupdiewatchmovie", nullptr},         // c_ConfirmReset
@@ -75,11 +79,11 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"paused", nullptr},                     // c_ConfirmReset
     {"menuwatchvideo", nullptr},             // c_MenuWatchVideo
     {"finalcutscene", nullptr},              // c_FinalCutscene
-    {"menunpcshop", nullptr},                // c_MenuNPCShop
-    {"buyquantity", nullptr},                // c_BuyQuantity
+    {"menunpcshop", &MenuOf<c_MenuNPCShop>},
+    {"buyquantity", &MenuOf<c_BuyQuantity>},
     {"popupwarningdatacorrupted", nullptr},  // c_ConfirmReset
     {"popupwarningunabletosave", nullptr},   // c_ConfirmReset
-    {"menuconvert", nullptr},                // c_MenuConvert
+    {"menuconvert", &MenuOf<c_MenuConvert>},
     {"movementselection", nullptr},          // c_MovementSelection
 };
 

@@ -76,11 +76,16 @@ void c_MenuList::HideRow(int row) {
   }
 }
 
+void c_MenuList::PrepareRow(int row) {
+  if (c_InterfaceTouch* info = RowButton("menuinfoitem%d", row)) info->setVisible(false);
+}
+
 void c_MenuList::InsertElements(int first) {
   if (m_RowNodes.empty()) CacheRowElements();
   BuildEntries();
   m_NbEntries = static_cast<int>(m_Entries.size());
   m_RowIds.clear();
+  for (int row = 0; row < kRows; ++row) PrepareRow(row);
   for (int position = first < -1 ? -1 : first;
        static_cast<int>(m_RowIds.size()) < kRows && position < m_NbEntries; ++position) {
     if (position < 0) {

@@ -54,6 +54,8 @@ class c_MenuList : public c_Menu {
 
   // The entries in display order (called at the start of every fill).
   virtual void BuildEntries() = 0;
+  // Before a fill, for every row: the list's own resets (icon scale, info button).
+  virtual void PrepareRow(int row);
   // Fills row `row` with entry `entry` (an element of m_Entries).
   virtual void FillRow(int row, int entry) = 0;
   // The row's elements are hidden (the row is past the end of the list).
