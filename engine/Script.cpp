@@ -53,6 +53,8 @@ KeyCode keyCodeFromName(const std::string& name) {
       {"s", KeyCode::S},             {"d", KeyCode::D},               {"space", KeyCode::SPACE},
       {"enter", KeyCode::ENTER},     {"back", KeyCode::BACK},         {"escape", KeyCode::BACK},
       {"backspace", KeyCode::BACKSPACE}, {"f12", KeyCode::F12},
+      {"wheelup", KeyCode::WHEEL_UP},    {"wheeldown", KeyCode::WHEEL_DOWN},
+      {"m", KeyCode::MENU},              {"menu", KeyCode::MENU},
   };
   std::string lower = lowerCase(name);
   for (const auto& entry : kNames) {

@@ -106,6 +106,7 @@ void ShowIcon(c_InterfaceTouch* button, const char* image, float factor) {
 c_Menu::c_Menu(const char* name) : c_Interface(name) {
   // The touch that opened the menu must not act in it.
   if (g_Input) g_Input->ForceTouchEnd();
+  m_KeyboardFocus = true;
 }
 
 c_Menu::~c_Menu() = default;

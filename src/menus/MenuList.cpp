@@ -195,6 +195,32 @@ void c_MenuList::MoveUp() {
   SetRowBackground(m_Selected, "menuitemsextrasmall_selector");
 }
 
+bool c_MenuList::Navigate(c_Input::e_Nav nav) {
+  const int pitch = kRowPitch * g_GlobalScaling;
+  switch (nav) {
+    case c_Input::e_Nav::WheelUp: InitiateScroll(pitch); return true;
+    case c_Input::e_Nav::WheelDown: InitiateScroll(-pitch); return true;
+    case c_Input::e_Nav::Up:
+    case c_Input::e_Nav::Down: {
+      if (m_RowIds.size() <= 1) return false;
+      c_InterfaceTouch* selected = RowButton("menutextitem%d", m_Selected);
+      if (selected && GetFocus() == selected) {
+        if (nav == c_Input::e_Nav::Up) {
+          MoveUp();
+        } else {
+          MoveDown();
+        }
+      } else {
+        // The first press shows the selection where it is.
+        SetRowBackground(m_Selected, "menuitemsextrasmall_selector");
+      }
+      SetFocus(RowButton("menutextitem%d", m_Selected));
+      return true;
+    }
+    default: return false;
+  }
+}
+
 void c_MenuList::SetActive(bool active) {
   c_Menu::SetActive(active);
   InsertElements(m_Top);

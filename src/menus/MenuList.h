@@ -29,6 +29,8 @@ class c_MenuList : public c_Menu {
   void ScrollDown() override;
   void MoveDown() override;
   void MoveUp() override;
+  // Up and down move the row selection (the focus follows it), the wheel scrolls.
+  bool Navigate(c_Input::e_Nav nav) override;
 
   // Shifts the rows by `amount` pixels (positive: down the screen, toward the first
   // entry) and re-bases the list when a whole row has passed.
