@@ -87,6 +87,16 @@ int HowManyDiamondRequired(const c_RecipeList& recipe, int crafts) {
   return sum > kUnbounded ? kUnbounded : static_cast<int>(sum);
 }
 
+const char* Fault(const c_RecipeList& recipe) {
+  if (!menus::Kind(recipe.Create)) return "makes an object kind that does not exist";
+  if (recipe.IngredientIds.size() != recipe.IngredientCounts.size()) return "has an ingredient without a count";
+  for (size_t i = 0; i < recipe.IngredientIds.size(); ++i) {
+    if (!menus::Kind(recipe.IngredientIds[i])) return "needs an ingredient kind that does not exist";
+    if (recipe.IngredientCounts[i] <= 0) return "needs an ingredient count of 0 or less";
+  }
+  return nullptr;
+}
+
 int CraftsHeld(const c_RecipeList& recipe) {
   int crafts = kUnbounded;
   for (size_t i = 0; i < recipe.IngredientIds.size() && i < recipe.IngredientCounts.size(); ++i) {

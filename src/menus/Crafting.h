@@ -21,6 +21,9 @@ bool CanCraftItemHere(const c_RecipeList& recipe);
 // ingredient cannot be paid with diamonds. Recipes 0, 1 and 3 (and 2 before kind 42
 // was found) are never completed with diamonds: 0.
 int HowManyDiamondRequired(const c_RecipeList& recipe, int crafts);
+// What makes a recipe unusable (a made or ingredient kind that does not exist, a count
+// of 0 or less), or null when it is sound.
+const char* Fault(const c_RecipeList& recipe);
 // How many crafts the ingredients held allow (9999999 without ingredients).
 int CraftsHeld(const c_RecipeList& recipe);
 

@@ -7,7 +7,9 @@
 #include "app/Localization.h"
 #include "app/Quillmoor.h"
 #include "app/Sound.h"
+#include "engine/Log.h"
 #include "game/Game.h"
+#include "menus/MenuLayouts.h"
 #include "save/UserData.h"
 
 namespace {
@@ -137,6 +139,12 @@ std::string c_Menu::ProgressText() {
 
 bool c_Menu::init(int value, bool flag) {
   c_Interface::init(value, flag);
+  if (const menus::s_LayoutRule* rule = menus::LayoutRule(getName().c_str())) {
+    menus::CheckLayout(*this, *rule, [this](const char* kind, const std::string& name) {
+      engine::logError("scenes/%s.data: %s \"%s\" is missing; the screen opens without it", getName().c_str(), kind,
+                       name.c_str());
+    });
+  }
   // Through the virtual slot: a screen fills its first page here.
   LoadPage(0);
   if (c_InterfaceTouch* mark = FindButton("Exclamation")) mark->setVisible(g_Game && g_Game->HasNewRecipe());

@@ -10,6 +10,7 @@
 #include "content/ContentLimits.h"
 #include "content/ObjectList.h"
 #include "content/RecipeList.h"
+#include "engine/Log.h"
 #include "game/Game.h"
 #include "menus/Crafting.h"
 #include "player/Player.h"
@@ -145,6 +146,10 @@ void c_MenuCreation::BuildEntries() {
     if (!Learned(index)) continue;
     const c_RecipeList* recipe = crafting::Recipe(index);
     if (!recipe) continue;
+    if (const char* fault = crafting::Fault(*recipe)) {
+      engine::logError("scenes/objects.data: plan %d %s; it is not listed", index, fault);
+      continue;
+    }
     s_State state{index, recipe->CanCreate(1), true, recipe->GotMax(), crafting::HowManyDiamondRequired(*recipe, 1),
                   crafting::CreatedType(*recipe)};
     if (crafting::NeedsFire(*recipe)) state.here = fire;
@@ -325,6 +330,9 @@ bool c_MenuCreationDetail::init(int recipe, bool flag) {
     r = nullptr;
   } else if (!g_Localization || !g_Localization->GetString(r->Name)) {
     if (g_UserData) g_UserData->SendStat("Creation_Wrong_Name", r->Name);
+    r = nullptr;
+  } else if (const char* fault = crafting::Fault(*r)) {
+    engine::logError("scenes/objects.data: plan %d %s; its detail closes", recipe, fault);
     r = nullptr;
   }
   if (!r) {
