@@ -17,6 +17,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "hud/HudPreview.h"
+#include "menus/MenuLayouts.h"
 #include "world/MapPreview.h"
 
 namespace {
@@ -113,7 +114,9 @@ int main(int argc, char** argv) {
   }
   if (game.checkData) {
     if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.dataDir);
-    return RunDataCheck(std::cout);
+    const int content = RunDataCheck(std::cout);
+    const int layouts = RunLayoutCheck(std::cout);
+    return content != 0 || layouts != 0 ? 1 : 0;
   }
 
   if (!game.previewMap.empty()) {

@@ -11,7 +11,6 @@
 #include "content/ContentXml.h"
 #include "content/MapCheck.h"
 #include "content/TutorialList.h"
-#include "menus/MenuLayouts.h"
 
 using namespace content;
 
@@ -469,10 +468,7 @@ int RunDataCheck(std::ostream& report) {
   CheckTutorials(check);
   CheckHelp(check);
   check.CheckTexts();
-  const int layouts = CheckMenuLayouts([&](const std::string& file, const std::string& element, const std::string& what) {
-    report << file << ": " << element << ": " << what << '\n';
-  });
-  const int faults = check.Faults() + layouts + RunMapCheck(report);
+  const int faults = check.Faults() + RunMapCheck(report);
   if (faults == 0) {
     report << "content check: no faults\n";
     return 0;

@@ -525,7 +525,11 @@ void c_Interface::NavigateBack() {
 
 void c_Interface::ProcessNavigation() {
   if (!m_KeyboardFocus || !g_Input) return;
-  if (g_SceneManager && g_SceneManager->GetTopScene() != this) return;
+  // Only the top layer reads the keys (a layer outside the stack, in tests, counts as it).
+  if (g_SceneManager) {
+    const c_Scene* top = g_SceneManager->GetTopScene();
+    if (top && top != this) return;
+  }
   for (c_Input::e_Nav nav = g_Input->ConsumeNavigation(); nav != c_Input::e_Nav::None;
        nav = g_Input->ConsumeNavigation()) {
     s_ShowFocus = true;

@@ -139,6 +139,18 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
+int RunLayoutCheck(std::ostream& report) {
+  const int faults = CheckMenuLayouts([&](const std::string& file, const std::string& element, const std::string& what) {
+    report << file << ": " << element << ": " << what << '\n';
+  });
+  if (faults == 0) {
+    report << "layout check: no faults\n";
+    return 0;
+  }
+  report << "layout check: " << faults << (faults == 1 ? " fault\n" : " faults\n");
+  return 1;
+}
+
 int CheckMenuLayouts(const std::function<void(const std::string& file, const std::string& element,
                                               const std::string& what)>& fault) {
   int faults = 0;

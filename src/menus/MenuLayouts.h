@@ -4,6 +4,7 @@
 // and by the content check of the shipped data.
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,11 @@ int CheckLayout(const c_Interface& layer, const s_LayoutRule& rule,
 
 }  // namespace menus
 
-// The content check's part: reads each menu layout and reports what it lacks, one
+// The layout check of --check-data: every fault on its own line, then a summary line;
+// returns 0 when every layout is sound, 1 otherwise.
+int RunLayoutCheck(std::ostream& report);
+
+// The layout check's work: reads each menu layout and reports what it lacks, one
 // line per element ("scenes/menuitem.data: button \"arrowup\": required ..."). Returns the
 // number of faults.
 int CheckMenuLayouts(const std::function<void(const std::string& file, const std::string& element,

@@ -145,6 +145,7 @@ void c_MenuNPCShop::InitItems() {
   std::vector<int> currencies;
   if (npc) {
     int index = 0;
+    bool tooMany = false;
     for (const s_ShopList& entry : npc->Shops) {
       const char* why = nullptr;
       if (!trade::SoundShopEntry(entry, &why)) {
@@ -152,7 +153,8 @@ void c_MenuNPCShop::InitItems() {
       } else if (trade::Offered(entry)) {
         if (static_cast<int>(m_Offers.size()) < trade::kMaxOffers) {
           m_Offers.push_back(entry);
-        } else if (static_cast<int>(m_Offers.size()) == trade::kMaxOffers) {
+        } else if (!tooMany) {
+          tooMany = true;
           engine::logError("%s: NPC %d offers more than %d items; the shop shows the first %d", kNpcFile, m_Npc,
                            trade::kMaxOffers, trade::kMaxOffers);
         }
@@ -368,6 +370,7 @@ bool c_MenuConvert::init(int value, bool flag) {
   m_Exchanges.clear();
   if (const c_NPC* npc = g_Game ? g_Game->GetNPC(m_Npc) : nullptr) {
     int index = 0;
+    bool tooMany = false;
     for (const s_ShopList& entry : npc->Shops) {
       const char* why = nullptr;
       if (!trade::SoundExchange(entry, &why)) {
@@ -376,7 +379,8 @@ bool c_MenuConvert::init(int value, bool flag) {
       } else if (trade::Offered(entry)) {
         if (static_cast<int>(m_Exchanges.size()) < trade::kMaxExchanges) {
           m_Exchanges.push_back(entry);
-        } else if (static_cast<int>(m_Exchanges.size()) == trade::kMaxExchanges) {
+        } else if (!tooMany) {
+          tooMany = true;
           engine::logError("%s: NPC %d offers more than %d exchanges; the first %d are shown", kNpcFile, m_Npc,
                            trade::kMaxExchanges, trade::kMaxExchanges);
         }
