@@ -97,6 +97,14 @@ c_Scene* c_SceneManager::CreateMenuByName(const char* name, int value, bool acti
   return nullptr;
 }
 
+bool c_SceneManager::OpensMenu(const char* name) {
+  if (!name) return false;
+  for (const s_MenuClass& entry : kMenuClasses) {
+    if (std::strcmp(entry.name, name) == 0) return entry.create != nullptr;
+  }
+  return false;
+}
+
 c_SceneManager* c_SceneManager::create() {
   c_SceneManager* manager = new (std::nothrow) c_SceneManager();
   if (!manager) return nullptr;
@@ -319,6 +327,10 @@ void c_SceneManager::update(float dt) {
       c_Scene* top = GetTopScene();
       if (top && top->getName() == "game" && g_UserData && g_UserData->FirstLaunch == 0) {
         PushMenu("movementselection", 0, true);
+      }
+      if (top && top->getName() == "game" && !s_MenuAtStart.empty()) {
+        PushMenu(s_MenuAtStart.c_str(), s_MenuAtStartValue, true);
+        s_MenuAtStart.clear();
       }
       SetFilterOpacity(0);
       m_Fading = false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Quillmoor.h"
+#include "app/SceneManager.h"
 #include "app/TestScene.h"
 #include "content/DataCheck.h"
 #include "engine/Application.h"
@@ -26,6 +27,8 @@ struct s_GameOptions {
   bool checkData = false;
   std::string scene;
   std::string previewMap;
+  std::string menu;
+  int menuValue = 0;
   bool hasAt = false;
   int atX = 0, atY = 0;
 };
@@ -67,6 +70,22 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
         error = "--preview-map needs a map name";
         return false;
       }
+    } else if (Is(a, "--menu")) {
+      std::string menu;
+      if (!TakeValue(arguments, i, "--menu", menu, error)) return false;
+      const size_t colon = menu.find(':');
+      game.menu = menu.substr(0, colon);
+      if (colon != std::string::npos) {
+        char rest = 0;
+        if (std::sscanf(menu.c_str() + colon + 1, "%d%c", &game.menuValue, &rest) != 1) {
+          error = "--menu needs NAME or NAME:NUMBER, not '" + menu + "'";
+          return false;
+        }
+      }
+      if (!c_SceneManager::OpensMenu(game.menu.c_str())) {
+        error = "--menu: '" + game.menu + "' is not a menu that can be opened";
+        return false;
+      }
     } else if (Is(a, "--at")) {
       std::string at;
       if (!TakeValue(arguments, i, "--at", at, error)) return false;
@@ -80,6 +99,10 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  if (!game.menu.empty() && game.scene != "game") {
+    error = "--menu goes with --scene game";
+    return false;
   }
   if (game.hasAt && game.previewMap.empty()) {
     error = "--at goes with --preview-map";
@@ -108,6 +131,7 @@ int main(int argc, char** argv) {
                "  --scene test        show the engine's test scene instead of the game\n"
                "  --scene hud         show the HUD over a plain ground\n"
                "  --scene game        go straight from the loading screen to the game\n"
+               "  --menu NAME[:VALUE] with --scene game: open that menu over the world (menunpcshop:4)\n"
                "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n",
                stdout);
     return 0;
@@ -147,6 +171,8 @@ int main(int argc, char** argv) {
     application.createFirstScene = [] { return static_cast<engine::Scene*>(c_TestScene::create()); };
   } else {
     if (game.scene == "game") Quillmoor::FirstBaseScene = "game";
+    c_SceneManager::s_MenuAtStart = game.menu;
+    c_SceneManager::s_MenuAtStartValue = game.menuValue;
     application.createFirstScene = [] { return Quillmoor::Launch(); };
     application.onEnterBackground = [] { Quillmoor::EnterBackground(); };
     application.onEnterForeground = [] { Quillmoor::EnterForeground(); };

@@ -101,10 +101,7 @@ bool c_MenuQuestDetail::init(int value, bool flag) {
   char name[80], text[64];
   if (const c_NPC* giver = g_Game->GetNPC(quest->Giver)) {
     std::snprintf(name, sizeof name, "%s_face", giver->Resource);
-    if (c_InterfaceTouch* face = FindButton("item_icon")) {
-      menus::ShowImage(face, name);
-      face->setScale(2 * s);
-    }
+    menus::ShowIcon(FindButton("item_icon"), name, 2);
   }
 
   for (int i = 0; i < kSteps; ++i) {
@@ -162,7 +159,7 @@ bool c_MenuQuestDetail::init(int value, bool flag) {
         if (const c_NPC* npc = g_Game->GetNPC(value_)) {
           char face[80];
           std::snprintf(face, sizeof face, "%s_face", npc->Resource);
-          menus::ShowImage(object, face);
+          menus::ShowIcon(object, face, 1);
         }
         // The step's quantity names the quest that finishes it.
         const bool done = g_UserData && wanted >= 0 && wanted < 350 && g_UserData->CompletedQuest[wanted];

@@ -16,8 +16,6 @@ namespace {
 constexpr int kUnbounded = 9999999;
 constexpr const char* kNpcFile = "scenes/NPC.data";
 
-float Scaling() { return static_cast<float>(g_GlobalScaling); }
-
 int Room(int kind) {
   const int room = 0xFFFE - menus::Held(kind);
   return room < 0 ? 0 : room;
@@ -29,8 +27,7 @@ void SetFace(c_Interface* layer, int npc) {
   if (!face || !who) return;
   char image[80];
   std::snprintf(image, sizeof image, "%s_face", who->Resource);
-  menus::ShowImage(face, image);
-  face->setScale(2 * Scaling());
+  menus::ShowIcon(face, image, 2);
 }
 
 void PlayCreated() {
