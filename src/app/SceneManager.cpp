@@ -10,6 +10,7 @@
 #include "app/Sound.h"
 #include "app/Sprite.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "save/UserData.h"
 
 // The gameplay scene lands with a later issue: each call on it sits behind its switch
@@ -201,6 +202,10 @@ void c_SceneManager::SwitchTo(const char* name) {
 }
 
 void c_SceneManager::PushMenu(const char* name, int value, bool activate) {
+  if (m_OpenRequested) {
+    engine::logWarning("menu \"%s\" asked for, then \"%s\" in the same frame: only \"%s\" opens", m_MenuName,
+                       name ? name : "", name ? name : "");
+  }
   std::snprintf(m_MenuName, sizeof m_MenuName, "%s", name ? name : "");
   m_MenuValue = value;
   m_MenuActivate = activate;
@@ -274,7 +279,13 @@ void c_SceneManager::SetGamePaused(bool paused) {
 void c_SceneManager::CreateNewMenu() {
   c_Scene* menu = m_MenuFactory ? m_MenuFactory(m_MenuName, m_MenuValue, m_MenuActivate)
                                 : CreateMenuByName(m_MenuName, m_MenuValue, m_MenuActivate);
-  if (!menu) return;
+  if (!menu) {
+    // Said once a name: a screen asked for that no class opens yet is never dropped unseen.
+    if (m_DroppedMenus.insert(m_MenuName).second) {
+      engine::logWarning("menu \"%s\" asked for, but no screen opens it: the game goes on without it", m_MenuName);
+    }
+    return;
+  }
 
   if (m_MenuCount > 0) {
     if (c_Scene* top = GetTopScene()) {
