@@ -20,9 +20,13 @@
 #endif
 #include "menus/Menu.h"
 #include "menus/MenuCreation.h"
-#include "menus/MenuDetail.h"
+#include "menus/MenuCreationDetail.h"
+#include "menus/MenuItemDetail.h"
+#include "menus/MenuQuestDetail.h"
 #include "menus/MenuItemLists.h"
-#include "menus/MenuTrade.h"
+#include "menus/BuyQuantity.h"
+#include "menus/MenuConvert.h"
+#include "menus/MenuNPCShop.h"
 
 c_SceneManager* g_SceneManager = nullptr;
 

@@ -444,8 +444,10 @@ std::vector<c_InterfaceTouch*> c_Interface::FocusOrder() const {
   const float band = 12.0f * static_cast<float>(g_GlobalScaling > 0 ? g_GlobalScaling : 1);
   for (size_t i = 0; i < m_Touches.size(); ++i) {
     c_InterfaceTouch* button = m_Touches[i];
+    // Only buttons a press can run: held-only actions (the list arrows) are the keys' own.
     const char* action = button->GetAction();
-    if (!action || Equal(action, "donothing") || !c_TouchActions::Find(action)) continue;
+    const c_TouchActions::s_Entry* entry = c_TouchActions::Find(action);
+    if (!entry || !entry->Release || Equal(action, "donothing")) continue;
     if (!ShownOnLayer(button, this) || !InsideItsArea(button, this)) continue;
     const s_ScreenBox box = ScreenBox(button);
     const float middleY = (box.top + box.bottom) / 2;

@@ -10,8 +10,10 @@
 #include "interface/Interface.h"
 #include "interface/InterfaceLabel.h"
 #include "menus/Menu.h"
-#include "menus/MenuCreation.h"
-#include "menus/MenuTrade.h"
+#include "menus/MenuCreationDetail.h"
+#include "menus/BuyQuantity.h"
+#include "menus/MenuConvert.h"
+#include "menus/MenuNPCShop.h"
 #include "save/UserData.h"
 
 namespace {

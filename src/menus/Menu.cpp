@@ -39,6 +39,11 @@ bool EverOwned(int kind) {
   return g_UserData && kind >= 0 && kind < c_UserData::kObjectKinds && g_UserData->Inventory[kind] != 0xFFFF;
 }
 
+int Room(int kind) {
+  const int room = 0xFFFE - Held(kind);
+  return room < 0 ? 0 : room;
+}
+
 const char* KindName(int id) {
   const c_ObjectList* kind = Kind(id);
   return kind ? MenuText(kind->Label) : "";

@@ -66,6 +66,9 @@ const c_ObjectList* Kind(int id);
 int Held(int kind);
 // The kind was obtained at some time (its count is not the never-owned mark).
 bool EverOwned(int kind);
+// Units that can still be added to a kind's counter: it never reaches the never-owned
+// mark 0xFFFF.
+int Room(int kind);
 // The kind's display name in the current language ("" for no kind).
 const char* KindName(int id);
 bool HasDescription(int id);

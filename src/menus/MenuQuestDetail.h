@@ -1,18 +1,8 @@
 #pragma once
-// The two detail screens: one object kind in full (name, picture, description, or a
-// treasure map's own picture), and one quest (its giver, up to five steps with their
-// progress, and the reward).
+// One quest: the face of its giver, up to five steps with their icons and progress,
+// and the reward. Opened from the quest list.
 
 #include "menus/Menu.h"
-
-class c_MenuItemDetail : public c_Menu {
- public:
-  explicit c_MenuItemDetail(const char* name);
-  static c_MenuItemDetail* create(const char* name, int value, bool activate);
-  bool init(int value, bool flag) override;
-
-  int m_Kind = -1;
-};
 
 class c_MenuQuestDetail : public c_Menu {
  public:
