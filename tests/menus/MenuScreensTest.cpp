@@ -511,6 +511,23 @@ TEST_F(MenuScreens, KeysMoveTheRowSelectionAndEnterOpensTheRow) {
   manager->release();
 }
 
+TEST_F(MenuScreens, ThePartOfAnEdgeRowTheListClipsAwayTakesNoTouch) {
+  for (int id = 4; id < 24; ++id) {
+    Kind(id, 0);
+    Own(id, 1);
+  }
+  Held<c_MenuItem> items(Open<c_MenuItem>("menuitem", 0));
+  c_InterfaceTouch* row6 = items->FindButton("menutextitem6");
+  c_InterfaceTouch* row5 = items->FindButton("menutextitem5");
+  ASSERT_NE(row6, nullptr);
+  // The list area ends at top-down y 510; row 6 starts at 500, so all but its top 10
+  // pixels are clipped away. Row 5 lies wholly inside (450 to 494).
+  const int x = 640, visibleY = 720 - (360 + 150 - 5), clippedY = 720 - (360 + 150 + 20);
+  EXPECT_TRUE(row6->HitTest(x, visibleY));
+  EXPECT_FALSE(row6->HitTest(x, clippedY));
+  EXPECT_TRUE(row5->HitTest(x, 720 - 472));
+}
+
 // ---- Layouts ----
 
 TEST_F(MenuScreens, EveryShippedLayoutHoldsTheElementsItsScreenNeeds) {
