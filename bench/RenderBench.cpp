@@ -26,6 +26,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
+#include "Allocations.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+size_t BenchNewCalls() { return g_newCalls; }
 
 namespace {
 
