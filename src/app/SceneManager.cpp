@@ -19,14 +19,15 @@
 #include "game/Game.h"
 #endif
 #include "menus/Menu.h"
+#include "menus/BuyQuantity.h"
+#include "menus/MenuConvert.h"
 #include "menus/MenuCreation.h"
 #include "menus/MenuCreationDetail.h"
 #include "menus/MenuItemDetail.h"
-#include "menus/MenuQuestDetail.h"
 #include "menus/MenuItemLists.h"
-#include "menus/BuyQuantity.h"
-#include "menus/MenuConvert.h"
 #include "menus/MenuNPCShop.h"
+#include "menus/MenuQuestDetail.h"
+#include "menus/RewardScreens.h"
 
 c_SceneManager* g_SceneManager = nullptr;
 
@@ -68,12 +69,12 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"menutools", &MenuOf<c_MenuTools>},
     {"menufood", &MenuOf<c_MenuFood>},
     {"menuequipment", &MenuOf<c_MenuEquipment>},
-    {"menushop", nullptr},                   // c_MenuShop
+    {"menushop", &MenuOf<c_MenuShop>},
     {"menumap", &MenuOf<c_MenuMap>},
     {"menuquest", &MenuOf<c_MenuQuest>},
     {"detailitem", &MenuOf<c_MenuItemDetail>},
-    {"popupwheel", nullptr},                 // c_PopUpWheel
-    {"choosereward", nullptr},               // c_ChooseReward
+    {"popupwheel", &MenuOf<c_PopUpWheel>},
+    {"choosereward", &MenuOf<c_ChooseReward>},
     {"detailquest", &MenuOf<c_MenuQuestDetail>},
     {"menucreation", &MenuOf<c_MenuCreation>},
     {"detailcreation", &MenuOf<c_MenuCreationDetail>},
@@ -82,7 +83,7 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"popupdiewatchmovie", nullptr},         // c_ConfirmReset
     {"postcard", nullptr},                   // c_ConfirmReset
     {"paused", nullptr},                     // c_ConfirmReset
-    {"menuwatchvideo", nullptr},             // c_MenuWatchVideo
+    {"menuwatchvideo", &MenuOf<c_MenuWatchVideo>},
     {"finalcutscene", nullptr},              // c_FinalCutscene
     {"menunpcshop", &MenuOf<c_MenuNPCShop>},
     {"buyquantity", &MenuOf<c_BuyQuantity>},
