@@ -321,11 +321,6 @@ void Quillmoor::update(float dt) {
 #endif
   }
 
-  // A developer run's screen waits for the first fade: the black closes every menu.
-  if (!FirstMenu.empty() && g_SceneManager && !g_SceneManager->IsFading()) {
-    g_SceneManager->PushMenu(FirstMenu.c_str(), FirstMenuValue, true);
-    FirstMenu.clear();
-  }
   if (g_Sound) g_Sound->update(dt);
   if (g_GlobalAdManager) g_GlobalAdManager->Update(dt);
   if (g_SceneManager) g_SceneManager->update(dt);

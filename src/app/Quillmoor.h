@@ -85,9 +85,6 @@ class Quillmoor : public engine::Scene {
   // The base scene shown when the loading ends: the intro screen, or the gameplay scene
   // straight away for the developer option "--scene game".
   static inline const char* FirstBaseScene = "introscreen";
-  // A developer run's screen opened over the first base scene (empty: none), with its value.
-  static inline std::string FirstMenu;
-  static inline int FirstMenuValue = 0;
   // The time of day (seconds) a developer run starts at, over the saved one; -1: none.
   static inline int StartClock = -1;
   static inline s_StartPlace StartPlace;

@@ -23,6 +23,14 @@
 #include "menus/FullMap.h"
 #include "menus/Help.h"
 #include "menus/Menu.h"
+#include "menus/BuyQuantity.h"
+#include "menus/MenuConvert.h"
+#include "menus/MenuCreation.h"
+#include "menus/MenuCreationDetail.h"
+#include "menus/MenuItemDetail.h"
+#include "menus/MenuItemLists.h"
+#include "menus/MenuNPCShop.h"
+#include "menus/MenuQuestDetail.h"
 #include "menus/RewardScreens.h"
 #include "menus/Settings.h"
 #include "menus/TitleScreens.h"
@@ -64,19 +72,19 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"help", &MenuOf<c_Help>},
     {"dialog", &MenuOf<c_Dialog>},
     {"tutorial", &MenuOf<c_Tutorial>},
-    {"menuitem", nullptr},                   // c_MenuItem
-    {"menutools", nullptr},                  // c_MenuTools
-    {"menufood", nullptr},                   // c_MenuFood
-    {"menuequipment", nullptr},              // c_MenuEquipment
+    {"menuitem", &MenuOf<c_MenuItem>},
+    {"menutools", &MenuOf<c_MenuTools>},
+    {"menufood", &MenuOf<c_MenuFood>},
+    {"menuequipment", &MenuOf<c_MenuEquipment>},
     {"menushop", &MenuOf<c_MenuShop>},
-    {"menumap", nullptr},                    // c_MenuMap
-    {"menuquest", nullptr},                  // c_MenuQuest
-    {"detailitem", nullptr},                 // c_MenuItemDetail
+    {"menumap", &MenuOf<c_MenuMap>},
+    {"menuquest", &MenuOf<c_MenuQuest>},
+    {"detailitem", &MenuOf<c_MenuItemDetail>},
     {"popupwheel", &MenuOf<c_PopUpWheel>},
     {"choosereward", &MenuOf<c_ChooseReward>},
-    {"detailquest", nullptr},                // c_MenuQuestDetail
-    {"menucreation", nullptr},               // c_MenuCreation
-    {"detailcreation", nullptr},             // c_MenuCreationDetail
+    {"detailquest", &MenuOf<c_MenuQuestDetail>},
+    {"menucreation", &MenuOf<c_MenuCreation>},
+    {"detailcreation", &MenuOf<c_MenuCreationDetail>},
     {"popupcontinuegame", &MenuOf<c_ContinueGame>},
     {"popupchallenge", &MenuOf<c_ContinueGame>},
     {"popupdiewatchmovie", &MenuOf<c_ConfirmReset>},
@@ -84,11 +92,11 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"paused", &MenuOf<c_ConfirmReset>},
     {"menuwatchvideo", &MenuOf<c_MenuWatchVideo>},
     {"finalcutscene", &MenuOf<c_FinalCutscene>},
-    {"menunpcshop", nullptr},                // c_MenuNPCShop
-    {"buyquantity", nullptr},                // c_BuyQuantity
+    {"menunpcshop", &MenuOf<c_MenuNPCShop>},
+    {"buyquantity", &MenuOf<c_BuyQuantity>},
     {"popupwarningdatacorrupted", &MenuOf<c_ConfirmReset>},
     {"popupwarningunabletosave", &MenuOf<c_ConfirmReset>},
-    {"menuconvert", nullptr},                // c_MenuConvert
+    {"menuconvert", &MenuOf<c_MenuConvert>},
     {"movementselection", &MenuOf<c_MovementSelection>},
     {"controls", &MenuOf<c_ControlsScreen>},  // the desktop's keys and window
 };
@@ -103,14 +111,15 @@ c_Scene* c_SceneManager::CreateMenuByName(const char* name, int value, bool acti
   return nullptr;
 }
 
-bool c_SceneManager::CanOpenMenu(const char* name) const {
-  if (m_MenuFactory) return true;
+bool c_SceneManager::OpensMenu(const char* name) {
   if (!name) return false;
   for (const s_MenuClass& entry : kMenuClasses) {
     if (std::strcmp(entry.name, name) == 0) return entry.create != nullptr;
   }
   return false;
 }
+
+bool c_SceneManager::CanOpenMenu(const char* name) const { return m_MenuFactory ? true : OpensMenu(name); }
 
 c_SceneManager* c_SceneManager::create() {
   c_SceneManager* manager = new (std::nothrow) c_SceneManager();
@@ -349,6 +358,10 @@ void c_SceneManager::update(float dt) {
       c_Scene* top = GetTopScene();
       if (top && top->getName() == "game" && g_UserData && g_UserData->FirstLaunch == 0) {
         PushMenu("movementselection", 0, true);
+      }
+      if (top && top->getName() == "game" && !s_MenuAtStart.empty()) {
+        PushMenu(s_MenuAtStart.c_str(), s_MenuAtStartValue, true);
+        s_MenuAtStart.clear();
       }
       SetFilterOpacity(0);
       m_Fading = false;

@@ -59,6 +59,12 @@ class c_SceneManager : public engine::Node {
   void SetMenuFactory(t_MenuFactory factory) { m_MenuFactory = std::move(factory); }
   // The scene-name table: the class that each menu name opens, or null.
   static c_Scene* CreateMenuByName(const char* name, int value, bool activate);
+  // The name is in the table and opens a screen.
+  static bool OpensMenu(const char* name);
+
+  // A menu opened once the first fade into the world ends (the --menu option).
+  static inline std::string s_MenuAtStart;
+  static inline int s_MenuAtStartValue = 0;
   // Whether a menu of that name can be opened (its screen exists).
   bool CanOpenMenu(const char* name) const;
 

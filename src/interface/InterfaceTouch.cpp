@@ -1,9 +1,11 @@
 #include "interface/InterfaceTouch.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <unordered_map>
 
+#include "app/ClippingNode.h"
 #include "app/DesktopSettings.h"
 #include "app/Input.h"
 #include "app/SceneManager.h"
@@ -13,6 +15,10 @@
 #include "game/Game.h"
 #include "menus/CharacterCreation.h"
 #include "menus/Menu.h"
+#include "menus/MenuCreationDetail.h"
+#include "menus/BuyQuantity.h"
+#include "menus/MenuConvert.h"
+#include "menus/MenuNPCShop.h"
 #include "save/UserData.h"
 
 namespace {
@@ -23,6 +29,13 @@ c_Scene* TopScene() { return g_SceneManager ? g_SceneManager->GetTopScene() : nu
 template <class T>
 T* TopAs() {
   return dynamic_cast<T*>(TopScene());
+}
+
+// The ending most release actions share: the slot's release is used up and the click plays.
+bool EndWithClick(const s_TouchEvent& event) {
+  c_TouchActions::ResetSlot(event.Slot);
+  c_TouchActions::Click();
+  return true;
 }
 
 std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
@@ -55,12 +68,79 @@ std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
                                 c_TouchActions::Click();
                                 return true;
                               }};
-    // The help screen's parts: the element's first number says which.
+    // ---- The menus' actions: lists, crafting, trade and the way back ----
+    // The list rows and their information buttons: the row number goes to the top menu.
     built["MenuItemClick"] = {nullptr, [](const s_TouchEvent& event) {
                                 if (c_Scene* top = TopScene()) top->MenuItemClick(event.Button->Parameter1);
-                                c_TouchActions::ResetSlot(event.Slot);
                                 return true;
                               }};
+    built["MenuItemInfo"] = {nullptr, [](const s_TouchEvent& event) {
+                               if (c_Scene* top = TopScene()) top->MenuItemInfo(event.Button->Parameter1);
+                               return true;
+                             }};
+    // The list arrows scroll while they are held.
+    built["Up"] = {[](const s_TouchEvent&) {
+                     if (c_Menu* menu = dynamic_cast<c_Menu*>(TopScene())) menu->ScrollUp();
+                     return true;
+                   },
+                   nullptr};
+    built["Down"] = {[](const s_TouchEvent&) {
+                       if (c_Menu* menu = dynamic_cast<c_Menu*>(TopScene())) menu->ScrollDown();
+                       return true;
+                     },
+                     nullptr};
+    // The quantity buttons of the crafting detail, the quantity screen and the exchange.
+    built["AddCreation"] = {nullptr, [](const s_TouchEvent& event) {
+                              if (auto* menu = dynamic_cast<c_MenuCreationDetail*>(TopScene())) {
+                                menu->AddCreationNumber(event.Button->Parameter1, event.Button->Parameter2);
+                              }
+                              return EndWithClick(event);
+                            }};
+    built["AddQuantity"] = {nullptr, [](const s_TouchEvent& event) {
+                              if (auto* menu = dynamic_cast<c_BuyQuantity*>(TopScene())) {
+                                menu->AddCreationNumber(event.Button->Parameter1, event.Button->Parameter2);
+                              }
+                              return EndWithClick(event);
+                            }};
+    built["AddConvert"] = {nullptr, [](const s_TouchEvent& event) {
+                             if (auto* menu = dynamic_cast<c_MenuConvert*>(TopScene())) {
+                               menu->AddCreationNumber(event.Button->Parameter1, event.Button->Parameter2);
+                             }
+                             return EndWithClick(event);
+                           }};
+    // Back one screen, or out of every menu; a drag that ends on them does neither.
+    built["BackMenu"] = {nullptr, [](const s_TouchEvent& event) {
+                           if (g_Input && !g_Input->TouchMoved[0] && g_SceneManager) {
+                             g_SceneManager->PopMenu(false);
+                             return EndWithClick(event);
+                           }
+                           return true;
+                         }};
+    built["CloseMenu"] = {nullptr, [](const s_TouchEvent& event) {
+                            if (g_Input && !g_Input->TouchMoved[0] && g_SceneManager) {
+                              g_SceneManager->RemoveAllMenus();
+                              c_TouchActions::ResetSlot(event.Slot);
+                              if (g_Sound) g_Sound->playSound("sound_close_menu", 100);
+                            }
+                            return true;
+                          }};
+    // Opens a menu by name; a drag in a list that ends on such a button opens nothing.
+    built["LoadMenu"] = {nullptr, [](const s_TouchEvent& event) {
+                           const char* name = event.Button->GetParameterString();
+                           if (!name || !g_SceneManager || !g_Input) return EndWithClick(event);
+                           const int slot = event.Slot;
+                           const bool travelled = std::abs(g_Input->TouchX[slot] - g_Input->StartX[slot]) >= 41 ||
+                                                  std::abs(g_Input->TouchY[slot] - g_Input->StartY[slot]) >= 41;
+                           const std::string menu = name;
+                           if (travelled && (menu == "popupconfirmteleport" || menu == "popupteleporthelmet" ||
+                                             menu == "menuquest" || menu == "menumap")) {
+                             return true;
+                           }
+                           if (event.Button->Parameter1 != 0 && g_UserData) g_UserData->SetSexe(event.Button->Parameter1);
+                           // The video pop-up has its own rules, with the video service.
+                           if (menu != "menuwatchvideo") g_SceneManager->PushMenu(name, 0, true);
+                           return EndWithClick(event);
+                         }};
 
     // ---- The title, story, character and settings screens ----
     // Each row ends as most releases do: the slot used up, and the click.
@@ -85,24 +165,6 @@ std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
     release("ToggleFullscreen", [](const s_TouchEvent&) { c_DesktopSettings::ToggleFullscreen(); });
     release("skipintro", [](const s_TouchEvent&) {
       if (auto* menu = TopAs<c_Menu>()) menu->SkipIntro();
-    });
-    // The general rows these screens need (the full action table has them too).
-    release("MenuItemInfo", [](const s_TouchEvent& event) {
-      if (c_Scene* top = TopScene()) top->MenuItemInfo(event.Button->Parameter1);
-    });
-    release("LoadMenu", [](const s_TouchEvent& event) {
-      const char* name = event.Button->GetParameterString();
-      if (!g_SceneManager || !name) return;
-      if (event.Button->Parameter1 == 1 || event.Button->Parameter1 == 2) {
-        if (g_UserData) g_UserData->SetSexe(event.Button->Parameter1);
-      }
-      g_SceneManager->PushMenu(name, 0, true);
-    });
-    release("CloseMenu", [](const s_TouchEvent&) {
-      if (g_SceneManager && !(g_Input && g_Input->TouchMoved[0])) g_SceneManager->RemoveAllMenus();
-    });
-    release("BackMenu", [](const s_TouchEvent&) {
-      if (g_SceneManager && !(g_Input && g_Input->TouchMoved[0])) g_SceneManager->PopMenu(true);
     });
     release("ChangeScene", [](const s_TouchEvent& event) {
       const char* name = event.Button->GetParameterString();
@@ -184,7 +246,14 @@ c_InterfaceTouch::~c_InterfaceTouch() {
 bool c_InterfaceTouch::HitTest(int x, int y) const {
   engine::Vec2 point(static_cast<float>(x), static_cast<float>(y));
   // Inside a clipping area the box is in the area's own (scaled) space.
-  if (m_parent && m_parent != m_Layer) point = m_parent->convertToNodeSpace(point);
+  if (m_parent && m_parent != m_Layer) {
+    point = m_parent->convertToNodeSpace(point);
+    // What the area clips away is not there to touch (the half-hidden edge rows of a list).
+    if (dynamic_cast<const c_ClippingNode*>(m_parent)) {
+      const engine::Size area = m_parent->getContentSize();
+      if (point.x < 0 || point.y < 0 || point.x > area.width || point.y > area.height) return false;
+    }
+  }
   const engine::Rect box = getBoundingBox();
   return point.x >= box.origin.x && point.x <= box.origin.x + box.size.width && point.y >= box.origin.y &&
          point.y <= box.origin.y + box.size.height;

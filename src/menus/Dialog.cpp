@@ -366,6 +366,14 @@ void c_Dialog::SkipText() {
 
 bool c_Dialog::IsCompleted() { return m_Completed; }
 
+bool c_Dialog::Navigate(c_Input::e_Nav nav) {
+  if (nav != c_Input::e_Nav::Press) return c_Menu::Navigate(nav);
+  // The same key also reads as the action key: it turns the page once, not twice.
+  if (g_Input) g_Input->ConsumeActionKey();
+  SelectItem();
+  return true;
+}
+
 void c_Dialog::SelectItem() {
   if (!m_Typing.Done()) {
     SkipText();

@@ -29,6 +29,8 @@ class c_Dialog : public c_Menu {
   bool IsCompleted() override;
   // Enter on the keyboard or the controller: completes the typing, then turns the page.
   void SelectItem() override;
+  // Enter or the south button shows the page whole, then turns it, whatever has the focus.
+  bool Navigate(c_Input::e_Nav nav) override;
 
   // The reward of object kind `index` blinks in the middle of the screen and flies to
   // its place on the HUD.

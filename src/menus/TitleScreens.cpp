@@ -135,13 +135,15 @@ bool c_Intro::init(int value, bool flag) {
 
 void c_Intro::update(float dt) {
   if (!m_Active) return;
-  c_Menu::update(dt);
-  if (m_Timer == 0) return;
-  // Space or Enter skips the card as a tap does.
-  if (g_Input && g_Input->ConsumeActionKey()) {
+  // Space or Enter skips the card as a tap does, at once (looked at before the layer's
+  // keyboard focus takes the key for itself).
+  if (m_Timer != 0 && g_Input && g_Input->ConsumeActionKey()) {
     SkipIntro();
+    c_Menu::update(dt);
     return;
   }
+  c_Menu::update(dt);
+  if (m_Timer == 0) return;
   m_Timer -= dt;
   if (m_Timer < 8) {
     const float opacity = std::min((8 - m_Timer) * 0.5f, 1.0f);

@@ -228,6 +228,14 @@ void c_Tutorial::SkipText() {
 
 bool c_Tutorial::IsCompleted() { return m_Completed; }
 
+bool c_Tutorial::Navigate(c_Input::e_Nav nav) {
+  if (nav != c_Input::e_Nav::Press) return c_Menu::Navigate(nav);
+  // The same key also reads as the action key: it turns the page once, not twice.
+  if (g_Input) g_Input->ConsumeActionKey();
+  SelectItem();
+  return true;
+}
+
 void c_Tutorial::SelectItem() {
   if (!m_Typing.Done()) {
     SkipText();

@@ -22,6 +22,8 @@ class c_Tutorial : public c_Menu {
   bool IsCompleted() override;
   // Enter: completes a typed page, then turns it (or closes the last one).
   void SelectItem() override;
+  // Enter or the south button shows the page whole, then turns it, whatever has the focus.
+  bool Navigate(c_Input::e_Nav nav) override;
 
   // The highlight's rectangle on a screen of `width` x `height`: the page's, pulled inside
   // the screen. False when nothing of it is on the screen.
