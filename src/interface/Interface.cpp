@@ -8,6 +8,7 @@
 #include "app/Quillmoor.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "interface/Links.h"
 #include "save/UserData.h"
 
 namespace {
@@ -144,6 +145,16 @@ void c_Interface::AddButton(const xml_node* element, const char* file, int index
   const bool fullHeight = Attribute(element, "fullheight") != nullptr;
   const bool tiled = Attribute(element, "fullwidthtiled") != nullptr;
 
+  // A button whose action cannot run does nothing (a typo in a layout, or parameters
+  // out of range), and the layout is named in the log.
+  const std::string problem =
+      c_TouchActions::CheckButton(Attribute(element, "action"), IntAttribute(element, "Parameter1"),
+                                  IntAttribute(element, "Parameter2"), Attribute(element, "ParameterSring"));
+  if (!problem.empty()) {
+    engine::logError("%s: button %d \"%s\": %s; the button does nothing", file, index, ElementName(element),
+                     problem.c_str());
+  }
+
   int copies = 1;
   float step = 0;
   for (int k = 0; k < copies; ++k) {
@@ -152,6 +163,11 @@ void c_Interface::AddButton(const xml_node* element, const char* file, int index
                                        Attribute(element, "ParameterSring"), Attribute(element, "Tooltip"), this,
                                        Attribute(element, "resource"), 1.0f, true);
     touch->autorelease();
+    if (!problem.empty()) touch->DropAction();
+    // A link button without an address of ours has nothing to open.
+    if (c_Links::IsLinkAction(touch->GetAction()) && !c_Links::HasAddress(touch->GetAction())) {
+      touch->setVisible(false);
+    }
     const engine::Size image = touch->getContentSize();
     if (k == 0 && tiled) {
       // Copies stand side by side, one drawn width apart, until the screen is covered.

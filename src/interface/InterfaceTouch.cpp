@@ -14,11 +14,12 @@ namespace {
 std::unordered_map<std::string, c_TouchActions::s_Entry>& ActionTable() {
   static std::unordered_map<std::string, c_TouchActions::s_Entry> table = [] {
     std::unordered_map<std::string, c_TouchActions::s_Entry> built;
-    // A button that only shields what lies under it.
-    built["donothing"] = {nullptr, [](const s_TouchEvent& event) {
-                            c_TouchActions::ResetSlot(event.Slot);
-                            return true;
-                          }};
+    for (const s_TouchActionRow& row : GameTouchActionRows()) {
+      c_TouchActions::s_Entry& entry = built[row.Name];
+      if (row.Held) entry.Held = row.Held;
+      if (row.Release) entry.Release = row.Release;
+      entry.Limits = row.Limits;
+    }
     return built;
   }();
   return table;
@@ -28,9 +29,37 @@ bool MenuOpen() { return g_SceneManager && g_SceneManager->GetMenuCount() > 0; }
 
 }  // namespace
 
-void c_TouchActions::Register(const char* name, t_Handler held, t_Handler release) {
+void c_TouchActions::Register(const char* name, t_Handler held, t_Handler release, s_Limits limits) {
   if (!name) return;
-  ActionTable()[name] = {std::move(held), std::move(release)};
+  ActionTable()[name] = {std::move(held), std::move(release), limits};
+}
+
+std::string c_TouchActions::CheckButton(const char* action, int parameter1, int parameter2,
+                                        const char* parameterString) {
+  if (!action) return {};
+  const s_Entry* entry = Find(action);
+  if (!entry) return std::string("the action \"") + action + "\" does not exist";
+  const s_Limits& limits = entry->Limits;
+  auto outside = [](const char* which, int value, int low, int high) {
+    return std::string(which) + " " + std::to_string(value) + " is outside " + std::to_string(low) + " to " +
+           std::to_string(high);
+  };
+  if (parameter1 < limits.Min1 || parameter1 > limits.Max1) {
+    return outside("Parameter1", parameter1, limits.Min1, limits.Max1);
+  }
+  if (parameter2 < limits.Min2 || parameter2 > limits.Max2) {
+    return outside("Parameter2", parameter2, limits.Min2, limits.Max2);
+  }
+  if (limits.NeedsText && (!parameterString || !*parameterString)) {
+    return std::string("the action \"") + action + "\" needs a ParameterSring";
+  }
+  return {};
+}
+
+std::vector<std::string> c_TouchActions::Names() {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : ActionTable()) names.push_back(name);
+  return names;
 }
 
 void c_TouchActions::Unregister(const char* name) {
