@@ -147,7 +147,10 @@ std::string TilePicture(const char* name) {
   return name[0] == 't' ? std::string(name + 1) : std::string(name);
 }
 
-c_Map::c_Map(const char* name) : c_Scene(name) { Player = new c_Player(); }
+c_Map::c_Map(const char* name) : c_Scene(name) {
+  Player = new c_Player();
+  Player->Map = this;
+}
 
 c_Map::~c_Map() {
   for (c_Tile* tile : Grid) tile->release();
@@ -175,7 +178,10 @@ void c_Map::PlaceTile(c_Tile* tile, int x, int y, int scale, float duration, con
 
 bool c_Map::init() {
   g_Player = Player;
-  if (g_UserData) Player->SetPosition(g_UserData->PlayerX, g_UserData->PlayerY);
+  if (g_UserData) {
+    Player->SetPlayerPosX(g_UserData->PlayerX);
+    Player->SetPlayerPosY(g_UserData->PlayerY);
+  }
   if (g_Game) g_Game->LiveMap = this;
 
   const std::string& name = getName();
@@ -241,7 +247,10 @@ bool c_Map::init() {
   }
   if (g_WorldSeams.MapBuilt) g_WorldSeams.MapBuilt(name.c_str());
 
-  if (g_UserData) Player->SetPosition(g_UserData->PlayerX, g_UserData->PlayerY);
+  if (g_UserData) {
+    Player->SetPlayerPosX(g_UserData->PlayerX);
+    Player->SetPlayerPosY(g_UserData->PlayerY);
+  }
 
   if (name == "dinocave1" && g_UserData) {
     const uint16_t held = g_UserData->Inventory[80];

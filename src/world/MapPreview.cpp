@@ -50,7 +50,8 @@ engine::Scene* CreateMapPreviewScene(const char* mapName, bool hasAt, int x, int
   map->init();
   map->AddSecondLayer();
   if (!hasAt) {
-    map->Player->SetPosition(map->Width / 2, map->Height / 2);
+    map->Player->SetPlayerPosX(map->Width / 2);
+    map->Player->SetPlayerPosY(map->Height / 2);
     map->ReloadTiles();
   }
   g_UserData->PlayerX = savedX;

@@ -374,7 +374,8 @@ TEST_F(MapFixture, TilesAroundAPlayerFarOutsideTheGridStayInRange) {
       EXPECT_EQ(m_Record->PlayerX, 2);
     }
     c_Map* map = Build("grid");
-    map->Player->SetPosition(at[0], at[1]);
+    map->Player->SetPlayerPosX(at[0]);
+    map->Player->SetPlayerPosY(at[1]);
     map->ReloadTiles();
     for (c_Tile* tile : map->SecondLayer) EXPECT_FALSE(tile->isVisible());
   }
