@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Node.h"
+#include "interface/InterfaceTouch.h"
 
 bool g_TouchProcessed = false;
 c_Input* g_Input = nullptr;
@@ -43,6 +44,7 @@ void c_Input::Init() {
   }
   m_KeyLeft = m_KeyRight = m_KeyUp = m_KeyDown = false;
   m_ActionKey = false;
+  m_ActionKeyDown = m_ActionKeyWasDown = m_ActionKeyPressed = false;
   if (m_TouchListener) return;
 
   engine::EventDispatcher* dispatcher = engine::EventDispatcher::getInstance();
@@ -113,14 +115,24 @@ void c_Input::OnKeyPressed(engine::KeyCode key) {
     case engine::KeyCode::DOWN_ARROW:
     case engine::KeyCode::S: m_KeyDown = true; break;
     case engine::KeyCode::SPACE:
-    case engine::KeyCode::ENTER: m_ActionKey = true; break;
+    case engine::KeyCode::ENTER:
+      // A key already down is not pressed again (the platform's key repeat).
+      if (!m_ActionKeyDown) {
+        m_ActionKey = true;
+        m_ActionKeyPressed = true;
+      }
+      m_ActionKeyDown = true;
+      break;
     default: break;
   }
 }
 
 void c_Input::OnKeyReleased(engine::KeyCode key) {
   switch (key) {
-    case engine::KeyCode::BACK: engine::Director::getInstance()->end(); break;
+    // The progress is saved before the game ends.
+    case engine::KeyCode::BACK: c_TouchActions::EndGame(); break;
+    case engine::KeyCode::SPACE:
+    case engine::KeyCode::ENTER: m_ActionKeyDown = false; break;
     case engine::KeyCode::LEFT_ARROW:
     case engine::KeyCode::A: m_KeyLeft = false; break;
     case engine::KeyCode::RIGHT_ARROW:
@@ -149,9 +161,16 @@ void c_Input::Update() {
   }
   // An action key nobody read this frame does not linger into the next.
   m_ActionKey = false;
+  m_ActionKeyWasDown = m_ActionKeyDown;
+  m_ActionKeyPressed = false;
 }
 
 void c_Input::Reset(int slot) {
+  if (slot == kKeySlot) {
+    m_ActionKeyWasDown = false;
+    m_ActionKeyPressed = false;
+    return;
+  }
   if (slot < 0 || slot >= kSlots) return;
   PrevTouchDown[slot] = false;
 }

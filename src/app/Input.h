@@ -20,6 +20,9 @@ extern bool g_TouchProcessed;
 class c_Input {
  public:
   static constexpr int kSlots = 2;
+  // The action key (Space, Enter, the controller's south button) as a slot of its own:
+  // it presses the HUD's action button.
+  static constexpr int kKeySlot = -1;
 
   // Registers the touch and keyboard listeners with the root node's graph priority.
   explicit c_Input(engine::Node* root);
@@ -55,6 +58,10 @@ class c_Input {
   int KeyDirectionY() const;
   // True once after Space or Enter was pressed this frame; reading it consumes it.
   bool ConsumeActionKey();
+  // The action key is held now; it was let go this frame (a press and release within
+  // one frame counts too). A key held down fires once: repeats are not presses.
+  bool ActionKeyDown() const { return m_ActionKeyDown; }
+  bool ActionKeyReleased() const { return !m_ActionKeyDown && (m_ActionKeyWasDown || m_ActionKeyPressed); }
 
   int TouchId[kSlots];
   int TouchX[kSlots], TouchY[kSlots];
@@ -74,6 +81,7 @@ class c_Input {
   engine::EventListenerKeyboard* m_KeyListener = nullptr;
   bool m_KeyLeft = false, m_KeyRight = false, m_KeyUp = false, m_KeyDown = false;
   bool m_ActionKey = false;
+  bool m_ActionKeyDown = false, m_ActionKeyWasDown = false, m_ActionKeyPressed = false;
 };
 
 extern c_Input* g_Input;

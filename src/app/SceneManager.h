@@ -54,6 +54,8 @@ class c_SceneManager : public engine::Node {
   static c_Scene* CreateMenuByName(const char* name, int value, bool activate);
 
   int GetMenuCount() const { return m_MenuCount; }
+  // A menu was asked for during this frame and opens at its end.
+  bool IsMenuRequested() const { return m_OpenRequested; }
   bool IsFading() const { return m_Fading; }
   c_Scene* GetCurrentBaseScene() const { return m_CurrentScene; }
   c_Sprite* GetTopFilter() const { return m_TopFilter; }

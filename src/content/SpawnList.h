@@ -23,4 +23,6 @@ class c_SpawnList {
   // Fills the spawn point from its attributes and its saved slot (when the record
   // exists): a saved position replaces (x, y) while the object is present.
   void Init(const char* map, int objectId, int id, int x, int y, int timer, bool random, bool nightOnly);
+  // The player took the object: the countdown starts, the saved slot is cleared.
+  void HasBeenPickedUp();
 };

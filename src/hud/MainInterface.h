@@ -54,6 +54,15 @@ class c_MainInterface : public c_Interface {
   // The recipe-learned mark grows for half a second.
   void ShowExclamation();
 
+  // ---- The food and seed selectors (MainInterfaceSelectors.cpp) ----
+  void ShowFoodSelector();
+  void CloseFoodSelector();
+  // The seed selector pauses the game while it is open.
+  void ShowSeedSelector();
+  void CloseSeedSelector();
+  bool FoodSelectorActif() const;
+  bool SeedSelectorActif() const;
+
   // The clock text and the sky picture of a time of day (seconds).
   static std::string ClockText(unsigned seconds);
   static bool IsNight(unsigned seconds);
@@ -93,6 +102,8 @@ class c_MainInterface : public c_Interface {
   void UpdateAward(float dt);
   void UpdateKnob();
   void SetAmountLabel(c_InterfaceLabel* label, int count, int* shown);
+  void SetSelectorSlot(const char* prefix, const char* amountPrefix, int slot, const char* emptyPicture, int shownKind,
+                       int countedKind, const char* tooltip);
 
   s_Elements* m_Elements = nullptr;
   long long m_LastHp = -1000000;

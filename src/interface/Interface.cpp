@@ -396,6 +396,15 @@ void c_Interface::ProcessTouches(float dt) {
     }
     g_Input->Reset(slot);
   }
+  // Space, Enter or the controller's south button press the layer's action button.
+  if (!g_TouchProcessed && (g_Input->ActionKeyDown() || g_Input->ActionKeyReleased()) &&
+      !(Seams.TransitionRunning && Seams.TransitionRunning())) {
+    if (c_InterfaceTouch* button = FindButton(kActionButtonName)) {
+      const bool released = g_Input->ActionKeyReleased();
+      if (button->CheckforKey(dt)) g_TouchProcessed = true;
+      if (released) g_Input->Reset(c_Input::kKeySlot);
+    }
+  }
 }
 
 void c_Interface::ProcessTooltips() {

@@ -1,5 +1,6 @@
 #include "interface/InterfaceTouch.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -135,5 +136,20 @@ bool c_InterfaceTouch::CheckforTouch(unsigned x, unsigned y, int slot, float dt)
     return true;
   }
   if (g_Input->PrevTouchDown[slot]) return entry->Release ? entry->Release(event) : false;
+  return false;
+}
+
+bool c_InterfaceTouch::CheckforKey(float dt) {
+  if (!g_Input || !isVisible() || (m_parent && !m_parent->isVisible())) return false;
+  const c_TouchActions::s_Entry* entry = c_TouchActions::Find(GetAction());
+  if (!entry) return false;
+  const engine::Rect box = getBoundingBox();
+  const s_TouchEvent event{this, static_cast<unsigned>(std::max(0.0f, box.getMidX())),
+                           static_cast<unsigned>(std::max(0.0f, box.getMidY())), c_Input::kKeySlot, dt};
+  if (g_Input->ActionKeyDown()) {
+    if (entry->Held) entry->Held(event);
+    return true;
+  }
+  if (g_Input->ActionKeyReleased()) return entry->Release ? entry->Release(event) : false;
   return false;
 }

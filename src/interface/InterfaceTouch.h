@@ -21,6 +21,14 @@ struct s_TouchEvent {
   float Dt = 0;
 };
 
+// What a layout may give an action: a parameter outside its range, or a missing text
+// parameter, leaves the button without its action (reported with the layout file).
+struct s_TouchLimits {
+  int Min1 = INT_MIN, Max1 = INT_MAX;
+  int Min2 = INT_MIN, Max2 = INT_MAX;
+  bool NeedsText = false;
+};
+
 // The table of touch actions, by name. A held handler runs every frame while the finger
 // is down on the button; a release handler runs on the frame the finger lifts, and its
 // result says whether the button took the touch. A button whose action has no entry
@@ -29,13 +37,7 @@ class c_TouchActions {
  public:
   using t_Handler = std::function<bool(const s_TouchEvent&)>;
 
-  // What a layout may give an action: a parameter outside its range, or a missing text
-  // parameter, leaves the button without its action (reported with the layout file).
-  struct s_Limits {
-    int Min1 = INT_MIN, Max1 = INT_MAX;
-    int Min2 = INT_MIN, Max2 = INT_MAX;
-    bool NeedsText = false;
-  };
+  using s_Limits = s_TouchLimits;
 
   struct s_Entry {
     t_Handler Held;     // may be empty: holding still takes the touch
@@ -53,6 +55,8 @@ class c_TouchActions {
   // menu click plays.
   static void ResetSlot(int slot);
   static void Click();
+  // Saves the progress record, then ends the game ("Exit" and the back key).
+  static void EndGame();
 
   // What is wrong with a button carrying this action and these parameters, or empty
   // when it can run: an unknown action name, a parameter out of range, a missing text.
@@ -85,6 +89,9 @@ class c_InterfaceTouch : public c_Sprite {
   void CheckforTooltip(unsigned x, unsigned y);
   // Offers one slot's touch; true when the button took it.
   bool CheckforTouch(unsigned x, unsigned y, int slot, float dt);
+  // Offers the action key as a press of this button (held, then released); true when
+  // the button took it.
+  bool CheckforKey(float dt);
 
   const char* GetAction() const { return m_HasAction ? m_Action.c_str() : nullptr; }
   const char* GetParameterString() const { return m_HasParameterString ? m_ParameterString.c_str() : nullptr; }

@@ -8,6 +8,7 @@
 
 #include "app/Input.h"
 #include "app/Localization.h"
+#include "app/Quillmoor.h"
 #include "app/SceneManager.h"
 #include "app/Sound.h"
 #include "engine/Director.h"
@@ -15,6 +16,7 @@
 #include "engine/Platform.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
+#include "player/Player.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceTouch.h"
 #include "interface/Links.h"
@@ -352,7 +354,7 @@ bool ReleaseFoodButton(const s_TouchEvent& event) {
   const c_ObjectList* food = g_Game ? g_Game->GetObjectKind(kind) : nullptr;
   if (food) {
     if (food->Type == 2 || food->Type == 7) {
-      if (Holds(kind) && hud.m_EatCooldown <= 0 && g_UserData->Hp < g_UserData->MaxHp && !hud.FoodSelectorOpen()) {
+      if (Holds(kind) && hud.m_EatCooldown <= 0 && g_UserData->Hp < g_UserData->MaxHp && !hud.FoodSelectorActif()) {
         hud.Eat(kind);
         hud.m_EatCooldown = 4;
         PlaySound("sound_eat", 80);
@@ -391,6 +393,69 @@ bool CloseSeedSelector(const s_TouchEvent& event) {
   return Done(event, false);
 }
 
+bool SelectSeed(const s_TouchEvent& event) {
+  if (!g_MainInterface || !event.Button) return Done(event, false);
+  const int slot = event.Button->Parameter1;
+  const int kind = slot >= 0 && slot < c_MainInterface::kSeedSlots ? g_MainInterface->m_SeedSlots[slot] : -1;
+  if (!Holds(kind)) return Done(event, false);
+  g_MainInterface->CloseSeedSelector();
+  c_TouchActions::Click();
+  c_TouchActions::ResetSlot(event.Slot);
+  if (g_Player) g_Player->PlantSeed(kind);
+  return false;
+}
+
+// ---- The HUD: moving and the action button ----
+
+bool MovePlayer(const s_TouchEvent& event) {
+  if (GamePaused() || !g_Player) return true;
+  g_Player->TouchMove = true;
+  g_Player->TouchX = static_cast<float>(event.X);
+  g_Player->TouchY = static_cast<float>(GetVisibleHeight()) - static_cast<float>(event.Y);
+  return true;
+}
+
+// Held down, the action button keeps swinging a weapon (the cooldown paces it).
+bool HoldActionButton(const s_TouchEvent&) {
+  if (g_Player && g_UserData && g_UserData->ActionItem >= 10 && g_UserData->ActionItem <= 18) g_Player->Action();
+  return true;
+}
+
+// The kind the action button shows, or null. A saved code that no kind defines is told
+// once and then treated as no item.
+const c_ObjectList* ActionButtonKind() {
+  if (!g_UserData || !g_Game || g_UserData->ActionItem < 0) return nullptr;
+  const c_ObjectList* kind = g_Game->GetObjectKind(g_UserData->ActionItem);
+  static std::set<int> told;
+  if (!kind && told.insert(g_UserData->ActionItem).second) {
+    engine::logError("the action button holds object %d, which no kind defines; it is used as no item",
+                     g_UserData->ActionItem);
+  }
+  return kind;
+}
+
+bool ReleaseActionButton(const s_TouchEvent& event) {
+  if (g_Player) {
+    const c_ObjectList* kind = ActionButtonKind();
+    const bool placeable = kind && (kind->Type == 1 || kind->Type == 4 || kind->Type == 9);
+    if (placeable && g_Player->PlaceItem(g_UserData->ActionItem)) {
+      if (g_MainInterface) g_MainInterface->ShowItems();
+    } else {
+      g_Player->Action();
+    }
+  }
+  return Done(event, false);
+}
+
+// ---- Death ----
+
+bool NotRevive(const s_TouchEvent& event) {
+  if (g_SceneManager) g_SceneManager->PopMenu(false);
+  if (c_MainInterface::Seams.PlayerDied) c_MainInterface::Seams.PlayerDied(g_Player && g_Player->DarkDeath);
+  if (g_Player) g_Player->SetInBossCombat(false);
+  return Done(event, true);
+}
+
 // ---- Item lists: putting a chosen kind on the action button or the food button ----
 
 bool PlaceItemInterface(const s_TouchEvent& event) {
@@ -419,6 +484,7 @@ constexpr t_Limits kAny{};
 constexpr t_Limits kText{INT_MIN, INT_MAX, INT_MIN, INT_MAX, true};
 // A slot of the food selector, of the seed selector, of the HUD's food button.
 constexpr t_Limits kFoodSlot{0, c_MainInterface::kFoodSlots - 1};
+constexpr t_Limits kSeedSlot{0, c_MainInterface::kSeedSlots - 1};
 constexpr t_Limits kHudSlot{0, 0};
 // The action button (-1) or a HUD slot.
 constexpr t_Limits kPlaceTarget{-1, 0};
@@ -447,10 +513,13 @@ const std::vector<s_TouchActionRow>& GameTouchActionRows() {
       {"Exit", nullptr, Exit, kAny},
 
       // HUD
+      {"Action", HoldActionButton, ReleaseActionButton, kAny},
+      {"MovePlayer", MovePlayer, nullptr, kAny},
       {"ActionItem", HoldFoodButton, ReleaseFoodButton, kHudSlot},
       {"CloseFoodSelector", nullptr, CloseFoodSelector, kAny},
       {"SelectFood", nullptr, SelectFood, kFoodSlot},
       {"CloseSeedSelector", nullptr, CloseSeedSelector, kAny},
+      {"SelectSeed", nullptr, SelectSeed, kSeedSlot},
 
       // Item lists
       {"PlaceItemInterface", nullptr, PlaceItemInterface, kPlaceTarget},
@@ -469,6 +538,7 @@ const std::vector<s_TouchActionRow>& GameTouchActionRows() {
 
       // Death, videos and surveys
       {"Revive", nullptr, Revive, kAny},
+      {"NotRevive", nullptr, NotRevive, kAny},
       {"ReviveDiamond", nullptr, ReviveDiamond, kAny},
       {"WatchVideo", nullptr, WatchVideo, kVideoButton},
       {"DoNotShowPopUp", nullptr, DoNotShowPopUp, kAny},

@@ -63,6 +63,13 @@ class c_Map : public c_Scene, public c_SpawnMap {
   c_MapObject* CreateNewObject(c_SpawnList* spawn, c_ObjectList* kind);
   void CreateDisapearAnimation(int x, int y, c_MapObject* object);
 
+  // ---- Least versions until the map's run time lands (MapRunTimeMinimal.cpp) ----
+  // The object rises from tile (x, y) and fades; `show` holds it up over the player.
+  void CreatePickUpAnimation(int x, int y, c_MapObject* object, int count, bool show);
+  void CreateExplosion(int dx, int dy, bool entrance);
+  // What the player catches from the water in front or beside, or -1.
+  int FindFish();
+
   // ---- c_SpawnMap: what the monster spawn cycle asks of the live map ----
   const char* GetMapName() const override { return getName().c_str(); }
   void GetPlayerTile(int* x, int* y, int* facing) const override;

@@ -327,11 +327,6 @@ void c_Map::CreateNewObject(int objectId, int x, int y) {
   CreateNewObject(nullptr, g_Game ? g_Game->GetObjectKind(objectId) : nullptr, x, y);
 }
 
-void c_Map::PlayPickupAnimation(int objectId, int x, int y, int) {
-  // The pick-up animation comes with the map's run time.
-  engine::logDebug("map %s: pick-up of object %d at (%d, %d)", getName().c_str(), objectId, x, y);
-}
-
 void c_Map::CenterCamera() {
   if (!MapRoot) return;
   const int s = g_GlobalScaling, t = g_TileSize;
