@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "app/Sound.h"
 #include "app/Sprite.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "save/UserData.h"
 
 // The gameplay scene and the menu base land with later issues: each call on them sits
@@ -93,6 +96,14 @@ c_Scene* c_SceneManager::CreateMenuByName(const char* name, int value, bool acti
     if (std::strcmp(entry.name, name) == 0) return entry.create ? entry.create(name, value, activate) : nullptr;
   }
   return nullptr;
+}
+
+bool c_SceneManager::IsMenuName(const char* name) {
+  if (!name) return false;
+  for (const s_MenuClass& entry : kMenuClasses) {
+    if (std::strcmp(entry.name, name) == 0) return true;
+  }
+  return false;
 }
 
 c_SceneManager* c_SceneManager::create() {
@@ -268,7 +279,12 @@ void c_SceneManager::SetGamePaused(bool paused) {
 void c_SceneManager::CreateNewMenu() {
   c_Scene* menu = m_MenuFactory ? m_MenuFactory(m_MenuName, m_MenuValue, m_MenuActivate)
                                 : CreateMenuByName(m_MenuName, m_MenuValue, m_MenuActivate);
-  if (!menu) return;
+  if (!menu) {
+    // A screen that is not built yet opens nothing; it is told once per name.
+    static std::set<std::string> told;
+    if (told.insert(m_MenuName).second) engine::logError("the screen \"%s\" does not exist yet; nothing opens", m_MenuName);
+    return;
+  }
 
   if (m_MenuCount > 0) {
     if (c_Scene* top = GetTopScene()) {

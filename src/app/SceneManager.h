@@ -52,6 +52,8 @@ class c_SceneManager : public engine::Node {
   void SetMenuFactory(t_MenuFactory factory) { m_MenuFactory = std::move(factory); }
   // The scene-name table: the class that each menu name opens, or null.
   static c_Scene* CreateMenuByName(const char* name, int value, bool activate);
+  // The name is in the scene-name table (whether or not its screen is built yet).
+  static bool IsMenuName(const char* name);
 
   int GetMenuCount() const { return m_MenuCount; }
   // A menu was asked for during this frame and opens at its end.

@@ -11,6 +11,7 @@
 #include "content/ContentXml.h"
 #include "content/MapCheck.h"
 #include "content/TutorialList.h"
+#include "interface/LayoutCheck.h"
 
 using namespace content;
 
@@ -446,7 +447,7 @@ int RunDataCheck(std::ostream& report) {
   CheckTutorials(check);
   CheckHelp(check);
   check.CheckTexts();
-  const int faults = check.Faults() + RunMapCheck(report);
+  const int faults = check.Faults() + RunMapCheck(report) + RunLayoutCheck(report);
   if (faults == 0) {
     report << "content check: no faults\n";
     return 0;

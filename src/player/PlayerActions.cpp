@@ -61,10 +61,11 @@ void PlaySound(const char* name, int volume) {
   if (g_Sound) g_Sound->playSound(name, volume);
 }
 
+// The HUD's explanation box, reached the way the progress record shows its messages.
 void Explain(const char* key) {
   if (!key || !*key) return;
   const char* text = g_Localization ? g_Localization->GetString(key) : nullptr;
-  if (g_MainInterface) g_MainInterface->SetExplanation(text ? text : key);
+  if (c_UserData::Hooks.ShowExplanation) c_UserData::Hooks.ShowExplanation(text ? text : key);
 }
 
 bool IsRod(int id) { return id == 33 || id == 88 || id == 195; }
