@@ -64,6 +64,9 @@ void* operator new[](size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+// The count for the other benchmarks of this binary.
+size_t BenchNewCalls() { return g_newCalls; }
+
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
