@@ -9,12 +9,9 @@
 
 #include "engine/Scene.h"
 
-// Switches for the parts that are not built yet. The gameplay scene (c_Game as a
-// c_Scene, with create, init, SetGamePaused and its online flag m_Online) and the menu
-// base (c_Menu with LoadPage and m_Page): every call on them is kept in its place behind
-// these and is switched on by setting them to 1 when they land.
+// Switch for the gameplay scene (c_Game as a c_Scene, with create, init, SetGamePaused
+// and its online flag m_Online): every call on it is kept in its place behind it.
 #define QM_GAME_SCENE_READY 1
-#define QM_MENU_READY 0
 
 class c_IntroScreen;
 class c_Sprite;

@@ -15,14 +15,12 @@
 #include "engine/Log.h"
 #include "save/UserData.h"
 
-// The gameplay scene and the menu base land with later issues: each call on them sits
-// behind its switch (Quillmoor.h).
+// The gameplay scene lands with a later issue: each call on it sits behind its switch
+// (Quillmoor.h).
 #if QM_GAME_SCENE_READY
 #include "game/Game.h"
 #endif
-#if QM_MENU_READY
 #include "menus/Menu.h"
-#endif
 
 c_SceneManager* g_SceneManager = nullptr;
 
@@ -54,7 +52,7 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"charactercreation", nullptr},          // c_CharacterCreation
     {"intro", nullptr},                      // c_Intro
     {"chapter", nullptr},                    // c_Chapter
-    {"menu", nullptr},                       // c_Menu
+    {"menu", &MenuOf<c_Menu>},
     {"gamesettings", nullptr},               // c_GameSettings
     {"fullmap", nullptr},                    // c_FullMap
     {"help", nullptr},                       // c_Help
@@ -213,11 +211,7 @@ void c_SceneManager::PopMenu(bool) { m_PopRequested = true; }
 void c_SceneManager::RemoveAllMenus() { m_ClearRequested = true; }
 
 void c_SceneManager::ChangePage(int step) {
-#if QM_MENU_READY
   if (c_Menu* menu = dynamic_cast<c_Menu*>(GetTopScene())) menu->LoadPage(menu->m_Page + step);
-#else
-  (void)step;  // paging arrives with the menu base
-#endif
 }
 
 void c_SceneManager::NextPage() { ChangePage(1); }
