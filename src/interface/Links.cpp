@@ -47,8 +47,8 @@ std::vector<std::string> Read(c_DataFile& data, const char* file) {
   state.Loaded = true;
   xml_node* root = data.Root();
   if (!root) {
-    problems.push_back(std::string(file) + ": root: " +
-                       (data.ParseFailed() ? "not well-formed XML: " + data.Error() : "missing, or has no \"root\""));
+    // Without the file every link button stays hidden; a broken file is worth telling.
+    if (data.ParseFailed()) problems.push_back(std::string(file) + ": root: not well-formed XML: " + data.Error());
   } else {
     int index = 0;
     for (xml_node* element = root->first_node(); element; element = element->next_sibling(), ++index) {
