@@ -6,6 +6,7 @@
 #include "app/Input.h"
 #include "app/Localization.h"
 #include "app/Quillmoor.h"
+#include "app/SceneManager.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "interface/Links.h"
@@ -396,8 +397,10 @@ void c_Interface::ProcessTouches(float dt) {
     }
     g_Input->Reset(slot);
   }
-  // Space, Enter or the controller's south button press the layer's action button.
-  if (!g_TouchProcessed && (g_Input->ActionKeyDown() || g_Input->ActionKeyReleased()) &&
+  // Space, Enter or the controller's south button press the layer's action button,
+  // but not through a menu opened over it.
+  const bool menuOpen = g_SceneManager && g_SceneManager->GetMenuCount() > 0;
+  if (!g_TouchProcessed && !menuOpen && (g_Input->ActionKeyDown() || g_Input->ActionKeyReleased()) &&
       !(Seams.TransitionRunning && Seams.TransitionRunning())) {
     if (c_InterfaceTouch* button = FindButton(kActionButtonName)) {
       const bool released = g_Input->ActionKeyReleased();
