@@ -57,12 +57,6 @@ std::string c_TouchActions::CheckButton(const char* action, int parameter1, int 
   return {};
 }
 
-std::vector<std::string> c_TouchActions::Names() {
-  std::vector<std::string> names;
-  for (const auto& [name, entry] : ActionTable()) names.push_back(name);
-  return names;
-}
-
 void c_TouchActions::Unregister(const char* name) {
   if (name) ActionTable().erase(name);
 }

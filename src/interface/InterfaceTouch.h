@@ -61,8 +61,6 @@ class c_TouchActions {
   // What is wrong with a button carrying this action and these parameters, or empty
   // when it can run: an unknown action name, a parameter out of range, a missing text.
   static std::string CheckButton(const char* action, int parameter1, int parameter2, const char* parameterString);
-  // Every registered action name (the layout check walks them).
-  static std::vector<std::string> Names();
 };
 
 // One row of the game's action table (src/interface/TouchActionTable.cpp).
