@@ -6,6 +6,8 @@
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Node.h"
+#include "game/Game.h"
+#include "hud/MainInterface.h"
 #include "interface/InterfaceTouch.h"
 
 bool g_TouchProcessed = false;
@@ -23,6 +25,10 @@ int Decay(int delta) {
 }
 
 }  // namespace
+
+void ResetHudHoldTimer() {
+  if (g_Game && g_Game->m_HUD) g_Game->m_HUD->m_FoodHoldTime = 0;
+}
 
 c_Input::c_Input(engine::Node* root) : m_Root(root) { Init(); }
 
@@ -100,8 +106,8 @@ void c_Input::OnTouchEnded(int id, float x, float y) {
   TouchDown[id] = false;
   TouchX[id] = static_cast<int>(x);
   TouchY[id] = static_cast<int>(y);
-  // The HUD's hold timer of the action button goes back to 0 here once the gameplay
-  // scene and its HUD exist.
+  // A lifted finger ends any long press on the HUD's food button.
+  ResetHudHoldTimer();
 }
 
 void c_Input::OnKeyPressed(engine::KeyCode key) {

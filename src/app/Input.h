@@ -17,6 +17,10 @@ enum class KeyCode : int;
 // Set by the scene that took this frame's touch; scenes updated later ignore it.
 extern bool g_TouchProcessed;
 
+// The HUD's hold timer of the food button (a long press opens the food selector) goes
+// back to 0, when the gameplay scene and its HUD exist.
+void ResetHudHoldTimer();
+
 class c_Input {
  public:
   static constexpr int kSlots = 2;

@@ -200,6 +200,10 @@ void c_SceneManager::SwitchTo(const char* name) {
 }
 
 void c_SceneManager::PushMenu(const char* name, int value, bool activate) {
+  if (m_OpenRequested) {
+    engine::logWarning("menu \"%s\" asked for, then \"%s\" in the same frame: only \"%s\" opens", m_MenuName,
+                       name ? name : "", name ? name : "");
+  }
   std::snprintf(m_MenuName, sizeof m_MenuName, "%s", name ? name : "");
   m_MenuValue = value;
   m_MenuActivate = activate;
@@ -274,9 +278,10 @@ void c_SceneManager::CreateNewMenu() {
   c_Scene* menu = m_MenuFactory ? m_MenuFactory(m_MenuName, m_MenuValue, m_MenuActivate)
                                 : CreateMenuByName(m_MenuName, m_MenuValue, m_MenuActivate);
   if (!menu) {
-    // A screen that is not built yet opens nothing; it is told once per name.
-    static std::set<std::string> told;
-    if (told.insert(m_MenuName).second) engine::logError("the screen \"%s\" does not exist yet; nothing opens", m_MenuName);
+    // Said once a name: a screen asked for that no class opens yet is never dropped unseen.
+    if (m_DroppedMenus.insert(m_MenuName).second) {
+      engine::logWarning("menu \"%s\" asked for, but no screen opens it: the game goes on without it", m_MenuName);
+    }
     return;
   }
 

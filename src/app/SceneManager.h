@@ -7,6 +7,8 @@
 // update or touch handling.
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include "app/Scene.h"
 
@@ -99,6 +101,7 @@ class c_SceneManager : public engine::Node {
   bool m_MenuActivate = false;
   bool m_GamePaused = false;
   t_MenuFactory m_MenuFactory;
+  std::set<std::string> m_DroppedMenus;  // names already logged as opening nothing
 };
 
 extern c_SceneManager* g_SceneManager;

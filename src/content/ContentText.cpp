@@ -1,9 +1,9 @@
 #include "content/ContentText.h"
 
 #include <cstring>
-#include <set>
 
 #include "engine/Log.h"
+#include "interface/InterfaceLabel.h"
 
 s_TextSeams g_TextSeams;
 
@@ -33,28 +33,6 @@ std::string LocalizedText(const char* key) {
   return std::string(text);
 }
 
-int EstimateLineCount(const std::string& text, const char*, int width, float) {
-  // The label is scaled as a whole, so its line breaks do not depend on the scale.
-  const int charWidth = 12;
-  const int perLine = width / charWidth > 0 ? width / charWidth : 1;
-  int lines = 1, column = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte is part of the previous character
-    if (c == '\n') {
-      ++lines;
-      column = 0;
-      continue;
-    }
-    if (column == perLine) {
-      ++lines;
-      column = 0;
-    }
-    ++column;
-  }
-  return lines;
-}
-
 namespace {
 
 size_t CharacterLength(const std::string& text, size_t at) {
@@ -64,41 +42,75 @@ size_t CharacterLength(const std::string& text, size_t at) {
   return length;
 }
 
+// The dialogue's own label, measuring one layout at a time.
+class c_DisplayTextLabel {
+ public:
+  explicit c_DisplayTextLabel(float scale) : m_Label(new c_InterfaceLabel("displaytext", false)) {
+    m_Label->SetFont("font_extra_small");
+    m_Label->setWidth(500);
+    m_Label->setScale(scale);
+  }
+  ~c_DisplayTextLabel() { m_Label->release(); }
+  c_DisplayTextLabel(const c_DisplayTextLabel&) = delete;
+  c_DisplayTextLabel& operator=(const c_DisplayTextLabel&) = delete;
+  int Lines(const std::string& text) {
+    m_Label->setString(text);
+    return m_Label->getStringNumLines();
+  }
+
+ private:
+  c_InterfaceLabel* m_Label;
+};
+
+// A space widened this many times without the word moving on says the label never
+// breaks there (a font without a space glyph): the layout gives up on that gap.
+constexpr int kMaxSpacesPerGap = 500;
+
 }  // namespace
 
-// The label breaks lines wherever the width runs out, even inside a word. Laying the
-// text out character by character, a word that spills over gets one extra space after
-// the space before it, and the layout goes on from that word. Each space is widened at
-// most once, so a word longer than a whole line cannot loop forever.
+// The text is laid out one character at a time. When a character inside a word makes
+// the line count grow, the word is spilling over the line's end: one more space goes
+// after the space before the word and the word is laid out again, until its first
+// letter is the one that starts the new line. A word that starts its line and is still
+// too long for it cannot be helped by spaces and is left to break.
 std::string PrepareDisplayText(const std::string& text, float scale) {
   if (g_TextSeams.IsCharacterLanguage && g_TextSeams.IsCharacterLanguage()) return text;
-  auto measure = [scale](const std::string& t) {
-    return g_TextSeams.LineCount ? g_TextSeams.LineCount(t, "font_extra_small", 500, scale)
-                                 : EstimateLineCount(t, "font_extra_small", 500, scale);
-  };
+  c_DisplayTextLabel label(scale);
+  const size_t none = std::string::npos;
   std::string out;
-  int lines = measure(out);
-  std::set<size_t> widened;
-  size_t lastSpaceText = std::string::npos, lastSpaceOut = std::string::npos;
+  int lines = label.Lines(out);
+  size_t lastSpaceText = none, lastSpaceOut = none;
+  int spacesAdded = 0;
+  bool wordStartsLine = true;
   size_t i = 0;
   while (i < text.size()) {
-    size_t length = CharacterLength(text, i);
+    const size_t length = CharacterLength(text, i);
+    const char c = text[i];
     std::string candidate = out + text.substr(i, length);
-    int count = measure(candidate);
-    bool followsSpace = i == 0 || text[i - 1] == ' ';
-    if (count > lines && !followsSpace && lastSpaceText != std::string::npos && !widened.count(lastSpaceText)) {
-      widened.insert(lastSpaceText);
+    const int count = label.Lines(candidate);
+    const bool wordStart = i == 0 || text[i - 1] == ' ' || text[i - 1] == '\n';
+    const bool inWord = c != ' ' && c != '\n';
+    if (count > lines && inWord && !wordStart && lastSpaceText != none && !wordStartsLine &&
+        spacesAdded < kMaxSpacesPerGap) {
       out.resize(lastSpaceOut + 1);
       out += ' ';
-      lines = measure(out);
+      lastSpaceOut = out.size() - 1;
+      ++spacesAdded;
+      lines = label.Lines(out);
       i = lastSpaceText + 1;
       continue;
     }
+    if (inWord && wordStart && count > lines) wordStartsLine = true;
     out = std::move(candidate);
     lines = count;
-    if (text[i] == ' ') {
+    if (c == ' ') {
       lastSpaceText = i;
       lastSpaceOut = out.size() - 1;
+      spacesAdded = 0;
+      wordStartsLine = false;
+    } else if (c == '\n') {
+      lastSpaceText = lastSpaceOut = none;
+      wordStartsLine = true;
     }
     i += length;
   }

@@ -3,7 +3,6 @@
 // writing past their end, and the localized-text seam the lead points at the real table.
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 // Copies `text` (null reads as empty) into a buffer of `size` bytes, always
@@ -16,17 +15,14 @@ bool CopyText(char (&buffer)[N], const char* text, const char* file, const char*
   return CopyText(buffer, N, text, file, element, field);
 }
 
-// Where the content reaches the localized-text table and the label measuring of the
-// engine. Until they are wired, a key is its own text and lines are measured with a
-// plain fixed-width estimate.
+// Where the content reaches the localized-text table and the device's language, both
+// connected at start-up (ConnectGameServices). Until then a key is its own text.
 struct s_TextSeams {
   // The text stored under a key, or null when the table has none.
   const char* (*GetString)(const char* key) = nullptr;
   // True for languages whose texts are not laid out word by word (Japanese, Korean,
   // Chinese, Thai): their display text is the text as it is.
   bool (*IsCharacterLanguage)() = nullptr;
-  // Line count of `text` in a label `width` pixels wide, bitmap font `font`, at `scale`.
-  std::function<int(const std::string& text, const char* font, int width, float scale)> LineCount;
 };
 extern s_TextSeams g_TextSeams;
 
@@ -34,9 +30,8 @@ extern s_TextSeams g_TextSeams;
 // lacks the key), the key itself when no table is wired; empty for a null key.
 std::string LocalizedText(const char* key);
 
-// The default line measuring: characters 12 px wide, broken at the label's width, with
-// '\n' starting a new line. At least one line.
-int EstimateLineCount(const std::string& text, const char* font, int width, float scale);
-
-// The display text of a dialogue or tutorial page (see DisplayText.cpp for the layout).
+// The display text of a dialogue or tutorial page: the text laid out for the dialogue's
+// label (bitmap font "font_extra_small", 500 pixels wide, at `scale`), with spaces added
+// before every word that would spill over the line's end, so that a page typed out
+// letter by letter never makes a half-written word jump to the next line.
 std::string PrepareDisplayText(const std::string& text, float scale);

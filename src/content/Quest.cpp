@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Quillmoor.h"
 #include "content/ContentLimits.h"
 #include "content/ContentText.h"
 #include "content/ObjectList.h"
@@ -115,7 +116,7 @@ void c_Quest::GiveRewards() const {
 
 const char* c_Quest::GetText() {
   if (!DisplayText) {
-    float scale = g_Game ? static_cast<float>(g_Game->Seams.GlobalScaling) : 1.0f;
+    const float scale = static_cast<float>(g_GlobalScaling);
     DisplayText = std::make_unique<std::string>(PrepareDisplayText(Text, scale));
   }
   return DisplayText->c_str();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/Quillmoor.h"
 #include "content/ContentLimits.h"
 #include "content/ContentText.h"
 #include "game/Game.h"
@@ -109,7 +110,7 @@ bool c_TutorialList::IsReady(int type, int value, int, const char* name) const {
 
 const char* c_TutorialList::GetText() {
   if (!DisplayText) {
-    float scale = g_Game ? static_cast<float>(g_Game->Seams.GlobalScaling) : 1.0f;
+    const float scale = static_cast<float>(g_GlobalScaling);
     DisplayText = std::make_unique<std::string>(PrepareDisplayText(Text, scale));
   }
   return DisplayText->c_str();

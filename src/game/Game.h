@@ -23,14 +23,10 @@
 #include "content/SpawnMonster.h"
 #include "content/TutorialList.h"
 
-// What the content reaches outside itself. An empty function does nothing.
+// What the content reaches outside itself. An empty function does nothing. The display
+// metrics are not hooks: the loaders read g_TileSize, g_GlobalScaling and the visible
+// size, which the root scene fixes before any content is read.
 struct s_GameSeams {
-  // Display metrics (the tile size and scaling of the display, the visible screen).
-  int TileSize = 64;
-  int GlobalScaling = 1;
-  int VisibleWidth = 1280;
-  int VisibleHeight = 720;
-
   std::function<void()> StopPlayer;                          // c_Player::StopMoving
   std::function<void(int recipe)> RecipeLearned;             // the HUD's "Exclamation" blink
   std::function<void(const char* name, int value)> PushMenu; // open a menu by name

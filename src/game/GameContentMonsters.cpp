@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/DataFile.h"
+#include "app/Quillmoor.h"
 #include "content/ContentText.h"
 #include "content/ContentXml.h"
 #include "game/Game.h"
@@ -26,7 +27,7 @@ void c_Game::InitMonsters() {
   c_DataFile file(kFile);
   xml_node* root = file.Root();
   if (!root) return;
-  const int T = Seams.TileSize, S = Seams.GlobalScaling;
+  const int T = g_TileSize, S = g_GlobalScaling;
 
   int position = 0;
   for (xml_node* group = FirstElement(root, "Monsters"); group; group = NextElement(group)) {

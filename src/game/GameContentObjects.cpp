@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/DataFile.h"
+#include "app/Quillmoor.h"
 #include "content/ContentText.h"
 #include "content/ContentXml.h"
 #include "game/Game.h"
@@ -32,7 +33,7 @@ void c_Game::InitObjects() {
   c_DataFile file(kFile);
   xml_node* root = file.Root();
   if (!root) return;
-  const int T = Seams.TileSize, S = Seams.GlobalScaling;
+  const int T = g_TileSize, S = g_GlobalScaling;
   // Until chapter six three kinds are scarcer than the file says.
   const bool earlyStory = !g_UserData || g_UserData->FirstLaunch <= 5;
 

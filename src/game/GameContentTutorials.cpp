@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/DataFile.h"
+#include "app/Quillmoor.h"
 #include "content/ContentText.h"
 #include "content/ContentXml.h"
 #include "game/Game.h"
@@ -27,7 +28,7 @@ void c_Game::LoadTutorials() {
   c_DataFile file(kTutorialFile);
   xml_node* root = file.Root();
   if (!root) return;
-  const int S = Seams.GlobalScaling;
+  const int S = g_GlobalScaling, W = GetVisibleWidth(), H = GetVisibleHeight();
   int position = 0;
   for (xml_node* group = FirstElement(root, "tutorials"); group; group = NextElement(group)) {
     for (xml_node* node = FirstElement(group, "tutorial"); node; node = NextElement(node), ++position) {
@@ -60,9 +61,9 @@ void c_Game::LoadTutorials() {
           engine::logError("%s: %s: a highlight needs \"posxrelative\" and \"posyrelative\"; centred is used",
                            kTutorialFile, element.c_str());
         }
-        ConvertHighlight(Attribute(node, "posxrelative"), true, S, Seams.VisibleWidth, &tutorial->HighlightX1,
+        ConvertHighlight(Attribute(node, "posxrelative"), true, S, W, &tutorial->HighlightX1,
                          &tutorial->HighlightX2);
-        ConvertHighlight(Attribute(node, "posyrelative"), false, S, Seams.VisibleHeight, &tutorial->HighlightY1,
+        ConvertHighlight(Attribute(node, "posyrelative"), false, S, H, &tutorial->HighlightY1,
                          &tutorial->HighlightY2);
       }
       Tutorials.push_back(std::move(tutorial));

@@ -16,10 +16,6 @@
 
 void c_Game::ConnectSceneSeams() {
   m_SeamsConnected = true;
-  Seams.TileSize = g_TileSize;
-  Seams.GlobalScaling = g_GlobalScaling;
-  Seams.VisibleWidth = GetVisibleWidth();
-  Seams.VisibleHeight = GetVisibleHeight();
   Seams.PushMenu = [](const char* name, int value) {
     if (g_SceneManager) g_SceneManager->PushMenu(name, value, true);
   };
@@ -43,6 +39,7 @@ void c_Game::ConnectSceneSeams() {
 
   s_HudSeams& hud = c_MainInterface::Seams;
   hud.IsCaveMap = [this] { return m_Map && m_Map->MapType == c_Map::Cave; };
+  hud.CheckTutorial = [this](int type) { CheckForTutorial(type, 0, 0, nullptr); };
   hud.IsPaused = [this] { return m_Paused != 0; };
   hud.ReviveDelay = [this] { return m_ReviveDelay; };
   c_Interface::Seams.TransitionRunning = [this] { return m_TransitionRunning != 0; };
@@ -56,6 +53,7 @@ void c_Game::DisconnectSceneSeams() {
   g_WorldSeams.SceneReady = nullptr;
   s_HudSeams& hud = c_MainInterface::Seams;
   hud.IsCaveMap = nullptr;
+  hud.CheckTutorial = nullptr;
   hud.IsPaused = nullptr;
   hud.ReviveDelay = nullptr;
   c_Interface::Seams.TransitionRunning = nullptr;

@@ -447,7 +447,9 @@ void c_MainInterface::UpdateCoins() {
 
 void c_MainInterface::UpdateExplanation(float dt) {
   s_Elements& e = *m_Elements;
-  if (m_ExplanationTimer > 0) m_ExplanationTimer = std::max(0.0f, m_ExplanationTimer - dt);
+  // Only a message's timer running out hides the box: it stands empty until the first.
+  if (m_ExplanationTimer <= 0) return;
+  m_ExplanationTimer = std::max(0.0f, m_ExplanationTimer - dt);
   if (m_ExplanationTimer <= 0) {
     Show(e.Explanation, false);
     Show(e.ExplanationBox, false);

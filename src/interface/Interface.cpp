@@ -103,6 +103,8 @@ void c_Interface::BuildLayout(xml_node* root, const char* file) {
   }
   m_Blinking = false;
   m_SelectedEntry = -1;
+  // A screen built over the game starts with no long press under way on the HUD.
+  ResetHudHoldTimer();
 }
 
 c_Interface::s_Container c_Interface::ContainerFor(const xml_node* element, const char* file, const char* what,

@@ -33,12 +33,11 @@ c_InterfaceLabel::~c_InterfaceLabel() = default;
 void c_InterfaceLabel::SetFont(const char* font) {
   if (!font) return;
   if (UsePlatformFont) {
+    // A font name of its own keeps the size the label has now.
     for (const s_PlatformFontSize& entry : kPlatformFontSizes) {
-      if (std::strcmp(entry.font, font) == 0) {
-        setSystemFont("Comic Sans MS", entry.size);
-        return;
-      }
+      if (std::strcmp(entry.font, font) == 0) m_PlatformFontSize = entry.size;
     }
+    setSystemFont("Comic Sans MS", m_PlatformFontSize);
     return;
   }
   setBMFontFilePath(std::string("fonts/") + font + ".fnt");

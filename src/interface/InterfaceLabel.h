@@ -28,6 +28,9 @@ class c_InterfaceLabel : public engine::Label {
   // start-up from the device language.
   static inline bool UsePlatformFont = false;
 
+  // The platform font's size: a label starts at the platform's usual 12, and a font name
+  // outside the five bitmap fonts keeps whatever size it has.
+  float m_PlatformFontSize = 12;
   bool m_Tooltip = false;
   bool m_Positioned = false;
   bool m_Flag = false;

@@ -337,7 +337,8 @@ bool WatchVideo(const s_TouchEvent& event) {
 bool HoldFoodButton(const s_TouchEvent& event) {
   if (GamePaused() || !g_MainInterface) return true;
   if (g_MainInterface->m_FoodHoldTime >= 0.2f) {
-    g_MainInterface->ShowFoodSelector();
+    // Filled once when it opens; holding on does not rebuild it every frame.
+    if (!g_MainInterface->FoodSelectorActif()) g_MainInterface->ShowFoodSelector();
   } else {
     g_MainInterface->m_FoodHoldTime += event.Dt;
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "app/DataFile.h"
@@ -88,18 +89,24 @@ void PushMenu(const char* name) {
   }
 }
 
-// Moves the save (and any journal beside it, which belongs to it and must never be
-// replayed onto a new file) to "save.db.damaged-YYYYMMDD-HHMMSS". It is kept, never
-// removed. False when it could not be moved.
-bool MoveSaveAside(const std::string& path, const char* why) {
+// A name beside the save that is not taken yet: "save.db.TAG-YYYYMMDD-HHMMSS".
+std::string PathBeside(const std::string& path, const char* tag) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string aside = path + ".damaged-" + stamp;
-  for (int n = 2; PathExists(aside) && n < 1000; ++n) aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+  const std::string base = path + "." + tag + "-" + stamp;
+  std::string aside = base;
+  for (int n = 2; PathExists(aside) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
+  return aside;
+}
 
+// Moves the save (and any journal beside it, which belongs to it and must never be
+// replayed onto a new file) to "save.db.damaged-YYYYMMDD-HHMMSS". It is kept, never
+// removed. False when it could not be moved.
+bool MoveSaveAside(const std::string& path, const char* why) {
+  const std::string aside = PathBeside(path, "damaged");
   engine::FileUtils* files = engine::FileUtils::getInstance();
   if (!files->renameFile(path, aside)) {
     engine::logError("save %s is damaged (%s) and could not be moved aside: it is left untouched and not saved over",
@@ -123,15 +130,23 @@ std::string Printable(const char* text, size_t capacity) {
   return out;
 }
 
-// Unreadable: the file looks like a save but could not be read just now (locked, an
-// input error); it is neither loaded nor touched.
+// Unreadable: the file could not be opened or read just now (no permission, a lock, an
+// input error), which says nothing about its content; it is neither loaded nor touched.
+// Damaged: the file opened and proved not to be a save of ours.
 enum class e_Read { Loaded, Nothing, Damaged, Unreadable };
 
 struct s_ReadResult {
   e_Read Outcome = e_Read::Nothing;
-  bool OddSize = false;  // loaded, but the blob was not one record long
+  bool Longer = false;  // loaded from a blob longer than one record: its tail is not in the record
   std::string Why;
 };
+
+// The size of the file, or -1 when it cannot be told.
+long long FileSize(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  return ec ? -1 : static_cast<long long>(size);
+}
 
 // Reads the save over the record. Never writes the file, apart from SQLite rolling
 // back a transaction that a crash left unfinished.
@@ -153,7 +168,7 @@ s_ReadResult ReadSave(c_UserData* record, const std::string& path) {
     return result;
   }
   c_Database db(path, SQLITE_OPEN_READWRITE);
-  if (!db.Open()) return damaged(std::string("cannot be opened: ") + db.Message());
+  if (!db.Open()) return failed(db.Result(), "cannot be opened", db.Message());
 
   bool hasTable = false;
   {
@@ -172,6 +187,14 @@ s_ReadResult ReadSave(c_UserData* record, const std::string& path) {
     if (!count.Prepared()) return failed(count.Result(), "cannot be read", db.Message());
     if (count.Step() != SQLITE_ROW) return failed(count.Result(), "cannot be read", db.Message());
     if (sqlite3_column_int(count.Get(), 0) != 0) return damaged("a database of other tables, without the table Master");
+    // Measured now, after SQLite has rolled back what a crash left unfinished: a crash
+    // during the very first save leaves an empty file, with nothing in it to keep.
+    // Anything else that holds no record (a stray byte, an empty database) is kept.
+    const long long size = FileSize(path);
+    if (size != 0) {
+      return damaged("it holds no record: " + std::to_string(size) + (size == 1 ? " byte" : " bytes") +
+                     " without the table Master");
+    }
     engine::logInfo("save %s is empty: a new game starts", path.c_str());
     return result;
   }
@@ -179,10 +202,7 @@ s_ReadResult ReadSave(c_UserData* record, const std::string& path) {
   c_Statement read(db.Get(), kReadRecord);
   if (!read.Prepared()) return failed(read.Result(), "the table Master has another layout", db.Message());
   int step = read.Step();
-  if (step == SQLITE_DONE) {
-    engine::logInfo("save %s holds no record: a new game starts", path.c_str());
-    return result;
-  }
+  if (step == SQLITE_DONE) return damaged("the table Master holds no record");
   if (step != SQLITE_ROW) return failed(step, "the record cannot be read", db.Message());
   int type = sqlite3_column_type(read.Get(), 0);
   if (type != SQLITE_BLOB) return damaged(type == SQLITE_NULL ? "the record is NULL" : "the record is not a blob");
@@ -192,11 +212,15 @@ s_ReadResult ReadSave(c_UserData* record, const std::string& path) {
   size_t used = std::min<size_t>(static_cast<size_t>(std::max(size, 0)), sizeof(c_UserData));
   if (blob && used > 0) std::memcpy(static_cast<void*>(record), blob, used);
   result.Outcome = e_Read::Loaded;
-  if (size != c_UserData::kRecordSize) {
-    result.OddSize = true;
-    result.Why = "the record is " + std::to_string(size) + " bytes, not " + std::to_string(c_UserData::kRecordSize);
-    engine::logError("save %s: %s; the first %zu bytes are loaded, the rest is a new game's", path.c_str(),
-                     result.Why.c_str(), used);
+  // A record of another length (another version of the game) is a save all the same.
+  if (size < c_UserData::kRecordSize) {
+    engine::logWarning("save %s: the record is %d bytes, not %d; they are loaded, the rest is a new game's",
+                       path.c_str(), size, c_UserData::kRecordSize);
+  } else if (size > c_UserData::kRecordSize) {
+    result.Longer = true;
+    engine::logWarning("save %s: the record is %d bytes, not %d; the first %d are loaded, and the whole file is "
+                       "copied aside before the first save writes over it",
+                       path.c_str(), size, c_UserData::kRecordSize, c_UserData::kRecordSize);
   }
   return result;
 }
@@ -452,30 +476,80 @@ void c_UserData::Init() {
 void c_UserData::LoadUserData() {
   const std::string path = SavePath();
   s_ReadResult read = ReadSave(this, path);
-  bool movedAside = false;
-  if (read.Outcome == e_Read::Unreadable) {
-    // Not damaged, only out of reach now: a new game is played, but never saved over it.
-    engine::logError("save %s %s: it is left as it is and this run will not save over it", path.c_str(),
-                     read.Why.c_str());
-    SaveFileHeld = true;
+  switch (read.Outcome) {
+    case e_Read::Unreadable:
+      // Not damaged, only out of reach now: a new game is played, and no save goes over
+      // the file until it can be read again (each save looks once more, SaveUserData).
+      engine::logError("save %s %s: it is left as it is and not saved over while it cannot be read", path.c_str(),
+                       read.Why.c_str());
+      SaveFileHeld = true;
+      HeldSaveReported = true;
+      PushMenu("popupwarningunabletosave");
+      return;
+    case e_Read::Damaged:
+      engine::logError("save %s cannot be used: %s", path.c_str(), read.Why.c_str());
+      if (!MoveSaveAside(path, read.Why.c_str())) SaveFileHeld = true;
+      PushMenu("popupwarningdatacorrupted");
+      SaveUserData();
+      return;
+    case e_Read::Nothing:
+      SaveUserData();
+      return;
+    case e_Read::Loaded:
+      break;
   }
-  if (read.Outcome == e_Read::Damaged || read.OddSize) {
-    engine::logError("save %s cannot be used as it is: %s", path.c_str(), read.Why.c_str());
-    movedAside = MoveSaveAside(path, read.Why.c_str());
-    if (!movedAside) SaveFileHeld = true;
-    PushMenu("popupwarningdatacorrupted");
-  }
-  if (read.Outcome != e_Read::Loaded) {
-    SaveUserData();
-    return;
-  }
-
+  LongerSaveToKeep = read.Longer;
   MendLoadedRecord(*this);
   CheckLoadedPosition(*this);
-
-  // The file was moved aside: what could be read of it becomes the new save at once.
-  if (movedAside) SaveUserData();
 }
+
+namespace {
+
+enum class e_Held { StillHeld, Released };
+
+// A save this run could not read, or could not move aside, is looked at again before
+// anything is written over it: it is released when it is gone, empty, or proves
+// damaged (then it is moved aside); a save that now reads as a good one stays untouched,
+// because the record in memory is not the progress it holds.
+e_Held RetryHeldSave(const std::string& path) {
+  auto scratch = std::make_unique<c_UserData>();
+  const s_ReadResult read = ReadSave(scratch.get(), path);
+  switch (read.Outcome) {
+    case e_Read::Nothing:
+      engine::logInfo("save %s: the file that could not be read is gone; saving again", path.c_str());
+      return e_Held::Released;
+    case e_Read::Damaged:
+      if (!MoveSaveAside(path, read.Why.c_str())) return e_Held::StillHeld;
+      PushMenu("popupwarningdatacorrupted");
+      return e_Held::Released;
+    case e_Read::Unreadable:
+      engine::logError("not saving: the save %s still %s", path.c_str(), read.Why.c_str());
+      return e_Held::StillHeld;
+    case e_Read::Loaded:
+      engine::logError("not saving: %s holds progress that this run could not load at start-up; it is kept as it is",
+                       path.c_str());
+      return e_Held::StillHeld;
+  }
+  return e_Held::StillHeld;
+}
+
+// Before the first save writes over a record longer than ours, the whole file is copied
+// beside it: its tail is in no record of this version. False when it could not be kept.
+bool KeepLongerSave(const std::string& path) {
+  if (!PathExists(path)) return true;
+  const std::string copy = PathBeside(path, "longer");
+  std::error_code ec;
+  if (!std::filesystem::copy_file(path, copy, ec)) {
+    engine::logError("save %s holds a longer record, and it could not be copied to %s (%s): not saving over it",
+                     path.c_str(), copy.c_str(), ec.message().c_str());
+    return false;
+  }
+  engine::logWarning("save %s holds a longer record than this version writes: the file is kept as %s", path.c_str(),
+                     copy.c_str());
+  return true;
+}
+
+}  // namespace
 
 bool c_UserData::SaveUserData() {
   const std::string path = SavePath();
@@ -487,9 +561,22 @@ bool c_UserData::SaveUserData() {
     PushMenu("popupwarningunabletosave");
   };
   if (SaveFileHeld) {
-    engine::logError("not saving: the save %s that could not be read is kept as it is", path.c_str());
-    reportUnable(nullptr, 0);
-    return false;
+    if (RetryHeldSave(path) == e_Held::StillHeld) {
+      // The player hears of it once in the run.
+      if (!HeldSaveReported) {
+        HeldSaveReported = true;
+        PushMenu("popupwarningunabletosave");
+      }
+      return false;
+    }
+    SaveFileHeld = false;
+  }
+  if (LongerSaveToKeep) {
+    if (!KeepLongerSave(path)) {
+      reportUnable(nullptr, 0);
+      return false;
+    }
+    LongerSaveToKeep = false;
   }
   ValidUserData(this);
 
@@ -497,20 +584,17 @@ bool c_UserData::SaveUserData() {
   if (write.Outcome == e_Write::Saved) return true;
   engine::logError("save %s: %s (SQLite %d)", path.c_str(), write.Why.c_str(), write.Code);
   if (write.Outcome == e_Write::OpenFailed) {
-    if (!SaveErrorReported) {
-      SaveErrorReported = true;
-      SendStat("UnableToOpenDB", write.Code);
-    }
-    if (!PathExists(path)) {
-      reportUnable(nullptr, 0);
-      return false;
-    }
-  } else if (write.Outcome == e_Write::WriteFailed) {
+    // A file that cannot be opened says nothing about its content: it is left alone and
+    // the next save tries again.
+    reportUnable("UnableToOpenDB", write.Code);
+    return false;
+  }
+  if (write.Outcome == e_Write::WriteFailed) {
     reportUnable("CouldNotSaveAfterMultipleRetry", write.Code);
     return false;
   }
 
-  // The file is there but is not a save we can write: keep it aside and start anew.
+  // The file opened but is not a save we can write: keep it aside and start anew.
   if (!MoveSaveAside(path, write.Why.c_str())) {
     SaveFileHeld = true;
     reportUnable(nullptr, 0);

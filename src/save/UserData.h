@@ -190,8 +190,13 @@ class c_UserData {
   static inline s_UserDataHooks Hooks;
   // One flag for the whole run: the first save error is reported, later ones only shown.
   static inline bool SaveErrorReported = false;
-  // Set when a save could not be read nor moved aside: nothing is written over it in this run.
+  // Set when a save could not be read nor moved aside: nothing is written over it until a
+  // later save finds it readable as no save, or damaged and moved aside.
   static inline bool SaveFileHeld = false;
+  // The player has been told that the held save keeps the game from saving.
+  static inline bool HeldSaveReported = false;
+  // The save loaded held a longer record than ours: the first save keeps a copy first.
+  static inline bool LongerSaveToKeep = false;
   // The save file's full path: the writable directory followed by "save.db".
   static std::string SavePath();
   // A map name that may become part of a file path: letters, digits, '_' and '-', 1 to 49 long.

@@ -63,7 +63,8 @@ bool c_Map::SetConditionsTiles(int condition, int object) {
       }
       used = true;
       if (t->SecondLayer) {
-        RemoveTile2(t->GridX, t->GridY);
+        // Whatever stood on the second layer there goes, however many tiles it was.
+        while (GetTileLayer2(t->GridX, t->GridY)) RemoveTile2(t->GridX, t->GridY);
         ConditionTiles.erase(ConditionTiles.begin() + static_cast<long>(i));
         AddSecondLayerTile(t, false);
         continue;

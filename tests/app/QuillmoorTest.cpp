@@ -101,20 +101,24 @@ TEST(ConnectivityPollTest, FirstFrameThenEveryThreeHundred) {
 }
 
 TEST(LoadingBarTest, TheBarGrowsFromAFixedLeftEdge) {
-  for (int scaling : {1, 2, 4}) {
-    const float s = static_cast<float>(scaling);
-    const float left = 1280.0f / 2 - 200 * s;
-    const s_LoadingBarGeometry start = LoadingBarGeometry(0.1f, 1280, scaling);
-    EXPECT_FLOAT_EQ(start.barScaleX, 40 * s);
-    EXPECT_FLOAT_EQ(start.barX, left + 20 * s);
-    EXPECT_FLOAT_EQ(start.endX, left + 40 * s + 7 * s);
-    for (int step = 0; step <= 8; ++step) {
-      const float p = static_cast<float>(step + 2) / 10;
-      const s_LoadingBarGeometry g = LoadingBarGeometry(p, 1280, scaling);
-      EXPECT_FLOAT_EQ(g.barX - g.barScaleX / 2, left) << step;  // a 1-pixel strip centred on x
-      EXPECT_FLOAT_EQ(g.endX, left + g.barScaleX + 7 * s) << step;
-    }
-    EXPECT_FLOAT_EQ(LoadingBarGeometry(1.0f, 1280, scaling).barScaleX, 400 * s);
+  // A 1280-pixel-wide screen: the frame's 400-pixel opening (x scaling) is centred at 640.
+  const struct {
+    float fraction;
+    int scaling;
+    float scaleX, x, endX;
+  } cases[] = {
+      {0.1f, 1, 40, 460, 487},       // opening from 440: a 40-pixel bar centred at 460, the cap past its end
+      {0.5f, 1, 200, 540, 647},
+      {1.0f, 1, 400, 640, 847},      // the whole opening, 440 to 840
+      {0.1f, 2, 80, 280, 334},       // opening from 240
+      {1.0f, 2, 800, 640, 1054},
+      {1.0f, 4, 1600, 640, 1468},    // opening from -160 (wider than the screen)
+  };
+  for (const auto& c : cases) {
+    const s_LoadingBarGeometry g = LoadingBarGeometry(c.fraction, 1280, c.scaling);
+    EXPECT_FLOAT_EQ(g.barScaleX, c.scaleX) << c.fraction << " at " << c.scaling;
+    EXPECT_FLOAT_EQ(g.barX, c.x) << c.fraction << " at " << c.scaling;
+    EXPECT_FLOAT_EQ(g.endX, c.endX) << c.fraction << " at " << c.scaling;
   }
 }
 
@@ -196,9 +200,19 @@ TEST_F(StartUpTest, TenLoadingFramesThenTheIntroScreen) {
     EXPECT_EQ(g_SceneManager != nullptr, frame > 5) << frame;
     root->update(1.0f / 60);
     if (frame <= 8) {
-      const s_LoadingBarGeometry g = LoadingBarGeometry(static_cast<float>(frame + 2) / 10, 1280, 1);
-      EXPECT_FLOAT_EQ(root->GetLoadingBar()->getScaleX(), g.barScaleX) << frame;
-      EXPECT_FLOAT_EQ(root->GetLoadingBar()->getPosition().x, g.barX) << frame;
+      // On screen: the bar fills the frame's opening (440 to 840) from its left edge,
+      // one tenth more each frame, and the cap sits at the bar's right end.
+      const engine::Rect bar = root->GetLoadingBar()->getBoundingBox();
+      const engine::Rect cap = root->GetLoadingBarEnd()->getBoundingBox();
+      const engine::Rect frameBox = root->GetLoadingFrame()->getBoundingBox();
+      const float right = 440.0f + 40.0f * static_cast<float>(frame + 2);
+      EXPECT_FLOAT_EQ(frameBox.getMinX() + 3, 440) << "the opening's left edge";
+      EXPECT_FLOAT_EQ(bar.getMinX(), 440) << frame;
+      EXPECT_FLOAT_EQ(bar.getMaxX(), right) << frame;
+      EXPECT_FLOAT_EQ(cap.getMinX(), right) << frame;
+      if (frame == 8) {
+        EXPECT_FLOAT_EQ(bar.getMaxX(), frameBox.getMaxX() - 3) << "full at the last step";
+      }
     }
     EXPECT_EQ(root->GetLoadingBarEnd()->isVisible(), frame < 8) << frame;
   }

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Input.h"
 #include "app/Sprite.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "save/UserData.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -223,17 +226,41 @@ TEST_F(SceneManagerTest, ANewGameAsksForTheMovementChoiceWhenTheFadeClears) {
   g_UserData = nullptr;
 }
 
+// The progress restarts only once the screen is black: the player never sees the new
+// game's state under a screen still darkening. What a restart carries over stays.
 TEST_F(SceneManagerTest, AResetWaitsUntilTheScreenStopsDarkening) {
+  const std::filesystem::path dir = std::filesystem::path(QM_TEST_BINARY_DIR) / "scene-reset-save";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  const std::string oldWritable = files->getWritablePath();
+  files->setWritablePath(dir.string() + "/");
+  std::unique_ptr<c_UserData> record(new c_UserData());
+  record->Init();
+  record->Hp = 3;
+  record->Diamonds = 99;
+  record->FirstLaunch = 4;
+  g_UserData = record.get();
+
   SwitchAndSettle("game");
   m_Manager->SwitchTo("introscreen");
   m_Manager->m_ResetRequested = true;
   while (m_Manager->GetFilterOpacity() < 1) {
     Frame();
     if (m_Manager->GetFilterOpacity() < 1) {
-      EXPECT_TRUE(m_Manager->m_ResetRequested);
+      EXPECT_EQ(record->Hp, 3) << "the old game stays while the screen darkens";
+      EXPECT_EQ(record->FirstLaunch, 4);
     }
   }
-  EXPECT_FALSE(m_Manager->m_ResetRequested);  // carried out once the swap is done
+  EXPECT_FALSE(m_Manager->m_ResetRequested);
+  EXPECT_EQ(record->Hp, 16) << "a new game once the screen is black";
+  EXPECT_EQ(record->FirstLaunch, 0);
+  EXPECT_EQ(record->Diamonds, 99) << "the diamonds are carried over";
+  EXPECT_TRUE(std::filesystem::exists(dir / "save.db")) << "the new game is saved";
+
+  g_UserData = nullptr;
+  files->setWritablePath(oldWritable);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneManagerTest, TopMostScenesUpdateFirstAndTakeTheTouch) {
@@ -248,20 +275,57 @@ TEST_F(SceneManagerTest, TopMostScenesUpdateFirstAndTakeTheTouch) {
   EXPECT_EQ(g_Updates, (Names{"menu", "game*"}));
 }
 
-TEST_F(SceneManagerTest, NamesWithoutABuiltClassOpenNothing) {
+TEST_F(SceneManagerTest, NamesThatOpenNothingLeaveTheStackAlone) {
   SwitchAndSettle("game");
   m_Manager->PushMenu("unknown", 0, true);
   Frame();
   EXPECT_EQ(m_Manager->GetMenuCount(), 0);
   EXPECT_FALSE(m_Manager->IsGamePaused());
-  for (const char* name : {"mainmenu", "movementselection", "no such screen", ""}) {
-    EXPECT_EQ(c_SceneManager::CreateMenuByName(name, 0, true), nullptr) << name;
-  }
   std::string tooLong(500, 'x');
-  m_Manager->PushMenu(tooLong.c_str(), 0, true);  // cut to the name field, opens nothing
+  m_Manager->PushMenu(tooLong.c_str(), 0, true);  // cut to the name field
+  Frame();
+  EXPECT_EQ(m_Opened.back(), std::string(c_SceneManager::kMenuNameSize - 1, 'x') + ":0");
   m_Manager->PushMenu(nullptr, 0, true);
   Frame();
-  EXPECT_EQ(m_Manager->GetMenuCount(), 1);  // "" is opened by the stand-in factory
+  EXPECT_EQ(m_Opened.back(), ":0") << "no name reads as an empty one";
+}
+
+// A screen asked for that no class opens is never dropped unseen: the log says so, once
+// per name. The save warnings either open or are logged.
+TEST_F(SceneManagerTest, AMenuNoClassOpensIsLoggedOnce) {
+  std::vector<std::string> log;
+  engine::LogSink old = engine::setLogSink([&log](engine::LogLevel, const std::string& line) { log.push_back(line); });
+  auto mentions = [&log](const std::string& name) {
+    int n = 0;
+    for (const std::string& line : log) n += line.find("\"" + name + "\"") != std::string::npos;
+    return n;
+  };
+  SwitchAndSettle("game");
+  m_Manager->SetMenuFactory(nullptr);  // the real table of screens
+  for (const char* name : {"no such screen", "popupwarningunabletosave", "popupwarningdatacorrupted"}) {
+    SCOPED_TRACE(name);
+    log.clear();
+    // A menu built here is autoreleased with the case.
+    const bool opens = c_SceneManager::CreateMenuByName(name, 0, true) != nullptr;
+    const int before = m_Manager->GetMenuCount();
+    m_Manager->PushMenu(name, 0, true);
+    Frame();
+    m_Manager->PushMenu(name, 0, true);
+    Frame();
+    if (opens) {
+      EXPECT_EQ(m_Manager->GetMenuCount(), before + 2);
+    } else {
+      EXPECT_EQ(m_Manager->GetMenuCount(), before);
+      EXPECT_EQ(mentions(name), 1) << "logged once";
+    }
+  }
+  // Two requests in one frame: the one replaced is logged too.
+  log.clear();
+  m_Manager->PushMenu("popupwarningdatacorrupted", 0, true);
+  m_Manager->PushMenu("mainmenu", 0, true);
+  EXPECT_EQ(mentions("popupwarningdatacorrupted"), 1);
+  Frame();
+  engine::setLogSink(old);
 }
 
 TEST_F(SceneManagerTest, ReplaceSceneSwapsTheGameAndReopensTheMainMenu) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Quillmoor.h"
 #include "content/ContentText.h"
 #include "engine/FileUtils.h"
 #include "game/Game.h"
@@ -26,6 +27,8 @@ class ContentFixture : public ::testing::Test {
     m_Dir = pattern;
     std::filesystem::create_directories(m_Dir + "/scenes");
     engine::FileUtils::getInstance()->setResourceRoot(m_Dir);
+    m_Scaling = g_GlobalScaling;
+    m_TileSize = g_TileSize;
     record = std::make_unique<c_UserData>();
     for (uint16_t& count : record->Inventory) count = c_UserData::kNeverOwned;
     record->InterfaceItem = -1;
@@ -41,6 +44,8 @@ class ContentFixture : public ::testing::Test {
     game.reset();
     g_UserData = nullptr;
     g_TextSeams = s_TextSeams();
+    g_GlobalScaling = m_Scaling;
+    g_TileSize = m_TileSize;
     engine::FileUtils::getInstance()->setResourceRoot(m_PreviousRoot);
     std::filesystem::remove_all(m_Dir);
   }
@@ -69,4 +74,5 @@ class ContentFixture : public ::testing::Test {
 
  private:
   std::string m_Dir, m_PreviousRoot;
+  int m_Scaling = 1, m_TileSize = 64;
 };

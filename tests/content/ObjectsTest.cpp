@@ -5,8 +5,9 @@ namespace {
 using ObjectsTest = ContentFixture;
 
 TEST_F(ObjectsTest, KindsReadTheirAttributesAndDefaults) {
-  game->Seams.TileSize = 64;
-  game->Seams.GlobalScaling = 2;
+  // The display metrics the root scene fixed (the whole start-up: GameTest).
+  g_TileSize = 64;
+  g_GlobalScaling = 2;
   Write("objects.data",
         R"(<Objects>
              <Object id="0" Resource="stone" Label="l0" Max="5" Type="1"/>

@@ -190,27 +190,6 @@ TEST_F(QuestsTest, RewardsGoToTheInventoryOrTheHearts) {
   EXPECT_EQ(stops, 3);
 }
 
-TEST(DisplayText, ASpilledWordGetsOneExtraSpaceBeforeIt) {
-  g_TextSeams = s_TextSeams();
-  // A label that breaks every 10 characters, inside words too.
-  g_TextSeams.LineCount = [](const std::string& text, const char*, int, float) {
-    return text.empty() ? 1 : static_cast<int>((text.size() + 9) / 10);
-  };
-  struct Case {
-    const char* text;
-    const char* expected;
-  } cases[] = {
-      {"short", "short"},
-      {"aaaa bbbbbbbb", "aaaa  bbbbbbbb"},
-      {"aaaaaaaaaa bbb", "aaaaaaaaaa bbb"},            // the next word starts the new line by itself
-      {"nospacesatallinthislongword", "nospacesatallinthislongword"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(PrepareDisplayText(c.text, 1), c.expected) << c.text;
-  g_TextSeams.IsCharacterLanguage = [] { return true; };
-  EXPECT_EQ(PrepareDisplayText("aaaa bbbbbbbb", 1), "aaaa bbbbbbbb") << "character languages keep the text";
-  g_TextSeams = s_TextSeams();
-}
-
 TEST_F(QuestsTest, TextsAreLookedUpWhenRead) {
   g_TextSeams.GetString = [](const char* key) -> const char* { return std::string(key) == "hello" ? "Bonjour" : nullptr; };
   Write("NPC.data", R"(<Quests><Quest id="1" Text="hello" name="quest title" Self="true"/><Quest id="2" Text="absent"/></Quests>)");

@@ -1,4 +1,5 @@
 #include "ContentFixture.h"
+#include "engine/Director.h"
 
 namespace {
 
@@ -6,9 +7,9 @@ class TutorialsTest : public ContentFixture {
  protected:
   void SetUp() override {
     ContentFixture::SetUp();
-    game->Seams.GlobalScaling = 2;
-    game->Seams.VisibleWidth = 1000;
-    game->Seams.VisibleHeight = 600;
+    // The highlights are converted with the screen the root scene measured.
+    ASSERT_TRUE(engine::Director::getInstance()->initWindow("test", 1000, 600, true));
+    g_GlobalScaling = 2;
     Write("tutorial.data", R"(<tutorials>
         <tutorial id="0" Next="-1"><text value="t0"/><trigger name="gamestart"/></tutorial>
         <tutorial id="1" Next="2" posY="30" SlowOutput="true"><text value="t1"/><trigger name="firstpickup" value="40"/></tutorial>
@@ -22,6 +23,10 @@ class TutorialsTest : public ContentFixture {
         <tutorial id="140"><text value="t"/><trigger name="firstdeath"/></tutorial>
       </tutorials>)");
     Load();
+  }
+  void TearDown() override {
+    ContentFixture::TearDown();
+    engine::Director::getInstance()->shutdown();
   }
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Input.h"
 #include "engine/Device.h"
 #include "game/Game.h"
 #include "save/UserData.h"
@@ -201,6 +202,57 @@ TEST_F(HudTest, ExplanationFadesInItsLastSecondThenHides) {
   m_Hud->update(0.6f);
   EXPECT_FALSE(text->isVisible());
   EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(HudTest, TheEmptyExplanationBoxStandsUntilAMessageRunsOut) {
+  c_InterfaceLabel* text = m_Hud->FindLabel("Explanation");
+  c_InterfaceTouch* box = m_Hud->FindButton("Explanation_background");
+  for (int frame = 0; frame < 3; ++frame) m_Hud->update(1.0f / 60);
+  EXPECT_TRUE(box->isVisible()) << "the box starts visible; only a message's timer hides it";
+  EXPECT_FALSE(text->isVisible());
+  m_Hud->SetExplanation("Hello");
+  m_Hud->update(5.1f);
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_FALSE(text->isVisible());
+}
+
+// A learned recipe makes the mark over the crafting button pop: it shows, grows for half
+// a second, then goes and gets its size back.
+TEST_F(HudTest, ALearnedRecipeMakesTheMarkPop) {
+  c_InterfaceTouch* mark = m_Hud->FindButton("Exclamation");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FALSE(mark->isVisible());
+  mark->setScale(2);
+  m_Hud->ShowExclamation();
+  EXPECT_TRUE(mark->isVisible());
+  m_Hud->update(0.1f);
+  EXPECT_TRUE(mark->isVisible());
+  EXPECT_FLOAT_EQ(mark->getScaleX(), 2.1f);
+  for (int frame = 0; frame < 3; ++frame) m_Hud->update(0.15f);
+  EXPECT_FALSE(mark->isVisible());
+  EXPECT_FLOAT_EQ(mark->getScaleX(), 2.0f);
+}
+
+// The long press on the food button is measured by the HUD's hold timer: a finger lifted
+// anywhere, or a screen built over the game, starts it again.
+TEST_F(HudTest, LiftingAFingerOrBuildingAScreenResetsTheHoldTimer) {
+  m_Hud->retain();  // the scene's own reference, dropped with it
+  m_Game->m_HUD = m_Hud;
+  c_Input input(nullptr);
+  m_Hud->m_FoodHoldTime = 1.5f;
+  input.OnTouchBegan(0, 100, 100);
+  EXPECT_FLOAT_EQ(m_Hud->m_FoodHoldTime, 1.5f);
+  input.OnTouchEnded(0, 100, 100);
+  EXPECT_FLOAT_EQ(m_Hud->m_FoodHoldTime, 0.0f);
+
+  m_Hud->m_FoodHoldTime = 0.7f;
+  input.OnTouchEnded(1, 100, 100);
+  EXPECT_FLOAT_EQ(m_Hud->m_FoodHoldTime, 0.0f) << "the second finger too";
+
+  m_Hud->m_FoodHoldTime = 0.9f;
+  Held<c_Interface> menu(new c_Interface("no_such_layout"));
+  menu->init(0, true);
+  EXPECT_FLOAT_EQ(m_Hud->m_FoodHoldTime, 0.0f) << "any layout read, not only the HUD's own";
 }
 
 struct s_FoodCase {

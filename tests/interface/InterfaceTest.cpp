@@ -273,3 +273,31 @@ TEST_F(InterfaceTest, MalformedOrMissingLayoutGivesAnEmptyLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Japanese, Korean, Chinese and Thai texts are drawn in the platform font: the five
+// bitmap font names give its size, any other name keeps the size the label has.
+TEST_F(InterfaceTest, PlatformFontLanguagesKeepTheFontForNamesOfTheirOwn) {
+  const bool old = c_InterfaceLabel::UsePlatformFont;
+  c_InterfaceLabel::UsePlatformFont = true;
+  auto height = [](std::initializer_list<const char*> fonts) {
+    Held<c_InterfaceLabel> label(new c_InterfaceLabel("t", false));
+    for (const char* font : fonts) label->SetFont(font);
+    label->setString("Hello");
+    return std::make_pair(label->getStringNumLines(), label->getContentSize().height);
+  };
+  const auto medium = height({"font_medium"});
+  const auto kept = height({"font_medium", "font_title"});
+  const auto fresh = height({"font_title"});
+  const auto small = height({"font_extra_extra_small"});
+  c_InterfaceLabel::UsePlatformFont = old;
+  EXPECT_EQ(medium.first, 1);
+  EXPECT_EQ(kept.first, 1) << "a name outside the five still draws in the platform font";
+  EXPECT_EQ(fresh.first, 1);
+  EXPECT_FLOAT_EQ(kept.second, medium.second) << "at the size the label had";
+  EXPECT_LT(small.second, medium.second);
+  EXPECT_LT(fresh.second, small.second) << "a new label starts at the platform's usual size";
+}
+
+}  // namespace

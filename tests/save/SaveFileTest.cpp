@@ -203,15 +203,10 @@ TEST_F(SaveFile, OpenFailureIsReportedAsUnableToOpen) {
   EXPECT_EQ(PopUps("popupwarningunabletosave"), 1);
 }
 
-// Files found in place of a save at start-up. Each one is moved aside byte for byte,
-// the player is told, the log says why, and a new save is written beside it.
+// Files found in place of a save at start-up that open and prove not to be a save of
+// ours, or hold no record. Each one is moved aside byte for byte, the player is told,
+// the log says why, and a new save is written beside it.
 TEST_F(SaveFile, UnusableSaveIsKeptAsideAndANewOneStarted) {
-  std::vector<unsigned char> record = Bytes(*m_Record);
-  std::vector<unsigned char> longer = record;
-  longer[204644] = 0x09;  // 9 diamonds
-  longer[204645] = 0;
-  longer.resize(1 << 20, 0xAB);
-
   struct s_Case {
     const char* Why;
     std::function<void(const fs::path&)> Make;
@@ -233,10 +228,14 @@ TEST_F(SaveFile, UnusableSaveIsKeptAsideAndANewOneStarted) {
          Exec(p, "UPDATE Master SET data = 'hello';");
        },
        "not a blob", 25},
-      {"a record of 3 bytes", [](const fs::path& p) { WriteSaveWithBlob(p, std::vector<unsigned char>{'f', 'a', 'r'}); },
-       "3 bytes", 25},
-      {"a record of 1 MB", [&](const fs::path& p) { WriteSaveWithBlob(p, longer); }, "1048576 bytes", 9},
-      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "damaged", 25},
+      // SQLite reads a file this short as an empty database: its byte would be lost.
+      {"a single byte", [](const fs::path& p) { WriteFile(p, "q"); }, "holds no record", 25},
+      {"an empty database", [](const fs::path& p) { Exec(p, "PRAGMA user_version = 7;"); }, "holds no record", 25},
+      {"the table Master without a row",
+       [](const fs::path& p) {
+         Exec(p, "CREATE TABLE 'Master' ('id' INT NOT NULL,'data' BLOB NULL,'date' DATETIME NULL, PRIMARY KEY('id'));");
+       },
+       "holds no record", 25},
   };
   for (const s_Case& c : cases) {
     SCOPED_TRACE(c.Why);
@@ -245,16 +244,15 @@ TEST_F(SaveFile, UnusableSaveIsKeptAsideAndANewOneStarted) {
     m_Log.clear();
     m_PopUps.clear();
     c.Make(SavePath());
-    std::vector<unsigned char> original = fs::is_directory(SavePath()) ? std::vector<unsigned char>{} : ReadFile(SavePath());
+    std::vector<unsigned char> original = ReadFile(SavePath());
+    ASSERT_FALSE(original.empty());
 
     std::unique_ptr<c_UserData> loaded = NewRecord();
     loaded->LoadUserData();
 
     std::vector<fs::path> aside = DamagedFiles();
     ASSERT_EQ(aside.size(), 1u);
-    if (!original.empty()) {
-      EXPECT_TRUE(ReadFile(aside[0]) == original) << "the player's file is kept as it was";
-    }
+    EXPECT_TRUE(ReadFile(aside[0]) == original) << "the player's file is kept as it was";
     EXPECT_TRUE(LogMentions(c.Logged)) << "the log says why";
     EXPECT_TRUE(LogMentions(aside[0].filename().string())) << "the log says where it went";
     EXPECT_EQ(PopUps("popupwarningdatacorrupted"), 1);
@@ -265,8 +263,107 @@ TEST_F(SaveFile, UnusableSaveIsKeptAsideAndANewOneStarted) {
   }
 }
 
+// A record of another length is a save all the same: a shorter one is loaded with the
+// rest a new game's, the first 204,708 bytes of a longer one are loaded, and nobody is
+// told of damage. The first save over a longer record keeps the whole file beside it.
+TEST_F(SaveFile, RecordsOfAnotherLengthLoadAsSaves) {
+  std::vector<unsigned char> record = Bytes(*m_Record);
+  std::vector<unsigned char> shorter(record.begin(), record.begin() + 204644);
+  std::vector<unsigned char> longer = record;
+  longer[204644] = 0x09;  // 9 diamonds
+  longer[204645] = 0;
+  longer.resize(1 << 20, 0xAB);
+  shorter[132] = 7;  // Hp
+
+  {
+    SCOPED_TRACE("shorter");
+    WriteSaveWithBlob(SavePath(), shorter);
+    const std::vector<unsigned char> original = ReadFile(SavePath());
+    std::unique_ptr<c_UserData> loaded = NewRecord();
+    loaded->LoadUserData();
+    EXPECT_EQ(loaded->Hp, 7) << "the saved bytes are loaded";
+    EXPECT_EQ(loaded->Diamonds, 25) << "the rest is a new game's";
+    EXPECT_TRUE(m_PopUps.empty());
+    EXPECT_TRUE(DamagedFiles().empty());
+    EXPECT_TRUE(LogMentions("204644 bytes"));
+    EXPECT_TRUE(ReadFile(SavePath()) == original) << "loading writes nothing";
+    EXPECT_TRUE(loaded->SaveUserData());
+    EXPECT_TRUE(LongerCopies().empty()) << "every byte of a shorter record is in the record";
+    EXPECT_EQ(ReadSave(SavePath())->Data.size(), 204708u);
+  }
+  fs::remove(SavePath());
+  m_Log.clear();
+  {
+    SCOPED_TRACE("longer");
+    WriteSaveWithBlob(SavePath(), longer);
+    const std::vector<unsigned char> original = ReadFile(SavePath());
+    std::unique_ptr<c_UserData> loaded = NewRecord();
+    loaded->LoadUserData();
+    EXPECT_EQ(loaded->Diamonds, 9);
+    EXPECT_TRUE(m_PopUps.empty());
+    EXPECT_TRUE(DamagedFiles().empty());
+    EXPECT_TRUE(LogMentions("1048576 bytes"));
+    EXPECT_TRUE(LongerCopies().empty()) << "nothing is copied before a save would write over it";
+
+    loaded->Diamonds = 10;
+    EXPECT_TRUE(loaded->SaveUserData());
+    std::vector<fs::path> copies = LongerCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadFile(copies[0]) == original) << "the whole longer record is kept";
+    EXPECT_TRUE(LogMentions(copies[0].filename().string()));
+    std::optional<s_SavedRow> saved = ReadSave(SavePath());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->Data == Bytes(*loaded));
+    EXPECT_TRUE(loaded->SaveUserData());
+    EXPECT_EQ(LongerCopies().size(), 1u) << "one copy, before the first save only";
+    EXPECT_TRUE(m_PopUps.empty());
+  }
+}
+
+// A save that cannot be opened is not damaged (here a folder stands where the file
+// should be): nothing is moved, the player is told once, the new game is not saved over
+// it, and each later save looks again.
+TEST_F(SaveFile, SaveThatCannotBeOpenedAtStartUpIsNotDamage) {
+  fs::create_directory(SavePath());
+  WriteFile(SavePath() / "keep.txt", "mine");
+  std::unique_ptr<c_UserData> loaded = NewRecord();
+  loaded->LoadUserData();
+  EXPECT_TRUE(DamagedFiles().empty());
+  EXPECT_EQ(PopUps("popupwarningdatacorrupted"), 0);
+  EXPECT_EQ(PopUps("popupwarningunabletosave"), 1);
+  EXPECT_FALSE(loaded->SaveUserData());
+  EXPECT_FALSE(loaded->SaveUserData());
+  EXPECT_EQ(PopUps("popupwarningunabletosave"), 1) << "told once";
+  EXPECT_TRUE(fs::is_directory(SavePath()));
+  EXPECT_EQ(ReadFile(SavePath() / "keep.txt").size(), 4u);
+
+  // The way is clear again: the next save writes.
+  fs::remove_all(SavePath());
+  loaded->Diamonds = 77;
+  EXPECT_TRUE(loaded->SaveUserData());
+  std::optional<s_SavedRow> saved = ReadSave(SavePath());
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(saved->Data == Bytes(*loaded));
+}
+
+// A save that opened at start-up but cannot be opened when the game saves: it is left
+// alone and the following save tries again.
+TEST_F(SaveFile, SaveThatCannotBeOpenedLaterIsLeftAloneAndRetried) {
+  ASSERT_TRUE(m_Record->SaveUserData());
+  fs::remove(SavePath());
+  fs::create_directory(SavePath());
+  EXPECT_FALSE(m_Record->SaveUserData());
+  EXPECT_TRUE(DamagedFiles().empty()) << "a file out of reach is not damaged";
+  EXPECT_EQ(PopUps("popupwarningdatacorrupted"), 0);
+  EXPECT_EQ(PopUps("popupwarningunabletosave"), 1);
+  EXPECT_EQ(CountSentStatistics("UnableToOpenDB"), 1);
+  EXPECT_TRUE(fs::is_directory(SavePath()));
+  fs::remove(SavePath());
+  EXPECT_TRUE(m_Record->SaveUserData());
+}
+
 // A save locked by another program at start-up is not damaged: it is neither moved
-// nor written over for the whole run.
+// nor written over while it holds progress this run could not load.
 TEST_F(SaveFile, SaveOutOfReachAtStartUpIsNeverSavedOver) {
   m_Record->Diamonds = 500;
   ASSERT_TRUE(m_Record->SaveUserData());
@@ -284,7 +381,7 @@ TEST_F(SaveFile, SaveOutOfReachAtStartUpIsNeverSavedOver) {
   EXPECT_EQ(loaded->Diamonds, 25);
   EXPECT_TRUE(DamagedFiles().empty());
   EXPECT_EQ(PopUps("popupwarningdatacorrupted"), 0);
-  EXPECT_EQ(PopUps("popupwarningunabletosave"), 2);
+  EXPECT_EQ(PopUps("popupwarningunabletosave"), 1) << "told once, at start-up";
   EXPECT_TRUE(ReadFile(SavePath()) == original);
 }
 

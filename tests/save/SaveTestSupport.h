@@ -135,6 +135,8 @@ class SaveTest : public ::testing::Test {
     c_UserData::Hooks.PushMenu = [this](const char* name) { m_PopUps.push_back(name); };
     c_UserData::SaveErrorReported = false;
     c_UserData::SaveFileHeld = false;
+    c_UserData::HeldSaveReported = false;
+    c_UserData::LongerSaveToKeep = false;
     ClearSentStatistics();
     srand48(4242);
 
@@ -161,6 +163,15 @@ class SaveTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(m_Dir)) {
       std::string name = entry.path().filename().string();
       if (name.rfind("save.db.damaged-", 0) == 0 && name.find("-journal") == std::string::npos) found.push_back(entry.path());
+    }
+    return found;
+  }
+
+  // The copies kept of saves that held a longer record.
+  std::vector<fs::path> LongerCopies() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(m_Dir)) {
+      if (entry.path().filename().string().rfind("save.db.longer-", 0) == 0) found.push_back(entry.path());
     }
     return found;
   }

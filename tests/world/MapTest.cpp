@@ -143,6 +143,20 @@ TEST_F(MapFixture, ConditionTilesCarryTheirPropertiesAndSecondLayerOnesMove) {
   EXPECT_FALSE(map->SetConditionsTiles(6, -1));        // it moved once, for good
 }
 
+TEST_F(MapFixture, ASecondLayerConditionTileReplacesEverythingStandingThere) {
+  c_Map* map = Build("grid");
+  map->CreateTileLayer2(0, 3, "40");
+  map->CreateTileLayer2(0, 3, "41");
+  map->CreateTileLayer2(1, 3, "40");
+  EXPECT_TRUE(map->SetConditionsTiles(6, -1));
+  std::vector<std::string> atPlace;
+  for (c_Tile* tile : map->SecondLayer) {
+    if (tile->GridX == 0 && tile->GridY == 3) atPlace.push_back(Shown(tile));
+  }
+  EXPECT_EQ(atPlace, (std::vector<std::string>{"25"})) << "both tiles that stood there are gone";
+  ASSERT_NE(map->GetTileLayer2(1, 3), nullptr) << "the neighbour stays";
+}
+
 TEST_F(MapFixture, ConditionsAlreadyMetApplyWhenTheMapIsBuilt) {
   m_Record->Condition[5] = 1;
   c_Map* map = Build("grid");

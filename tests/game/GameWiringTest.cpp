@@ -1,0 +1,228 @@
+// The gameplay scene as the program builds it: the real start-up (root scene, loading
+// steps, singletons) on the shipped data, headless, at the size of a real screen. What
+// the scene reads and what it connects is checked here, where no test sets anything by
+// hand.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Quillmoor.h"
+#include "content/ContentText.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Ref.h"
+#include "game/Game.h"
+#include "hud/MainInterface.h"
+#include "interface/Interface.h"
+#include "interface/InterfaceLabel.h"
+#include "save/UserData.h"
+#include "world/WorldSeams.h"
+
+namespace {
+
+class GameStartUpTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (m_Root) m_Root->release();
+    m_Root = nullptr;
+    engine::AutoreleasePool::getInstance()->clear();
+    engine::ActionManager::getInstance()->clear();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!m_OldRoot.empty()) files->setResourceRoot(m_OldRoot);
+    if (!m_OldWritable.empty()) files->setWritablePath(m_OldWritable);
+    std::error_code ignored;
+    if (!m_SaveDir.empty()) std::filesystem::remove_all(m_SaveDir, ignored);
+    engine::Director::getInstance()->shutdown();
+  }
+
+  // The program's start on a screen of that size, up to the end of the loading frames.
+  void Start(int width, int height) {
+    if (m_Root) TearDown();
+    ASSERT_TRUE(engine::Director::getInstance()->initWindow("test", width, height, true));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    m_OldRoot = files->getResourceRoot();
+    m_OldWritable = files->getWritablePath();
+    files->setResourceRoot(QM_BUILT_DATA_DIR);
+    m_SaveDir = std::filesystem::path(QM_TEST_BINARY_DIR) / "wiring-save" /
+                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(width));
+    std::filesystem::remove_all(m_SaveDir);
+    std::filesystem::create_directories(m_SaveDir);
+    files->setWritablePath(m_SaveDir.string() + "/");
+    m_Root = Quillmoor::create();
+    ASSERT_NE(m_Root, nullptr);
+    m_Root->retain();
+    for (int frame = 0; frame < Quillmoor::kLoadingSteps; ++frame) m_Root->update(1.0f / 60);
+    ASSERT_EQ(m_Root->GetLoadingStep(), -1);
+    ASSERT_NE(g_Game, nullptr);
+  }
+
+  Quillmoor* m_Root = nullptr;
+  std::string m_OldRoot, m_OldWritable;
+  std::filesystem::path m_SaveDir;
+};
+
+// One hook: its name, whether it answers, and its size (the sizes of a struct's listed
+// hooks add up to the struct's: a hook added to a struct and left off this list shows).
+struct s_Hook {
+  std::string Name;
+  bool Connected;
+  size_t Size;
+};
+
+#define QM_HOOK(group, owner, field) s_Hook{group "." #field, static_cast<bool>(owner.field), sizeof(owner.field)}
+
+// Hooks still open because what answers them is being built: the player's movement and
+// poses, the live monsters, the full map, the video service, the player's touch movement
+// and the progress reports. Connecting one makes this test ask for its removal from the list.
+const std::set<std::string> kKnownOpen = {
+    "s_GameSeams.StopPlayer",          // c_Player::StopMoving
+    "s_GameSeams.ShowReward",          // the dialogue screen's reward
+    "s_GameSeams.PlayerIsObtaining",   // the player's pose "Obtient_Devant"
+    "s_GameSeams.PlayerBeep",          // c_Player::SetBeep
+    "s_WorldSeams.MonsterKind",        // the live monsters
+    "s_WorldSeams.MonsterTile",
+    "s_WorldSeams.StopPlayer",         // c_Player::ForceMovePlayer
+    "s_WorldSeams.VisitorArrived",     // the player turns to the visitor and talks
+    "s_HudSeams.HasMinimap",           // the full map says which maps have none ("MinimapCrop" does not)
+    "s_HudSeams.VideosAllowed",        // the video service
+    "s_HudSeams.VideoAvailable",
+    "s_HudSeams.SetDarkDeath",         // the player's dark death
+    "s_HudSeams.PlayerDied",           // c_Game::PlayerDied
+    "s_HudSeams.TouchMoving",          // the player's touch movement
+    "s_InterfaceSeams.ClearPlayerTouchMove",
+    "s_UserDataHooks.SendProgress",    // the progress reports
+};
+
+TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
+  Start(1280, 720);
+  const s_GameSeams& game = g_Game->Seams;
+  const s_WorldSeams& world = g_WorldSeams;
+  const s_HudSeams& hud = c_MainInterface::Seams;
+  const s_InterfaceSeams& layer = c_Interface::Seams;
+  const s_TextSeams& text = g_TextSeams;
+  const s_UserDataHooks& record = c_UserData::Hooks;
+  struct s_Group {
+    const char* Name;
+    size_t Size;
+    std::vector<s_Hook> Hooks;
+  };
+  const s_Group groups[] = {
+      {"s_GameSeams",
+       sizeof(s_GameSeams),
+       {QM_HOOK("s_GameSeams", game, StopPlayer), QM_HOOK("s_GameSeams", game, RecipeLearned),
+        QM_HOOK("s_GameSeams", game, PushMenu), QM_HOOK("s_GameSeams", game, ShowReward),
+        QM_HOOK("s_GameSeams", game, PlaySound), QM_HOOK("s_GameSeams", game, PlayerIsObtaining),
+        QM_HOOK("s_GameSeams", game, PlayerBeep), QM_HOOK("s_GameSeams", game, ReselectFood)}},
+      {"s_WorldSeams",
+       sizeof(s_WorldSeams),
+       {QM_HOOK("s_WorldSeams", world, MonsterKind), QM_HOOK("s_WorldSeams", world, MonsterTile),
+        QM_HOOK("s_WorldSeams", world, StopPlayer), QM_HOOK("s_WorldSeams", world, VisitorArrived),
+        QM_HOOK("s_WorldSeams", world, SceneReady), QM_HOOK("s_WorldSeams", world, MapBuilt)}},
+      {"s_HudSeams",
+       sizeof(s_HudSeams),
+       {QM_HOOK("s_HudSeams", hud, IsCaveMap), QM_HOOK("s_HudSeams", hud, HasMinimap),
+        QM_HOOK("s_HudSeams", hud, IsPaused), QM_HOOK("s_HudSeams", hud, VideosAllowed),
+        QM_HOOK("s_HudSeams", hud, VideoAvailable), QM_HOOK("s_HudSeams", hud, ReviveDelay),
+        QM_HOOK("s_HudSeams", hud, SetDarkDeath), QM_HOOK("s_HudSeams", hud, PlayerDied),
+        QM_HOOK("s_HudSeams", hud, CheckTutorial), QM_HOOK("s_HudSeams", hud, TouchMoving)}},
+      {"s_InterfaceSeams",
+       sizeof(s_InterfaceSeams),
+       {QM_HOOK("s_InterfaceSeams", layer, ClearPlayerTouchMove), QM_HOOK("s_InterfaceSeams", layer, TransitionRunning)}},
+      {"s_TextSeams",
+       sizeof(s_TextSeams),
+       {QM_HOOK("s_TextSeams", text, GetString), QM_HOOK("s_TextSeams", text, IsCharacterLanguage)}},
+      {"s_UserDataHooks",
+       sizeof(s_UserDataHooks),
+       {QM_HOOK("s_UserDataHooks", record, IsObjectSpawn), QM_HOOK("s_UserDataHooks", record, IsMonsterSpawn),
+        QM_HOOK("s_UserDataHooks", record, PushMenu), QM_HOOK("s_UserDataHooks", record, RefreshHearts),
+        QM_HOOK("s_UserDataHooks", record, ObjectType), QM_HOOK("s_UserDataHooks", record, MarkNewItem),
+        QM_HOOK("s_UserDataHooks", record, LocalizedText), QM_HOOK("s_UserDataHooks", record, ObjectName),
+        QM_HOOK("s_UserDataHooks", record, ShowExplanation), QM_HOOK("s_UserDataHooks", record, SendProgress),
+        QM_HOOK("s_UserDataHooks", record, ReplaceGameScene), QM_HOOK("s_UserDataHooks", record, ObjectProgress),
+        QM_HOOK("s_UserDataHooks", record, MonsterProgress), QM_HOOK("s_UserDataHooks", record, QuestProgress)}},
+  };
+  std::set<std::string> listed;
+  for (const s_Group& group : groups) {
+    size_t size = 0;
+    for (const s_Hook& hook : group.Hooks) {
+      size += hook.Size;
+      listed.insert(hook.Name);
+      if (kKnownOpen.count(hook.Name)) {
+        EXPECT_FALSE(hook.Connected) << hook.Name << " is connected now: take it off the known-open list";
+      } else {
+        EXPECT_TRUE(hook.Connected) << hook.Name << " is not connected by the gameplay scene or the start-up";
+      }
+    }
+    EXPECT_EQ(size, group.Size) << group.Name << " has a hook this test does not list (or lost one): list it here";
+  }
+  for (const std::string& name : kKnownOpen) EXPECT_TRUE(listed.count(name)) << name << " is known open but not listed";
+}
+
+#undef QM_HOOK
+
+// The content is read with the screen the root scene measured: a box that covers a whole
+// tile is one tile pitch (tile size x scaling) wide whatever the screen.
+TEST_F(GameStartUpTest, ContentBoxesFollowTheScreenTheGameStartsOn) {
+  const struct {
+    int width, height;
+    int pitch;
+  } screens[] = {
+      {1280, 720, 96},    // scaling 1, 96-pixel tiles
+      {2560, 1440, 192},  // scaling 2, 96-pixel tiles
+  };
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+    Start(screen.width, screen.height);
+    ASSERT_EQ(g_TileSize * g_GlobalScaling, screen.pitch);
+    const c_ObjectList* object = g_Game->GetObjectKind(0);
+    const c_MonsterList* monster = g_Game->GetMonsterKind(0);
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(monster, nullptr);
+    const float pitch = static_cast<float>(screen.pitch);
+    EXPECT_FLOAT_EQ(object->BoundingBox.width, pitch) << "an object kind without a box of its own";
+    EXPECT_FLOAT_EQ(object->BoundingBox.height, pitch);
+    EXPECT_FLOAT_EQ(object->BoundingBox.x, -pitch / 2) << "centred on its tile";
+    EXPECT_FLOAT_EQ(monster->BoundingBox.width, pitch) << "a monster kind without a box of its own";
+  }
+}
+
+// The quest pages the game shows are laid out with the dialogue's own font: typed out,
+// no word of the longest quest text jumps to the next line half-written.
+TEST_F(GameStartUpTest, QuestPagesAreLaidOutWithTheDialogueFont) {
+  Start(1280, 720);
+  c_Quest* longest = nullptr;
+  for (const auto& [id, quest] : g_Game->Quests) {
+    if (quest && (!longest || quest->Text.size() > longest->Text.size())) longest = quest.get();
+  }
+  ASSERT_NE(longest, nullptr);
+  auto* label = new c_InterfaceLabel("page", false);
+  label->SetFont("font_extra_small");
+  label->setWidth(500);
+  auto lines = [label](const std::string& text) {
+    label->setString(text);
+    return label->getStringNumLines();
+  };
+  ASSERT_GE(lines(longest->Text), 2) << "the longest quest text wraps";
+  const std::string shown = longest->GetText();
+  for (size_t begin = 0; begin < shown.size();) {
+    while (begin < shown.size() && shown[begin] == ' ') ++begin;
+    size_t end = begin;
+    while (end < shown.size() && shown[end] != ' ') ++end;
+    if (end > begin) {
+      EXPECT_EQ(lines(shown.substr(0, begin + 1)), lines(shown.substr(0, end)))
+          << "\"" << shown.substr(begin, end - begin) << "\" jumps to the next line";
+    }
+    begin = end;
+  }
+  label->release();
+}
+
+}  // namespace
