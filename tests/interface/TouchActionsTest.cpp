@@ -332,6 +332,22 @@ TEST_F(TouchActionTest, ActionKeyPressesTheActionButtonOnce) {
   frame();
   frame();
   EXPECT_EQ(released, 2);
+
+  // Not through a menu opened over the layer.
+  m_Manager->SetMenuFactory([](const char* name, int, bool) -> c_Scene* {
+    auto* menu = new c_Scene(name);
+    menu->autorelease();
+    return menu;
+  });
+  m_Manager->PushMenu("menuitem", 0, true);
+  m_Manager->update(0);
+  ASSERT_EQ(m_Manager->GetMenuCount(), 1);
+  g_Input->OnKeyPressed(engine::KeyCode::SPACE);
+  frame();
+  g_Input->OnKeyReleased(engine::KeyCode::SPACE);
+  frame();
+  EXPECT_EQ(held, 2);
+  EXPECT_EQ(released, 2);
   c_TouchActions::Unregister("probekey");
 }
 
