@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <regex>
 
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Recording.h"
 #include "engine/Scene.h"
 #include "engine/Script.h"
 #include "engine/Texture.h"
@@ -29,6 +31,7 @@ constexpr float kMaxFixedDt = 1.0f;
 // While the program is in the background the loop only waits for events, waking now
 // and then so that a quit is never missed.
 constexpr int kBackgroundWaitMs = 100;
+constexpr long kMaxSeed = 2147483647;
 
 template <typename T>
 bool parseNumber(const std::string& text, T& out) {
@@ -51,14 +54,15 @@ bool isLanguageCode(const std::string& text) {
 }
 
 // "quillmoor-20261223-041502-123.png": screenshots taken in the same second keep apart.
-std::string screenshotFileName() {
+std::string timeStampedName(const char* extension) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   char name[64];
-  std::snprintf(name, sizeof name, "quillmoor-%s-%03u.png", stamp, static_cast<unsigned>(SDL_GetTicks() % 1000));
+  std::snprintf(name, sizeof name, "quillmoor-%s-%03u.%s", stamp, static_cast<unsigned>(SDL_GetTicks() % 1000),
+                extension);
   return name;
 }
 
@@ -100,6 +104,7 @@ bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
       }
       options.width = w;
       options.height = h;
+      options.gameArguments.insert(options.gameArguments.end(), {"--size", value});
     } else if (name == "--frames") {
       if (!takeValue()) return needsValue("a number of frames");
       int frames = 0;
@@ -112,20 +117,122 @@ bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
         return bad("'" + value + "' is not a frame time above 0 and at most 1 second");
       }
       options.fixedDt = dt;
-    } else if (name == "--screenshot" || name == "--data" || name == "--save-dir" || name == "--script") {
+    } else if (name == "--screenshot" || name == "--data" || name == "--save-dir" || name == "--script" ||
+               name == "--record" || name == "--replay" || name == "--dump-record") {
       if (!takeValue() || value.empty()) return needsValue(name == "--data" || name == "--save-dir" ? "a directory" : "a file");
       (name == "--screenshot" ? options.screenshot
        : name == "--data"     ? options.dataDir
        : name == "--save-dir" ? options.saveDir
+       : name == "--record"   ? options.record
+       : name == "--replay"   ? options.replay
+       : name == "--dump-record" ? options.dumpState
                               : options.script) = value;
+      if (name == "--data") options.gameArguments.insert(options.gameArguments.end(), {"--data", value});
+    } else if (name == "--seed") {
+      if (!takeValue()) return needsValue("a number");
+      long seed = 0;
+      if (!parseNumber(value, seed) || seed < 0 || seed > kMaxSeed) {
+        return bad("'" + value + "' is not a seed from 0 to " + std::to_string(kMaxSeed));
+      }
+      options.seed = seed;
     } else if (name == "--lang") {
       if (!takeValue()) return needsValue("a language code");
       if (!isLanguageCode(value)) return bad("'" + value + "' is not a language code (such as en, fr or pt-BR)");
       options.language = value;
+      options.gameArguments.insert(options.gameArguments.end(), {"--lang", value});
     } else {
       options.extraArguments.push_back(arg);  // the game's own
+      options.gameArguments.push_back(arg);
     }
   }
+  if (!options.replay.empty() && (!options.script.empty() || !options.record.empty())) {
+    error = "option --replay: plays a recording alone, without --script or --record";
+    return false;
+  }
+  return true;
+}
+
+struct ReplaySession {
+  RecordingHeader header;
+  InputScript input;
+  bool temporarySaveDir = false;
+};
+
+bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors) {
+  auto session = std::make_shared<ReplaySession>();
+  if (!loadRecording(options.replay, session->header, session->input, errors)) return false;
+
+  // The command line chooses how to watch; the recording says what is played.
+  for (const std::string& argument : options.gameArguments) {
+    if (argument != "--data" && argument != options.dataDir) {
+      errors.push_back("option " + argument + ": a replay plays with the options of its recording");
+      return false;
+    }
+  }
+  if (options.fixedDt > 0 || options.seed >= 0) {
+    errors.push_back("options --fixed-dt and --seed: a replay keeps the recorded frame times and seed");
+    return false;
+  }
+  std::vector<std::string> argv = {"quillmoor"};
+  argv.insert(argv.end(), session->header.arguments.begin(), session->header.arguments.end());
+  std::vector<char*> pointers;
+  for (std::string& a : argv) pointers.push_back(a.data());
+  ApplicationOptions recorded;
+  std::string error;
+  if (!parseApplicationOptions(static_cast<int>(pointers.size()), pointers.data(), recorded, error)) {
+    errors.push_back(options.replay + ": the recorded options are refused: " + error);
+    return false;
+  }
+  if (recorded.help || recorded.headless || recorded.frames > 0 || !recorded.screenshot.empty() ||
+      !recorded.saveDir.empty() || !recorded.script.empty() || !recorded.record.empty() || !recorded.replay.empty() ||
+      !recorded.dumpState.empty() ||
+      recorded.fixedDt > 0 || recorded.seed >= 0) {
+    errors.push_back(options.replay + ": the recorded options hold one that only the command line may give");
+    return false;
+  }
+  recorded.headless = options.headless;
+  recorded.frames = options.frames;
+  recorded.screenshot = options.screenshot;
+  recorded.dumpState = options.dumpState;
+  recorded.replay = options.replay;
+  recorded.seed = session->header.seed;
+  if (!options.dataDir.empty()) recorded.dataDir = options.dataDir;
+
+  // The data must be the recording's, or the same input plays another game.
+  FileUtils* files = FileUtils::getInstance();
+  if (!recorded.dataDir.empty()) files->setResourceRoot(recorded.dataDir);
+  const std::string digest = digestDataFolder(files->getResourceRoot());
+  if (digest != session->header.dataDigest) {
+    errors.push_back(options.replay + ": recorded with other data (" + session->header.dataDigest + "; " +
+                     files->getResourceRoot() + " is " + digest + ")");
+    return false;
+  }
+
+  // Never the player's own save: an empty folder of the command line's, or a new one.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!options.saveDir.empty()) {
+    if (fs::exists(options.saveDir, ec) && (!fs::is_directory(options.saveDir, ec) || !fs::is_empty(options.saveDir, ec))) {
+      errors.push_back("option --save-dir: a replay needs an empty folder, and " + options.saveDir + " is not one");
+      return false;
+    }
+    fs::create_directories(options.saveDir, ec);
+    recorded.saveDir = options.saveDir;
+  } else {
+    std::string pattern = (fs::temp_directory_path(ec) / "quillmoor-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      errors.push_back("no temporary folder can be made for the replay's save");
+      return false;
+    }
+    recorded.saveDir = pattern;
+    session->temporarySaveDir = true;
+  }
+  if (!restoreSaveFiles(recorded.saveDir, session->header.saveFiles, error)) {
+    errors.push_back(options.replay + ": " + error);
+    return false;
+  }
+  recorded.replaySession = session;
+  options = std::move(recorded);
   return true;
 }
 
@@ -141,8 +248,13 @@ std::string applicationUsage(const std::string& programName) {
          "  --save-dir DIR      where the save is kept\n"
          "  --lang CODE         play in this language (en, fr, ...)\n"
          "  --script FILE       play the input listed in FILE (taps, keys, waits, screenshots)\n"
+         "  --seed N            seed the game's random draws with N (repeatable runs)\n"
+         "  --record FILE       write the session to FILE as it runs, for --replay\n"
+         "  --replay FILE       play a recorded session again, frame for frame, on a save of its own\n"
+         "  --dump-record FILE  write the progress record as it stands when the run ends\n"
          "  --help              print this and exit\n"
-         "In the window: F12 saves a screenshot.\n";
+         "In the window: F12 saves a screenshot; F9 saves the session so far as a recording\n"
+         "in the save folder.\n";
 }
 
 Application::Application(ApplicationOptions options) : m_options(std::move(options)) {}
@@ -189,14 +301,40 @@ int Application::run() {
   if (!o.saveDir.empty()) files->setWritablePath(o.saveDir);
   if (!o.language.empty()) Device::setLanguageOverride(o.language);
 
-  InputScript script;
-  bool scripted = !o.script.empty();
-  if (scripted) {
+  InputScript ownScript;
+  InputScript& script = o.replaySession ? o.replaySession->input : ownScript;
+  const bool replaying = o.replaySession != nullptr;
+  bool scripted = !o.script.empty() || replaying;
+  if (!o.script.empty()) {
     std::vector<std::string> errors;
     if (!script.loadFile(o.script, errors)) {
       for (const std::string& e : errors) logError("%s", e.c_str());
       logError("the script %s has errors; nothing was run", o.script.c_str());
       return 2;
+    }
+  }
+  Device::setRandomSeed(o.seed >= 0 ? o.seed : static_cast<long>(std::time(nullptr)));
+
+  // The session is recorded from its first frame: into --record's file, or, in a window,
+  // kept in memory for F9. A replay can only rebuild a state from the program's start
+  // and the save folder as it was then.
+  SessionRecorder recorder;
+  if (!replaying && (!o.record.empty() || !o.headless)) {
+    RecordingHeader header;
+    header.seed = Device::getRandomSeed();
+    header.arguments = o.gameArguments;
+    std::string error;
+    bool ready = captureSaveFiles(files->getWritablePath(), saveFileNames, header.saveFiles, error);
+    if (!o.record.empty()) {
+      header.dataDigest = digestDataFolder(files->getResourceRoot());
+      if (!ready || !recorder.openFile(o.record, header, error)) {
+        logError("cannot record the session: %s", error.c_str());
+        return 1;
+      }
+    } else if (ready) {
+      recorder.openMemory(header);
+    } else {
+      logWarning("F9 will not record this session: %s", error.c_str());
     }
   }
 
@@ -226,6 +364,14 @@ int Application::run() {
   director->runWithScene(scene);
 
   EventDispatcher* dispatcher = EventDispatcher::getInstance();
+  auto observeInput = [&](bool on) {
+    if (!recorder.isOpen()) return;
+    if (on) {
+      dispatcher->setObserver([&recorder](const InputEvent& event) { recorder.record(event); });
+    } else {
+      dispatcher->setObserver(nullptr);
+    }
+  };
   SdlInput input;
   // SDL gives mouse and finger positions in the renderer's logical pixels already
   // (top-left origin); the screen's origin is at the bottom left.
@@ -239,6 +385,9 @@ int Application::run() {
   bool running = true;
   while (running) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
+    // Only the platform's and the script's input is recorded, never what the game itself
+    // sends the dispatcher while it runs.
+    observeInput(true);
     SDL_Event event;
     bool haveEvent = m_inBackground ? SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0 : SDL_PollEvent(&event) != 0;
     while (haveEvent) {
@@ -248,7 +397,7 @@ int Application::run() {
         switch (event.window.event) {
           case SDL_WINDOWEVENT_HIDDEN:
           case SDL_WINDOWEVENT_MINIMIZED:
-            input.cancelAll(*dispatcher);
+            if (!replaying) input.cancelAll(*dispatcher);
             enterBackground();
             break;
           case SDL_WINDOWEVENT_SHOWN:
@@ -256,36 +405,55 @@ int Application::run() {
             enterForeground();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            input.cancelAll(*dispatcher);  // no finger may stay down while we cannot see it lift
+            // No finger may stay down while we cannot see it lift (a replay's fingers are
+            // the recording's).
+            if (!replaying) input.cancelAll(*dispatcher);
             break;
           default:
             break;
         }
       } else if (event.type == SDL_APP_WILLENTERBACKGROUND) {
-        input.cancelAll(*dispatcher);
+        if (!replaying) input.cancelAll(*dispatcher);
         enterBackground();
       } else if (event.type == SDL_APP_DIDENTERFOREGROUND) {
         enterForeground();
-      } else {
+      } else if (!replaying) {
         input.handleEvent(event, *dispatcher);
       }
       haveEvent = SDL_PollEvent(&event) != 0;
     }
     if (!running) break;
-    if (m_inBackground) continue;
+    if (m_inBackground) {
+      observeInput(false);
+      continue;
+    }
 
     InputScript::FrameOutput frameScript = scripted ? script.runFrame(*dispatcher) : InputScript::FrameOutput{};
-    director->drawFrame(director->computeDeltaTime());
+    observeInput(false);
+    const float dt = frameScript.dt >= 0 ? frameScript.dt : director->computeDeltaTime();
+    recorder.endFrame(dt);
+    director->drawFrame(dt);
     ++framesDrawn;
 
     for (const std::string& path : frameScript.screenshots) {
       if (!saveScreenshot(path)) exitCode = 1;
     }
     if (input.takeScreenshotRequest()) {
-      std::string name = screenshotFileName();
+      std::string name = timeStampedName("png");
       if (!saveScreenshot(name)) saveScreenshot(files->getWritablePath() + name);
     }
+    if (input.takeRecordingRequest() && recorder.isOpen() && o.record.empty()) {
+      const std::string path = files->getWritablePath() + timeStampedName("replay");
+      std::string error;
+      if (recorder.writeTo(path, digestDataFolder(files->getResourceRoot()), error)) {
+        logInfo("the session so far is saved as %s (play it with --replay)", path.c_str());
+      } else {
+        logError("the session cannot be saved: %s", error.c_str());
+      }
+    }
     if (frameScript.quit || director->isEnding() || (o.frames > 0 && framesDrawn >= o.frames)) break;
+    // A replay ends with its last recorded frame.
+    if (replaying && script.isFinished()) break;
 
     if (!o.headless) {
       double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
@@ -301,9 +469,26 @@ int Application::run() {
       exitCode = 1;
     }
   }
+  dispatcher->setObserver(nullptr);
+  if (!o.record.empty()) {
+    if (recorder.close()) {
+      logInfo("the session is recorded in %s (%ld frames)", o.record.c_str(), recorder.getFrames());
+    } else {
+      logError("the recording %s could not be written whole", o.record.c_str());
+      exitCode = 1;
+    }
+  }
+  if (!o.dumpState.empty() && (!writeStateDump || !writeStateDump(o.dumpState))) {
+    logError("the record cannot be written to %s", o.dumpState.c_str());
+    exitCode = 1;
+  }
   input.closeControllers();
   director->shutdown();
   SDL_Quit();
+  if (replaying && o.replaySession->temporarySaveDir) {
+    std::error_code ec;
+    std::filesystem::remove_all(o.saveDir, ec);
+  }
   return exitCode;
 }
 

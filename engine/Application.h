@@ -3,10 +3,11 @@
 // frame loop, scripted input and screenshots. The game supplies its first scene.
 //
 // Options: --headless, --size WxH, --frames N, --fixed-dt S, --screenshot FILE,
-// --data DIR, --save-dir DIR, --lang CODE, --script FILE. Unknown options are left
-// for the game (see extraArguments).
+// --data DIR, --save-dir DIR, --lang CODE, --script FILE, --seed N, --record FILE,
+// --replay FILE. Unknown options are left for the game (see extraArguments).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,28 @@ struct ApplicationOptions {
   std::string saveDir;
   std::string language;
   std::string script;
+  long seed = -1;       // the random seed; -1: the time at start
+  std::string record;   // write the session to this file as it runs
+  std::string replay;   // play this recording
+  std::string dumpState;  // --dump-record: the game's record as it stands at the end
   bool help = false;  // --help: print the options and run nothing
   std::vector<std::string> extraArguments;  // options the engine did not recognise
+  // The options that change the game (the size, language, data and the game's own), as
+  // given: a recording keeps them.
+  std::vector<std::string> gameArguments;
+  // Set by prepareReplay: the recording to play, and whether its save folder is a
+  // temporary one to remove at the end.
+  std::shared_ptr<struct ReplaySession> replaySession;
 };
+
+// Loads the recording of --replay and takes its options: its size, language, seed and
+// the game's own options replace the command line's, which may only choose how the
+// replay is watched (--headless, --frames, --screenshot, --data, --save-dir,
+// --dump-record). Refuses a
+// damaged recording, one made with other data, and a --save-dir that is not an empty
+// folder; otherwise the save folder (a temporary one unless given) holds the recorded
+// save. Every problem is one line of errors.
+bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors);
 
 // Parses the engine's options; returns false on a bad value, with the message in error
 // (the program prints it on stderr).
@@ -45,6 +65,11 @@ class Application {
   std::function<Scene*()> createFirstScene;
   std::function<void()> onEnterBackground;
   std::function<void()> onEnterForeground;
+  // Writes the game's lasting state (its progress record) to a file, for --dump-record;
+  // called when the frame loop has ended, before the scenes are released.
+  std::function<bool(const std::string& path)> writeStateDump;
+  // The files of the save folder that a recording keeps as they were at the start.
+  std::vector<std::string> saveFileNames;
 
   // Opens the window (or the headless surface), runs the frame loop until the program
   // ends, the frame count is reached or the window closes. Returns the exit code.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace engine {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 struct DeviceSettings {
   std::string languageOverride;
   int apiLevel = 30;
+  long seed = -1;  // none yet
 };
 
 DeviceSettings& settings() {
@@ -73,5 +75,12 @@ void Device::setLanguageOverride(const std::string& code) { settings().languageO
 int Device::getApiLevel() { return settings().apiLevel; }
 
 void Device::setApiLevel(int level) { settings().apiLevel = level; }
+
+long Device::getRandomSeed() {
+  if (settings().seed < 0) settings().seed = static_cast<long>(std::time(nullptr));
+  return settings().seed;
+}
+
+void Device::setRandomSeed(long seed) { settings().seed = seed; }
 
 }  // namespace engine

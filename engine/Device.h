@@ -43,6 +43,10 @@ class Device {
   // The platform's system level (API level); a setting on the desktop.
   static int getApiLevel();
   static void setApiLevel(int level);
+
+  // The seed of the game's random draws: --seed, a recording's, or the time at start.
+  static long getRandomSeed();
+  static void setRandomSeed(long seed);
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/TextField.h"
 
 namespace engine {
 
@@ -147,7 +148,18 @@ EventDispatcher::ActiveTouch* EventDispatcher::findTouch(int id) const {
 
 bool EventDispatcher::isTouchDown(int id) const { return findTouch(id) != nullptr; }
 
+void EventDispatcher::observe(InputEvent::Kind kind, int id, const Vec2& location, KeyCode key) {
+  if (!m_observer) return;
+  InputEvent event;
+  event.kind = kind;
+  event.id = id;
+  event.location = location;
+  event.key = key;
+  m_observer(event);
+}
+
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
+  observe(InputEvent::Kind::TouchBegan, id, location);
   // A touch that began again without ending (a lost platform event) is cancelled first.
   if (findTouch(id)) endTouch(id, location, true);
   auto* active = new ActiveTouch();
@@ -172,6 +184,7 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
+  observe(InputEvent::Kind::TouchMoved, id, location);
   ActiveTouch* active = findTouch(id);
   if (!active) return;
   active->touch.setTouchInfo(id, location);
@@ -203,19 +216,63 @@ void EventDispatcher::endTouch(int id, const Vec2& location, bool cancelled) {
   collectGarbage();
 }
 
-void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) { endTouch(id, location, false); }
+void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) {
+  observe(InputEvent::Kind::TouchEnded, id, location);
+  endTouch(id, location, false);
+}
 
-void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& location) { endTouch(id, location, true); }
+void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& location) {
+  observe(InputEvent::Kind::TouchCancelled, id, location);
+  endTouch(id, location, true);
+}
 
 void EventDispatcher::cancelAllTouches() {
   std::vector<std::pair<int, Vec2>> down;
   for (const ActiveTouch* t : m_touches) {
     if (!t->ended) down.emplace_back(t->touch.getId(), t->touch.getLocation());
   }
-  for (const auto& [id, location] : down) endTouch(id, location, true);
+  for (const auto& [id, location] : down) {
+    observe(InputEvent::Kind::TouchCancelled, id, location);
+    endTouch(id, location, true);
+  }
+}
+
+void EventDispatcher::dispatchTextTyped(const std::string& utf8) {
+  if (m_observer) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::TextTyped;
+    event.text = utf8;
+    m_observer(event);
+  }
+  if (TextField* field = TextField::getAttached()) field->insertText(utf8);
+}
+
+void EventDispatcher::dispatchTextDeleted() {
+  observe(InputEvent::Kind::TextDeleted, 0, Vec2());
+  if (TextField* field = TextField::getAttached()) field->deleteBackward();
+}
+
+void EventDispatcher::dispatchTextConfirmed() {
+  observe(InputEvent::Kind::TextConfirmed, 0, Vec2());
+  if (TextField* field = TextField::getAttached()) field->confirm();
+}
+
+void EventDispatcher::dispatch(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::TouchBegan: dispatchTouchBegan(event.id, event.location); break;
+    case InputEvent::Kind::TouchMoved: dispatchTouchMoved(event.id, event.location); break;
+    case InputEvent::Kind::TouchEnded: dispatchTouchEnded(event.id, event.location); break;
+    case InputEvent::Kind::TouchCancelled: dispatchTouchCancelled(event.id, event.location); break;
+    case InputEvent::Kind::KeyPressed: dispatchKeyPressed(event.key); break;
+    case InputEvent::Kind::KeyReleased: dispatchKeyReleased(event.key); break;
+    case InputEvent::Kind::TextTyped: dispatchTextTyped(event.text); break;
+    case InputEvent::Kind::TextDeleted: dispatchTextDeleted(); break;
+    case InputEvent::Kind::TextConfirmed: dispatchTextConfirmed(); break;
+  }
 }
 
 void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+  observe(InputEvent::Kind::KeyPressed, 0, Vec2(), key);
   if (!isKeyDown(key)) m_keysDown.push_back(key);
   ++m_dispatching;
   for (Registration* r : listenersInOrder(false)) {
@@ -228,6 +285,7 @@ void EventDispatcher::dispatchKeyPressed(KeyCode key) {
 }
 
 void EventDispatcher::dispatchKeyReleased(KeyCode key) {
+  observe(InputEvent::Kind::KeyReleased, 0, Vec2(), key);
   std::erase(m_keysDown, key);
   ++m_dispatching;
   for (Registration* r : listenersInOrder(false)) {

@@ -4,6 +4,7 @@
 // codes, and delivered to the registered listeners on the main thread, between frames.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Types.h"
@@ -41,8 +42,20 @@ enum class KeyCode : int {
   A = 124,
   S = 142,
   D = 127,
+  F9 = 55,
   F12 = 58,
   OTHER = 1000,
+};
+
+// One input event as it enters the dispatcher from the platform or a script, for a
+// recording of the session: touches, keys and the typing of the attached text field.
+struct InputEvent {
+  enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased, TextTyped, TextDeleted, TextConfirmed };
+  Kind kind = Kind::TouchBegan;
+  int id = 0;
+  Vec2 location;
+  KeyCode key = KeyCode::NONE;
+  std::string text;  // TextTyped: UTF-8
 };
 
 class EventListener {
@@ -97,6 +110,15 @@ class EventDispatcher {
   void dispatchKeyReleased(KeyCode key);
   // Cancels every touch that is down (the listeners get onTouchCancelled).
   void cancelAllTouches();
+  // Typing into the text field that takes text now (none: nothing happens).
+  void dispatchTextTyped(const std::string& utf8);
+  void dispatchTextDeleted();
+  void dispatchTextConfirmed();
+  // Delivers a recorded event the way it first arrived.
+  void dispatch(const InputEvent& event);
+  // Sees every event at the entry points above before it is delivered (the session
+  // recorder); null for none.
+  void setObserver(std::function<void(const InputEvent&)> observer) { m_observer = std::move(observer); }
   bool isKeyDown(KeyCode key) const;
   bool isTouchDown(int id) const;
   size_t getListenerCount() const;
@@ -116,6 +138,8 @@ class EventDispatcher {
   // Listeners removed while events are being delivered are freed once delivery ends.
   int m_dispatching = 0;
   unsigned m_nextOrder = 0;
+  std::function<void(const InputEvent&)> m_observer;
+  void observe(InputEvent::Kind kind, int id, const Vec2& location, KeyCode key = KeyCode::NONE);
   void addRegistration(EventListener* listener, Node* node, int priority);
   std::vector<Registration*> listenersInOrder(bool touch) const;
   ActiveTouch* findTouch(int id) const;

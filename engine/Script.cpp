@@ -1,6 +1,8 @@
 #include "engine/Script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -43,30 +45,106 @@ std::string lowerCase(std::string text) {
 
 }  // namespace
 
+namespace {
+
+const struct {
+  const char* name;
+  KeyCode key;
+} kKeyNames[] = {
+    {"left", KeyCode::LEFT_ARROW}, {"right", KeyCode::RIGHT_ARROW}, {"up", KeyCode::UP_ARROW},
+    {"down", KeyCode::DOWN_ARROW}, {"w", KeyCode::W},               {"a", KeyCode::A},
+    {"s", KeyCode::S},             {"d", KeyCode::D},               {"space", KeyCode::SPACE},
+    {"enter", KeyCode::ENTER},     {"back", KeyCode::BACK},         {"escape", KeyCode::BACK},
+    {"backspace", KeyCode::BACKSPACE}, {"f9", KeyCode::F9},          {"f12", KeyCode::F12},
+};
+
+constexpr float kMaxFrameTime = 1.0f;
+
+bool IsPlainTextByte(unsigned char c) { return c > ' ' && c != '%' && c != '#' && c != 0x7f; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
 KeyCode keyCodeFromName(const std::string& name) {
-  static const struct {
-    const char* name;
-    KeyCode key;
-  } kNames[] = {
-      {"left", KeyCode::LEFT_ARROW}, {"right", KeyCode::RIGHT_ARROW}, {"up", KeyCode::UP_ARROW},
-      {"down", KeyCode::DOWN_ARROW}, {"w", KeyCode::W},               {"a", KeyCode::A},
-      {"s", KeyCode::S},             {"d", KeyCode::D},               {"space", KeyCode::SPACE},
-      {"enter", KeyCode::ENTER},     {"back", KeyCode::BACK},         {"escape", KeyCode::BACK},
-      {"backspace", KeyCode::BACKSPACE}, {"f12", KeyCode::F12},
-  };
   std::string lower = lowerCase(name);
-  for (const auto& entry : kNames) {
+  for (const auto& entry : kKeyNames) {
     if (lower == entry.name) return entry.key;
+  }
+  // "key58": a key by its code, for the keys a recording meets that have no name here.
+  int code = 0;
+  if (lower.size() > 3 && lower.compare(0, 3, "key") == 0) {
+    const char* end = lower.data() + lower.size();
+    auto [ptr, ec] = std::from_chars(lower.data() + 3, end, code);
+    if (ec == std::errc() && ptr == end && code > 0 && code <= static_cast<int>(KeyCode::OTHER)) {
+      return static_cast<KeyCode>(code);
+    }
   }
   return KeyCode::NONE;
 }
 
-bool InputScript::parse(const std::string& text, const std::string& name, std::vector<std::string>& errors) {
+const char* keyCodeName(KeyCode key) {
+  for (const auto& entry : kKeyNames) {
+    if (entry.key == key) return entry.name;
+  }
+  return "";
+}
+
+std::string encodeScriptText(const std::string& utf8) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : utf8) {
+    if (IsPlainTextByte(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool decodeScriptText(const std::string& word, std::string& utf8) {
+  utf8.clear();
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '%') {
+      utf8 += word[i];
+      continue;
+    }
+    if (i + 2 >= word.size()) return false;
+    int high = HexValue(word[i + 1]), low = HexValue(word[i + 2]);
+    if (high < 0 || low < 0) return false;
+    utf8 += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return true;
+}
+
+std::string formatScriptFloat(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+long InputScript::getTimedFrames() const {
+  long frames = 0;
+  for (const ScriptCommand& c : m_commands) frames += c.kind == ScriptCommand::Kind::Frame;
+  return frames;
+}
+
+bool InputScript::parse(const std::string& text, const std::string& name, std::vector<std::string>& errors, bool strict) {
   m_commands.clear();
   m_next = 0;
   m_frame = 0;
   m_resumeFrame = 0;
   size_t errorsBefore = errors.size();
+  std::vector<int> touchesDown;  // strict scripts: the touch ids that are down
   std::istringstream in(text);
   std::string line;
   int lineNumber = 0;
@@ -80,6 +158,34 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::v
     ScriptCommand c;
     c.line = lineNumber;
     const std::string verb = lowerCase(w[0]);
+    auto push = [&](ScriptCommand::Kind kind) {
+      c.kind = kind;
+      m_commands.push_back(c);
+    };
+    auto pushEvent = [&](InputEvent::Kind kind) {
+      c.event.kind = kind;
+      push(ScriptCommand::Kind::Input);
+    };
+    auto pushWaitOneFrame = [&]() {
+      c.frames = 1;
+      push(ScriptCommand::Kind::Wait);
+    };
+    // A strict script moves and ends only touches that are down.
+    auto touchInOrder = [&](InputEvent::Kind kind) -> bool {
+      if (!strict) return true;
+      const int id = c.event.id;
+      const bool down = std::find(touchesDown.begin(), touchesDown.end(), id) != touchesDown.end();
+      if (kind == InputEvent::Kind::TouchBegan) {
+        if (!down) touchesDown.push_back(id);
+        return true;
+      }
+      if (!down) {
+        fail("touch " + std::to_string(id) + " moves or ends without having gone down");
+        return false;
+      }
+      if (kind != InputEvent::Kind::TouchMoved) std::erase(touchesDown, id);
+      return true;
+    };
 
     // "X Y [ID]" starting at word i; false (with a message) when malformed.
     auto readPoint = [&](size_t i, bool idAllowed) -> bool {
@@ -88,7 +194,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::v
         fail("'" + line + "': expected X Y" + std::string(idAllowed ? " [ID]" : ""));
         return false;
       }
-      if (!parseFloat(w[i], c.location.x) || !parseFloat(w[i + 1], c.location.y)) {
+      if (!parseFloat(w[i], c.event.location.x) || !parseFloat(w[i + 1], c.event.location.y)) {
         fail("'" + w[i] + " " + w[i + 1] + "' is not a screen position");
         return false;
       }
@@ -98,33 +204,36 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::v
           fail("touch id '" + w[i + 2] + "' is not a number from 0 to " + std::to_string(kMaxTouchId));
           return false;
         }
-        c.touchId = static_cast<int>(id);
+        c.event.id = static_cast<int>(id);
       }
       return true;
     };
 
     if (verb == "tap") {
       if (!readPoint(1, false)) continue;
-      c.kind = ScriptCommand::Kind::TouchDown;
-      m_commands.push_back(c);
-      c.kind = ScriptCommand::Kind::Wait;
-      c.frames = 1;
-      m_commands.push_back(c);
-      c.kind = ScriptCommand::Kind::TouchUp;
-      m_commands.push_back(c);
-    } else if (verb == "touch") {
-      const std::string phase = w.size() > 1 ? lowerCase(w[1]) : "";
-      if (phase == "down") {
-        c.kind = ScriptCommand::Kind::TouchDown;
-      } else if (phase == "move") {
-        c.kind = ScriptCommand::Kind::TouchMove;
-      } else if (phase == "up") {
-        c.kind = ScriptCommand::Kind::TouchUp;
-      } else {
-        fail("'touch' needs down, move or up");
+      if (strict && std::find(touchesDown.begin(), touchesDown.end(), 0) != touchesDown.end()) {
+        fail("a tap while touch 0 is down");
         continue;
       }
-      if (readPoint(2, true)) m_commands.push_back(c);
+      pushEvent(InputEvent::Kind::TouchBegan);
+      pushWaitOneFrame();
+      pushEvent(InputEvent::Kind::TouchEnded);
+    } else if (verb == "touch") {
+      const std::string phase = w.size() > 1 ? lowerCase(w[1]) : "";
+      InputEvent::Kind kind;
+      if (phase == "down") {
+        kind = InputEvent::Kind::TouchBegan;
+      } else if (phase == "move") {
+        kind = InputEvent::Kind::TouchMoved;
+      } else if (phase == "up") {
+        kind = InputEvent::Kind::TouchEnded;
+      } else if (phase == "cancel") {
+        kind = InputEvent::Kind::TouchCancelled;
+      } else {
+        fail("'touch' needs down, move, up or cancel");
+        continue;
+      }
+      if (readPoint(2, true) && touchInOrder(kind)) pushEvent(kind);
     } else if (verb == "key") {
       const std::string phase = w.size() > 1 ? lowerCase(w[1]) : "";
       if (phase != "down" && phase != "up" && phase != "press") {
@@ -135,46 +244,60 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::v
         fail("'key " + phase + "' needs one key name");
         continue;
       }
-      c.key = keyCodeFromName(w[2]);
-      if (c.key == KeyCode::NONE) {
+      c.event.key = keyCodeFromName(w[2]);
+      if (c.event.key == KeyCode::NONE) {
         fail("unknown key '" + w[2] + "'");
         continue;
       }
       if (phase == "press") {
-        c.kind = ScriptCommand::Kind::KeyDown;
-        m_commands.push_back(c);
-        c.kind = ScriptCommand::Kind::Wait;
-        c.frames = 1;
-        m_commands.push_back(c);
-        c.kind = ScriptCommand::Kind::KeyUp;
+        pushEvent(InputEvent::Kind::KeyPressed);
+        pushWaitOneFrame();
+        pushEvent(InputEvent::Kind::KeyReleased);
       } else {
-        c.kind = phase == "down" ? ScriptCommand::Kind::KeyDown : ScriptCommand::Kind::KeyUp;
+        pushEvent(phase == "down" ? InputEvent::Kind::KeyPressed : InputEvent::Kind::KeyReleased);
       }
-      m_commands.push_back(c);
+    } else if (verb == "text") {
+      const std::string phase = w.size() > 1 ? lowerCase(w[1]) : "";
+      if (phase == "type") {
+        if (w.size() != 3 || !decodeScriptText(w[2], c.event.text)) {
+          fail("'text type' needs one word of text (%XX for spaces, '%' and '#')");
+          continue;
+        }
+        pushEvent(InputEvent::Kind::TextTyped);
+      } else if ((phase == "delete" || phase == "confirm") && w.size() == 2) {
+        pushEvent(phase == "delete" ? InputEvent::Kind::TextDeleted : InputEvent::Kind::TextConfirmed);
+      } else {
+        fail("'text' needs type TEXT, delete or confirm");
+      }
     } else if (verb == "wait") {
       long frames = 0;
       if (w.size() != 2 || !parseLong(w[1], frames) || frames < 1 || frames > kMaxWaitFrames) {
         fail("'wait' needs a number of frames from 1 to " + std::to_string(kMaxWaitFrames));
         continue;
       }
-      c.kind = ScriptCommand::Kind::Wait;
       c.frames = static_cast<int>(frames);
-      m_commands.push_back(c);
+      push(ScriptCommand::Kind::Wait);
+    } else if (verb == "frame") {
+      const char* end = w.size() == 2 ? w[1].data() + w[1].size() : nullptr;
+      auto result = end ? std::from_chars(w[1].data(), end, c.dt) : std::from_chars_result{nullptr, std::errc::invalid_argument};
+      if (!end || result.ec != std::errc() || result.ptr != end || !std::isfinite(c.dt) || c.dt < 0 || c.dt > kMaxFrameTime) {
+        fail("'frame' needs the frame's time in seconds, from 0 to " + formatScriptFloat(kMaxFrameTime));
+        continue;
+      }
+      push(ScriptCommand::Kind::Frame);
     } else if (verb == "screenshot") {
       if (w.size() != 2) {
         fail("'screenshot' needs one file name (without spaces)");
         continue;
       }
-      c.kind = ScriptCommand::Kind::Screenshot;
       c.path = w[1];
-      m_commands.push_back(c);
+      push(ScriptCommand::Kind::Screenshot);
     } else if (verb == "quit") {
       if (w.size() != 1) {
         fail("'quit' takes nothing after it");
         continue;
       }
-      c.kind = ScriptCommand::Kind::Quit;
-      m_commands.push_back(c);
+      push(ScriptCommand::Kind::Quit);
     } else {
       fail("unknown command '" + w[0] + "'");
     }
@@ -203,23 +326,15 @@ InputScript::FrameOutput InputScript::runFrame(EventDispatcher& dispatcher) {
   while (m_frame >= m_resumeFrame && m_next < m_commands.size()) {
     const ScriptCommand& c = m_commands[m_next++];
     switch (c.kind) {
-      case ScriptCommand::Kind::TouchDown:
-        dispatcher.dispatchTouchBegan(c.touchId, c.location);
-        break;
-      case ScriptCommand::Kind::TouchMove:
-        dispatcher.dispatchTouchMoved(c.touchId, c.location);
-        break;
-      case ScriptCommand::Kind::TouchUp:
-        dispatcher.dispatchTouchEnded(c.touchId, c.location);
-        break;
-      case ScriptCommand::Kind::KeyDown:
-        dispatcher.dispatchKeyPressed(c.key);
-        break;
-      case ScriptCommand::Kind::KeyUp:
-        dispatcher.dispatchKeyReleased(c.key);
+      case ScriptCommand::Kind::Input:
+        dispatcher.dispatch(c.event);
         break;
       case ScriptCommand::Kind::Wait:
         m_resumeFrame = m_frame + c.frames;
+        break;
+      case ScriptCommand::Kind::Frame:
+        out.dt = c.dt;
+        m_resumeFrame = m_frame + 1;
         break;
       case ScriptCommand::Kind::Screenshot:
         out.screenshots.push_back(c.path);

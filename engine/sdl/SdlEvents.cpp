@@ -34,6 +34,7 @@ KeyCode SdlInput::keyFromSdl(SDL_Keycode key) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: return KeyCode::BACK;
     case SDLK_BACKSPACE: return KeyCode::BACKSPACE;
+    case SDLK_F9: return KeyCode::F9;
     case SDLK_F12: return KeyCode::F12;
     default: return KeyCode::NONE;
   }
@@ -68,6 +69,12 @@ void SdlInput::cancelAll(EventDispatcher& dispatcher) {
   m_mouseDown = false;
   m_fingers.clear();
   dispatcher.cancelAllTouches();
+}
+
+bool SdlInput::takeRecordingRequest() {
+  bool requested = m_recordingRequested;
+  m_recordingRequested = false;
+  return requested;
 }
 
 bool SdlInput::takeScreenshotRequest() {
@@ -157,11 +164,12 @@ bool SdlInput::handleEvent(const SDL_Event& event, EventDispatcher& dispatcher) 
       KeyCode key = keyFromSdl(event.key.keysym.sym);
       if (key == KeyCode::NONE) return true;
       if (down && key == KeyCode::F12 && !event.key.repeat) m_screenshotRequested = true;
+      if (down && key == KeyCode::F9 && !event.key.repeat) m_recordingRequested = true;
       // While a text field takes the typing, letters are text, not moves; it edits with
       // Backspace and confirms with Enter. Escape still reaches the game.
-      if (TextField* field = TextField::getAttached(); field && key != KeyCode::BACK) {
-        if (down && key == KeyCode::BACKSPACE) field->deleteBackward();
-        if (down && key == KeyCode::ENTER && !event.key.repeat) field->confirm();
+      if (TextField::getAttached() && key != KeyCode::BACK) {
+        if (down && key == KeyCode::BACKSPACE) dispatcher.dispatchTextDeleted();
+        if (down && key == KeyCode::ENTER && !event.key.repeat) dispatcher.dispatchTextConfirmed();
         return true;
       }
       if (down) {
@@ -172,7 +180,7 @@ bool SdlInput::handleEvent(const SDL_Event& event, EventDispatcher& dispatcher) 
       return true;
     }
     case SDL_TEXTINPUT:
-      if (TextField* field = TextField::getAttached()) field->insertText(event.text.text);
+      if (TextField::getAttached()) dispatcher.dispatchTextTyped(event.text.text);
       return true;
 
     case SDL_CONTROLLERDEVICEADDED:

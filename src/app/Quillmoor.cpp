@@ -164,7 +164,7 @@ bool Quillmoor::init() {
                                       language == engine::Language::Chinese || language == engine::Language::Thai;
   g_Localization = new c_Localization();
   g_Localization->Init();
-  srand48(static_cast<long>(std::time(nullptr)));
+  srand48(engine::Device::getRandomSeed());
 
   const s_DisplayMetrics metrics =
       ComputeDisplayMetrics(static_cast<float>(GetVisibleWidth()), static_cast<float>(GetVisibleHeight()));

@@ -6,6 +6,7 @@
 //   --scene game         the gameplay scene straight after the loading screen
 //   --preview-map NAME [--at X,Y]   draw one map around a tile (or its centre)
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "hud/HudPreview.h"
+#include "save/UserData.h"
 #include "world/MapPreview.h"
 
 namespace {
@@ -28,6 +30,15 @@ struct s_GameOptions {
   bool hasAt = false;
   int atX = 0, atY = 0;
 };
+
+// The record as it stands, byte for byte: two runs that should agree can be compared.
+bool DumpRecord(const std::string& path) {
+  if (!g_UserData) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(g_UserData), c_UserData::kRecordSize);
+  out.close();
+  return static_cast<bool>(out);
+}
 
 // The value of an option given as "--name VALUE" or "--name=VALUE"; false when absent.
 bool TakeValue(const std::vector<std::string>& arguments, size_t& i, const std::string& name, std::string& value,
@@ -95,8 +106,15 @@ int main(int argc, char** argv) {
   std::string program = argc > 0 && argv[0] ? argv[0] : "quillmoor";
   program = program.substr(program.find_last_of('/') + 1);
   s_GameOptions game;
-  if (!engine::parseApplicationOptions(argc, argv, options, error) ||
-      (!options.help && !ParseGameOptions(options.extraArguments, game, error))) {
+  if (engine::parseApplicationOptions(argc, argv, options, error) && !options.help && !options.replay.empty()) {
+    std::vector<std::string> errors;
+    if (!engine::prepareReplay(options, errors)) {
+      for (const std::string& e : errors) std::fprintf(stderr, "%s: %s\n", program.c_str(), e.c_str());
+      std::fprintf(stderr, "%s: the recording %s is not played\n", program.c_str(), options.replay.c_str());
+      return 2;
+    }
+  }
+  if (!error.empty() || (!options.help && !ParseGameOptions(options.extraArguments, game, error))) {
     std::fprintf(stderr, "%s: %s\n(%s --help lists the options)\n", program.c_str(), error.c_str(), program.c_str());
     return 2;
   }
@@ -129,6 +147,8 @@ int main(int argc, char** argv) {
   }
 
   engine::Application application(options);
+  application.saveFileNames = {"save.db"};
+  application.writeStateDump = DumpRecord;
   if (!game.previewMap.empty()) {
     application.createFirstScene = [game] {
       // The map is drawn with the tile size and scaling the game would use on this screen.

@@ -89,7 +89,7 @@ TEST(ScriptTest, BadLinesAreReportedWithFileAndLineAndNothingRuns) {
       {"tap one 2", "not a screen position"},
       {"tap 1e9 2", "not a screen position"},
       {"tap nan 2", "not a screen position"},
-      {"touch 1 2", "down, move or up"},
+      {"touch 1 2", "down, move, up or cancel"},
       {"touch down 1 2 10", "touch id '10'"},
       {"touch down 1 2 -1", "touch id '-1'"},
       {"touch up 1 2 3 4", "expected X Y [ID]"},
@@ -104,6 +104,15 @@ TEST(ScriptTest, BadLinesAreReportedWithFileAndLineAndNothingRuns) {
       {"screenshot", "one file name"},
       {"screenshot a b", "one file name"},
       {"quit now", "takes nothing"},
+      {"frame", "'frame' needs"},
+      {"frame -0.01", "'frame' needs"},
+      {"frame nan", "'frame' needs"},
+      {"frame inf", "'frame' needs"},
+      {"frame 2", "'frame' needs"},
+      {"text type", "'text type' needs"},
+      {"text type a%4", "'text type' needs"},
+      {"text type a%zz", "'text type' needs"},
+      {"text shout", "type TEXT, delete or confirm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
