@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Allocations.h"
 #include "app/Quillmoor.h"
 #include "content/ObjectList.h"
 #include "engine/Director.h"
@@ -19,8 +20,6 @@
 #include "world/Map.h"
 #include "world/MapObject.h"
 #include "world/Tile.h"
-
-size_t BenchNewCalls();
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
+#include "Allocations.h"
 
 namespace {
 
@@ -64,13 +65,12 @@ void* operator new[](size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-// The count for the other benchmarks of this binary.
-size_t BenchNewCalls() { return g_newCalls; }
-
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+size_t BenchNewCalls() { return g_newCalls; }
 
 namespace {
 

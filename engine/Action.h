@@ -270,6 +270,7 @@ class ActionManager {
     bool removed;
   };
   std::vector<Entry> m_entries;
+  std::vector<Action*> m_spare;  // the released list, kept for the next clear
   bool m_updating = false;
 };
 

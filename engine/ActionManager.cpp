@@ -87,16 +87,31 @@ void ActionManager::update(float dt) {
   clear();
 }
 
-// Releases removed entries (named for what it leaves: only live actions).
+// Releases removed entries (named for what it leaves: only live actions). The live
+// entries keep their order; the removed ones are released after the list is whole
+// again, since a release may end a node that stops actions of its own. Nothing is
+// allocated once the spare list has grown: a picture change every frame costs none.
 void ActionManager::clear() {
   if (m_updating) return;
-  auto firstRemoved = std::stable_partition(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.removed; });
-  if (firstRemoved == m_entries.end()) return;
+  size_t removed = 0;
+  for (const Entry& e : m_entries) removed += e.removed ? 1 : 0;
+  if (removed == 0) return;
   std::vector<Action*> finished;
-  finished.reserve(static_cast<size_t>(m_entries.end() - firstRemoved));
-  for (auto it = firstRemoved; it != m_entries.end(); ++it) finished.push_back(it->action);
-  m_entries.erase(firstRemoved, m_entries.end());
+  finished.swap(m_spare);
+  finished.clear();
+  finished.reserve(removed);
+  size_t kept = 0;
+  for (const Entry& e : m_entries) {
+    if (e.removed) {
+      finished.push_back(e.action);
+    } else {
+      m_entries[kept++] = e;
+    }
+  }
+  m_entries.resize(kept);
   for (Action* action : finished) action->release();
+  finished.clear();
+  if (finished.capacity() > m_spare.capacity()) m_spare.swap(finished);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "content/ContentXml.h"
 #include "content/MapCheck.h"
 #include "content/TutorialList.h"
+#include "engine/FileUtils.h"
 #include "interface/LayoutCheck.h"
 
 using namespace content;
@@ -179,7 +180,45 @@ void CheckObjects(c_Checker& check) {
   if (position > kMaxRecipes) check.Fault(kObjects, "plans", std::to_string(position) + " recipes; at most 150 fit");
 }
 
+// The frame names of the atlases every player loads (empty when the data has no atlases,
+// as a content folder under test has none).
+std::set<std::string> SharedFrames() {
+  std::set<std::string> frames;
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  for (const char* atlas : {"res/main0.plist", "res/main1.plist", "res/main_gameplay0.plist", "res/main_gameplay1.plist",
+                            "res/main_gameplay2.plist"}) {
+    if (!files->isFileExist(atlas)) continue;
+    const std::string text = files->getStringFromFile(atlas);
+    for (size_t at = 0; (at = text.find("<key>", at)) != std::string::npos;) {
+      at += 5;
+      const size_t end = text.find("</key>", at);
+      if (end == std::string::npos) break;
+      if (end - at > 4 && text.compare(end - 4, 4, ".png") == 0) frames.insert(text.substr(at, end - at - 4));
+      at = end;
+    }
+  }
+  return frames;
+}
+
+// A monster's standing, walking and attack pictures must be drawn: a still "NAME" or an
+// animation "NAME_001"..., in halves ("NAME_bottom", "NAME_top") for "usetop" kinds.
+void CheckMonsterPictures(c_Checker& check, const std::set<std::string>& frames, xml_node* node,
+                          const std::string& element) {
+  if (frames.empty()) return;
+  const bool halves = BoolAttribute(node, "usetop");
+  for (const char* attribute : {"Resource", "MovementResource", "AttackResource"}) {
+    const char* name = Attribute(node, attribute);
+    if (!name || !*name) continue;
+    for (const char* half : halves ? std::vector<const char*>{"_bottom", "_top"} : std::vector<const char*>{""}) {
+      const std::string stem = std::string(name) + half;
+      if (frames.count(stem) || frames.count(stem + "_001")) continue;
+      check.Fault(kMonsters, element, std::string(attribute) + " \"" + stem + "\" is in none of the shared atlases");
+    }
+  }
+}
+
 void CheckMonsters(c_Checker& check) {
+  const std::set<std::string> frames = SharedFrames();
   c_DataFile data(kMonsters);
   xml_node* root = check.Root(data, kMonsters);
   if (!root) return;
@@ -197,7 +236,21 @@ void CheckMonsters(c_Checker& check) {
       check.Fits(node, "Resource", 50, kMonsters, element);
       check.Fits(node, "MovementResource", 50, kMonsters, element);
       check.Fits(node, "Label", 50, kMonsters, element);
+      check.Fits(node, "AttackResource", 50, kMonsters, element);
       check.Key(Attribute(node, "Label"), kMonsters, element, "Label");
+      CheckMonsterPictures(check, frames, node, element);
+      for (const auto& [name, least] : {std::pair<const char*, int>{"HP", 1}, {"HPChallenge", 1}, {"Speed", 1},
+                                        {"Damage", 0}, {"DamageChallenge", 0}}) {
+        const int value = IntAttribute(node, name);
+        if (HasAttribute(node, name) && value < least) {
+          check.Fault(kMonsters, element,
+                      std::string(name) + " " + std::to_string(value) + " is below " + std::to_string(least));
+        }
+      }
+      for (const char* name : {"animationSpeed", "animationSpeedMove"}) {
+        const double cycle = DoubleAttribute(node, name);
+        if (HasAttribute(node, name) && !(cycle >= 0 && cycle < 1000)) check.Fault(kMonsters, element, std::string(name) + " is not 0 to 1000 seconds");
+      }
       for (xml_node* drop = FirstElement(node, "drop"); drop; drop = NextNamed(drop, "drop")) {
         if (!check.Require(drop, "id", kMonsters, element + " drop")) continue;
         const int object = IntAttribute(drop, "id");

@@ -13,6 +13,7 @@ class c_MonsterList {
   char Resource[50] = {};
   char MovementResource[50] = {};  // empty: the resource is used while moving
   char Label[50] = {};
+  char AttackResource[50] = {};    // "AttackResource": shown while it strikes; empty: none
   std::unique_ptr<std::string> AttackSound;
   std::unique_ptr<std::string> MoveSound;
   int Id = 0;

@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/Sound.h"
 #include "content/ContentLimits.h"
 #include "content/MonsterList.h"
 #include "content/NPC.h"
 #include "engine/Log.h"
 #include "game/Game.h"
+#include "hud/MainInterface.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 
 namespace {
@@ -198,18 +201,16 @@ void c_SpawnMonster::AutoLoot(int objectId, int x, int y) const {
     record->AddGathered(objectId, 1);
   }
   const int food = record->InterfaceItem;
-  if (food != -1 && Held(food) == 0 && g_Game->Seams.ReselectFood) g_Game->Seams.ReselectFood();
+  if (food != -1 && Held(food) == 0 && g_Game->m_HUD) g_Game->m_HUD->SetFood(false);
   if (g_Game->LiveMap) g_Game->LiveMap->PlayPickupAnimation(objectId, x, y, 1);
   g_Game->CheckForAvailablerecipe();
-  if (g_Game->Seams.PlaySound) {
-    g_Game->Seams.PlaySound("sound_pickup_item", 100);
-    if (g_Game->Seams.PlayerIsObtaining && g_Game->Seams.PlayerIsObtaining()) {
-      g_Game->Seams.PlaySound("sound_got_special_item", 80);
-    }
+  if (g_Sound) {
+    g_Sound->playSound("sound_pickup_item", 100);
+    if (g_Player && g_Player->SameAnimation("Obtient_Devant")) g_Sound->playSound("sound_got_special_item", 80);
   }
   g_Game->CheckForTutorial(2, objectId, 0, nullptr);
   g_Game->CheckForTutorial(3, objectId, 0, nullptr);
-  if (g_Game->Seams.PlayerBeep) g_Game->Seams.PlayerBeep();
+  if (g_Player) g_Player->SetBeep();
 }
 
 bool c_SpawnMonster::CanDropTo(int x, int y, int dx, int dy) const {

@@ -20,6 +20,7 @@ class c_SpawnMonster {
   bool ChallengeOnly = false;
   s_TileArea Area;
   bool HasArea = false;
+  bool PlacementReported = false;  // the map refused its tile, and said so once
 
   void Init(const char* map, int monsterId, int id, int x, int y, int timer, bool random, bool noMove, bool noWander,
             bool nightOnly, bool challengeOnly);

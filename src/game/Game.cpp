@@ -406,9 +406,9 @@ void c_Game::SetGamePaused(bool paused) {
     if (m_Map) m_Map->SetActive(false);
     if (m_NextMap) m_NextMap->SetActive(false);
     m_Paused = 1;
-    game_world::PauseMonsters(m_Map);
+    if (m_Map) m_Map->PauseMonsters();
   } else {
-    game_world::ResumeMonsters(m_Map);
+    if (m_Map) m_Map->ResumeMonsters();
     if (m_Map) m_Map->SetActive(true);
     if (m_NextMap) m_NextMap->SetActive(true);
     m_Paused = 0;

@@ -32,10 +32,6 @@ struct s_GameSeams {
   std::function<void(const char* name, int value)> PushMenu; // open a menu by name
   // The top scene (the dialogue, when there is one) shows a quest reward.
   std::function<void(int object, int quantity)> ShowReward;
-  std::function<void(const char* sound, int volume)> PlaySound;
-  std::function<bool()> PlayerIsObtaining;                   // the player is in the pose "Obtient_Devant"
-  std::function<void()> PlayerBeep;
-  std::function<void()> ReselectFood;                        // c_MainInterface::SetFood(false)
 };
 
 class c_InterfaceLabel;
@@ -85,6 +81,20 @@ class c_Game : public c_Scene {
   // Puts the saved objects and monsters back on the map.
   void SpawnObjects();
   void SpawnMonsters();
+
+  // ---- Fighting and dying (GameCombat.cpp) ----
+  // The player has no health left: the revive offer "popupdiewatchmovie" opens when a
+  // revive may be offered, otherwise the player dies at once.
+  void PlayerOutOfHealth();
+  // While the revive delay runs, a death is final and no revive is offered.
+  void UpdateReviveDelay(float dt);
+  // Every monster spawn point's cycle, in the order of the list.
+  void UpdateMonsterSpawns(float dt);
+  // The player dies (dark: the light went out) and starts again at the respawn point.
+  void PlayerDied(bool dark);
+  // The frame as far as fighting needs it (the revive delay, the monster spawn points,
+  // a death by wounds), then the children.
+  void update(float dt) override;
   // The music of the map and the time of day.
   void SetAmbient();
 

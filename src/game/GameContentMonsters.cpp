@@ -21,6 +21,36 @@ std::unique_ptr<std::string> OptionalText(const xml_node* node, const char* name
   return text ? std::make_unique<std::string>(text) : nullptr;
 }
 
+// Health and speed below 1 would leave a monster that cannot be beaten or that never
+// reaches the tile it reserved; a negative hit would heal. Such values are raised to
+// the least that plays, and reported (the content check reports them too).
+void SaneMonsterNumbers(c_MonsterList& kind, const xml_node* node, const char* element) {
+  struct {
+    int* value;
+    int least;
+    const char* name;
+  } numbers[] = {{&kind.HP, 1, "HP"},
+                 {&kind.HPChallenge, 1, "HPChallenge"},
+                 {&kind.Speed, 1, "Speed"},
+                 {&kind.Damage, 0, "Damage"},
+                 {&kind.DamageChallenge, 0, "DamageChallenge"}};
+  for (auto& n : numbers) {
+    if (*n.value >= n.least) continue;
+    // An absent speed still has to move the monster; other absent numbers play as 0.
+    if (!HasAttribute(node, n.name)) {
+      if (n.value == &kind.Speed) *n.value = 1;
+      continue;
+    }
+    engine::logError("%s: %s: %s %d is below %d; %d is used", kFile, element, n.name, *n.value, n.least, n.least);
+    *n.value = n.least;
+  }
+  for (double* cycle : {&kind.AnimationSpeed, &kind.AnimationSpeedMove}) {
+    if (*cycle >= 0 && *cycle < 1000) continue;  // an absent cycle reads 0
+    engine::logError("%s: %s: an animation cycle of %g seconds; 0.6 is used", kFile, element, *cycle);
+    *cycle = 0.6;
+  }
+}
+
 }  // namespace
 
 void c_Game::InitMonsters() {
@@ -58,6 +88,8 @@ void c_Game::InitMonsters() {
       CopyText(kind->Resource, Attribute(node, "Resource"), kFile, element.c_str(), "Resource");
       CopyText(kind->MovementResource, Attribute(node, "MovementResource"), kFile, element.c_str(), "MovementResource");
       CopyText(kind->Label, Attribute(node, "Label"), kFile, element.c_str(), "Label");
+      CopyText(kind->AttackResource, Attribute(node, "AttackResource"), kFile, element.c_str(), "AttackResource");
+      SaneMonsterNumbers(*kind, node, element.c_str());
       for (xml_node* tile = FirstElement(node, "tilePossible"); tile; tile = NextNamed(tile, "tilePossible")) {
         const char* name = Attribute(tile, "id");
         kind->PossibleTiles.emplace_back(name ? name : "");

@@ -4,7 +4,6 @@
 #include "app/Localization.h"
 #include "app/Quillmoor.h"
 #include "app/SceneManager.h"
-#include "app/Sound.h"
 #include "content/ContentText.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -19,14 +18,8 @@ void c_Game::ConnectSceneSeams() {
   Seams.PushMenu = [](const char* name, int value) {
     if (g_SceneManager) g_SceneManager->PushMenu(name, value, true);
   };
-  Seams.PlaySound = [](const char* sound, int volume) {
-    if (g_Sound) g_Sound->playSound(sound, volume);
-  };
   Seams.RecipeLearned = [this](int) {
     if (m_HUD) m_HUD->ShowExclamation();
-  };
-  Seams.ReselectFood = [this] {
-    if (m_HUD) m_HUD->SetFood(false);
   };
 
   g_WorldSeams.MapBuilt = [this](const char*) {

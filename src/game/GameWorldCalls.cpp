@@ -27,8 +27,6 @@ void AddBottomPlayer(c_Map* map) {
 
 void AddFishSprite(c_Map*) {}
 void AddTopPlayer(c_Map*) {}
-void PauseMonsters(c_Map*) {}
-void ResumeMonsters(c_Map*) {}
 
 void SpawnObject(c_Map* map, c_SpawnList& spawn) {
   if (!map || !g_Game || map->getName() != spawn.Map) return;

@@ -1,7 +1,7 @@
 #pragma once
 // What the gameplay scene asks of the player's figure and of the map's run time. The
 // player is still the stand-in that knows its tile and facing, and the map's player
-// layers, boat, fishing line and monster pause are not there yet: each call does what
+// layers, boat, fishing line are not there yet: each call does what
 // the present player and map can (most do nothing) and is the one place to point at
 // the real operation when it lands.
 
@@ -28,8 +28,6 @@ void AddBoat(c_Map* map);
 void AddBottomPlayer(c_Map* map);
 void AddFishSprite(c_Map* map);
 void AddTopPlayer(c_Map* map);
-void PauseMonsters(c_Map* map);
-void ResumeMonsters(c_Map* map);
 
 // c_SpawnList::Spawn: the spawn point's object lies on the live map again.
 void SpawnObject(c_Map* map, c_SpawnList& spawn);

@@ -18,6 +18,7 @@
 #include "app/Sprite.h"
 
 class c_Map;
+class c_MapMonster;
 class c_Tile;
 
 class c_Player : public c_Sprite {
@@ -127,6 +128,12 @@ class c_Player : public c_Sprite {
   bool Attack(int column, int row);
   // The player is hurt by `damage`; returns the shake length.
   int GetAttacked(int damage);
+  // The boss fights' steps: a floor tile cracks under the Cinder Warden; the frost
+  // wyrm calls a wave; what a death changes in the story; a wave's last minion falls.
+  void CrackFloor();
+  void SummonWave(c_MapMonster& boss);
+  void MonsterDied(int kind);
+  void WaveMinionDied();
 
   // ---- Where the player stands ----
   c_Map* Map = nullptr;  // the map that built the player

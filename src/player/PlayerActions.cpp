@@ -14,13 +14,13 @@
 #include "engine/Log.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
+#include "monsters/MapMonster.h"
 #include "player/Player.h"
 #include "save/UserData.h"
 #include "services/Statistics.h"
 #include "world/Map.h"
 #include "world/MapObject.h"
 #include "world/Tile.h"
-#include "world/WorldSeams.h"
 
 namespace {
 
@@ -82,8 +82,7 @@ bool OnSewerWalkway(const c_Tile* tile) {
 }
 
 bool IsChicken(const c_Tile* tile) {
-  if (!tile || !tile->Monster || !g_WorldSeams.MonsterKind) return false;
-  const c_MonsterList* kind = g_WorldSeams.MonsterKind(tile->Monster);
+  const c_MonsterList* kind = tile && tile->Monster ? tile->Monster->Kind() : nullptr;
   return kind && kind->Chicken;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "game/Game.h"
+#include "monsters/MapMonster.h"
 #include "player/Player.h"
 #include "save/UserData.h"
 #include "world/MapObject.h"
@@ -156,6 +157,7 @@ c_Map::~c_Map() {
   for (c_Tile* tile : Grid) tile->release();
   for (c_Tile* tile : SecondLayer) tile->release();
   for (c_Tile* tile : ConditionTiles) tile->release();
+  for (c_MapMonster* monster : Monsters) monster->release();
   for (c_Sprite* layer : {SecondLayerRoot, ExtraLayer, EffectLayer}) {
     if (layer) layer->release();
   }

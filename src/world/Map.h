@@ -70,6 +70,18 @@ class c_Map : public c_Scene, public c_SpawnMap {
   // What the player catches from the water in front or beside, or -1.
   int FindFish();
 
+  // ---- Monsters (MapMonsters.cpp) ----
+  // Starts the death fade of a monster (0.8 s).
+  void CreateDeadAnimation(int x, int y, c_MapMonster* monster);
+  // The monsters' part of the frame: dying monsters fade and are deleted at the end.
+  // Each live monster runs its own update as a child of the effect layer.
+  void UpdateMonsters(float dt);
+  // A menu is open over the game: every monster and its timers stand still.
+  void PauseMonsters();
+  void ResumeMonsters();
+  // The monster of a spawn point standing on the map, or null.
+  c_MapMonster* FindMonster(const c_SpawnMonster* spawn) const;
+
   // ---- c_SpawnMap: what the monster spawn cycle asks of the live map ----
   const char* GetMapName() const override { return getName().c_str(); }
   void GetPlayerTile(int* x, int* y, int* facing) const override;

@@ -288,12 +288,6 @@ void c_Map::GetPlayerTile(int* x, int* y, int* facing) const {
   *facing = Player->Facing;
 }
 
-bool c_Map::CreateNewMonster(c_SpawnMonster& spawn, int x, int y) {
-  // Live monsters come with their own issue; until then none is placed.
-  engine::logDebug("map %s: monster spawn %d at (%d, %d) waits for live monsters", getName().c_str(), spawn.Id, x, y);
-  return false;
-}
-
 bool c_Map::HasMonster(int x, int y) const {
   const c_Tile* tile = GetTile(x, y);
   return tile && tile->Monster;
@@ -369,6 +363,7 @@ void c_Map::update(float dt) {
     }
     ++i;
   }
+  UpdateMonsters(dt);
   c_Scene::update(dt);
   UpdateChildren(MapRoot, dt);
   UpdateChildren(TileRoot, dt);

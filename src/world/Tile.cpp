@@ -12,6 +12,7 @@
 #include "content/SpawnList.h"
 #include "engine/Log.h"
 #include "game/Game.h"
+#include "monsters/MapMonster.h"
 #include "player/Player.h"
 #include "save/UserData.h"
 #include "world/Map.h"
@@ -179,9 +180,7 @@ s_Rect c_Tile::GetBoundingBox(int direction) const {
       return box;
     }
     if (MapObject && MapObject->Kind && MapObject->Kind->Block) return MapObject->Kind->BoundingBox;
-    if (Monster && g_WorldSeams.MonsterKind) {
-      if (const c_MonsterList* kind = g_WorldSeams.MonsterKind(Monster)) return kind->BoundingBox;
-    }
+    if (Monster && Monster->Kind()) return Monster->Kind()->BoundingBox;
     return BoundingBox;
   }
   const c_Tile* next = Neighbour(direction);
@@ -202,10 +201,8 @@ s_Rect c_Tile::GetBoundingBox(int direction) const {
 }
 
 void c_Tile::SetMonster(c_MapMonster* monster, bool keepNear, bool wide) {
-  const c_MonsterList* kind = nullptr;
   c_MapMonster* about = monster ? monster : Monster;
-  if (wide && about && g_WorldSeams.MonsterKind) kind = g_WorldSeams.MonsterKind(about);
-  const bool extraBig = kind && kind->ExtraBig;
+  const bool extraBig = wide && about && about->Kind() && about->Kind()->ExtraBig;
 
   if (monster) {
     Monster = monster;
@@ -217,7 +214,16 @@ void c_Tile::SetMonster(c_MapMonster* monster, bool keepNear, bool wide) {
     }
     return;
   }
-  if (extraBig && Map) {
+  if (!extraBig) {
+    // One tile's monster: simply gone, unless only this tile is asked about.
+    if (wide) {
+      Monster = nullptr;
+    } else {
+      ClearMonster(keepNear);
+    }
+    return;
+  }
+  if (Map) {
     for (int dx : {-1, 1, -2, 2}) {
       c_Tile* side = Map->GetTile(GridX + dx, GridY);
       if (side && side->Monster == about) side->ClearMonster(keepNear);
@@ -227,11 +233,8 @@ void c_Tile::SetMonster(c_MapMonster* monster, bool keepNear, bool wide) {
 }
 
 void c_Tile::ClearMonster(bool keepNear) {
-  if (keepNear && Monster && g_WorldSeams.MonsterTile) {
-    int x = 0, y = 0;
-    // A monster still standing beside this tile in the same row keeps it.
-    if (g_WorldSeams.MonsterTile(Monster, &x, &y) && y == GridY && std::abs(x - GridX) < 2) return;
-  }
+  // A monster still standing beside this tile in the same row keeps it.
+  if (keepNear && Monster && Monster->TileY == GridY && std::abs(Monster->TileX - GridX) < 2) return;
   Monster = nullptr;
 }
 

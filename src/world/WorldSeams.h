@@ -1,18 +1,11 @@
 #pragma once
 // What the map and its tiles reach outside themselves while the player's full figure,
-// the live monsters, the HUD and the gameplay scene's frame loop are built elsewhere.
+// the HUD and the gameplay scene's frame loop are built elsewhere.
 // An empty function does the harmless thing (nothing, or "not known").
 
 #include <functional>
 
-class c_MapMonster;
-class c_MonsterList;
-
 struct s_WorldSeams {
-  // The kind of a live monster (its "extrabig" flag and collision box), or null.
-  std::function<const c_MonsterList*(const c_MapMonster*)> MonsterKind;
-  // The grid tile a live monster stands on; false when unknown.
-  std::function<bool(const c_MapMonster*, int* x, int* y)> MonsterTile;
   // The player is stopped on its own tile (c_Player::ForceMovePlayer).
   std::function<void()> StopPlayer;
   // The visiting NPC has fully appeared: the player turns right ("Arret_Droit") and

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -222,6 +223,59 @@ TEST_F(CreatureArt, EveryMonsterKindHasItsPicturesSizedForItsClassAndItsOwn)
                 if (name == resource) {
                     EXPECT_TRUE(looks.insert(Pixels(shown[0], pages)).second) << name << " looks like another kind";
                 }
+            }
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
+
+// Walking and striking read as such: a kind's walk has at least two distinct frames,
+// none of them its standing picture, and its attack frames differ from both.
+TEST_F(CreatureArt, EveryMonsterKindWalksAndStrikesWithFramesOfItsOwn)
+{
+    s_Data monsters;
+    ASSERT_TRUE(monsters.Parse("scenes/monsters.data"));
+    int seen = 0;
+    for (rapidxml::xml_node<>* group = monsters.doc.first_node("root")->first_node("Monsters"); group;
+         group = group->next_sibling("Monsters")) {
+        for (rapidxml::xml_node<>* kind = group->first_node("Monster"); kind; kind = kind->next_sibling("Monster")) {
+            const char* id = Attr(kind, "id");
+            const char* resource = Attr(kind, "Resource");
+            const char* moving = Attr(kind, "MovementResource");
+            const char* attack = Attr(kind, "AttackResource");
+            ASSERT_TRUE(id && resource);
+            SCOPED_TRACE(std::string("kind ") + id);
+            ASSERT_TRUE(moving && *moving) << "no walk";
+            ASSERT_TRUE(attack && *attack) << "no attack";
+            ++seen;
+            const std::string suffix = Flag(kind, "usetop") ? "_bottom" : "";
+            // A picture drawn in halves is told apart by both together.
+            auto looks = [&](const std::string& name) {
+                std::vector<std::vector<uint8_t>> out;
+                for (const s_Frame& f : frames.Animation(name + suffix))
+                    out.push_back(Pixels(f, pages));
+                if (!suffix.empty()) {
+                    std::vector<s_Frame> top = frames.Animation(name + "_top");
+                    for (size_t i = 0; i < out.size() && i < top.size(); ++i) {
+                        std::vector<uint8_t> more = Pixels(top[i], pages);
+                        out[i].insert(out[i].end(), more.begin(), more.end());
+                    }
+                }
+                return out;
+            };
+            const auto standing = looks(resource), walking = looks(moving), striking = looks(attack);
+            ASSERT_GE(walking.size(), 2u);
+            ASSERT_GE(striking.size(), 1u);
+            ExpectSteadyAnimation(moving + suffix, frames.Animation(moving + suffix));
+            ExpectSteadyAnimation(attack + suffix, frames.Animation(attack + suffix));
+            std::set<std::vector<uint8_t>> walk(walking.begin(), walking.end());
+            EXPECT_GE(walk.size(), 2u) << "the walk needs two distinct frames";
+            for (const auto& frame : striking) {
+                EXPECT_EQ(std::count(standing.begin(), standing.end(), frame), 0) << "an attack frame stands still";
+                EXPECT_EQ(walk.count(frame), 0u) << "an attack frame walks";
+            }
+            if (!standing.empty()) {
+                EXPECT_NE(walking.front(), standing.front()) << "the walk starts on the standing picture";
             }
         }
     }

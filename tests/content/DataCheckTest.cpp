@@ -45,6 +45,11 @@ TEST(DataCheck, EveryFaultIsReportedWithItsFileAndElement) {
       {"scenes/monsters.data: Monster #0 (id 0): drop names object 66, which is not defined"},
       {"scenes/monsters.data: Monster #1 (id 120): monster kind 120 is outside 0 to 99"},
       {"scenes/monsters.data: Spawn #0 (id 0): MonsterId 9 is not a monster kind"},
+      {"scenes/monsters.data: Monster #2 (id 1): HP 0 is below 1"},
+      {"scenes/monsters.data: Monster #1 (id 120): Resource \"giant\" is in none of the shared atlases"},
+      {"scenes/monsters.data: Monster #2 (id 1): Speed -2 is below 1"},
+      {"scenes/monsters.data: Monster #2 (id 1): Damage -1 is below 0"},
+      {"scenes/monsters.data: Monster #2 (id 1): animationSpeed is not 0 to 1000 seconds"},
       {"scenes/NPC.data: Quest #0 (id 0): 6 conditions; at most 5 fit"},
       {"scenes/NPC.data: Quest #1 (id 1): Reward names object 88, which is not defined"},
       {"scenes/NPC.data: Quest #2 (id 400): quest id 400 is outside 0 to 349"},
@@ -59,6 +64,7 @@ TEST(DataCheck, EveryFaultIsReportedWithItsFileAndElement) {
   };
   for (const Expected& e : expected) EXPECT_NE(report.find(e.line), std::string::npos) << e.line << "\n\n" << report;
   EXPECT_EQ(report.find("Object #0 (id 0):"), std::string::npos) << "a sound element is not reported\n" << report;
+  EXPECT_EQ(report.find("\"rat\" is in none"), std::string::npos) << "an animation counts as drawn\n" << report;
 }
 
 TEST(DataCheck, MissingFilesAreFaults) {

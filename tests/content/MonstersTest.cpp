@@ -1,6 +1,7 @@
 #include <set>
 
 #include "ContentFixture.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -104,6 +105,34 @@ TEST_F(MonstersTest, KindsKeepTheirCurrencyDropApart) {
   EXPECT_EQ(game->GetMonsterKind(1)->Dropcurrency(), -1);
   EXPECT_EQ(Spawn(6), nullptr) << "a spawn of an undefined kind is refused";
   EXPECT_EQ(Spawn(2)->RespawnDelay, 1000000000);
+}
+
+TEST_F(ContentFixture, MonsterNumbersBelowSenseAreRaisedAndReported) {
+  Write("objects.data", R"(<Objects/>)");
+  Write("monsters.data", R"(<Monsters>
+      <Monster id="0" Resource="rat" Label="l" HP="-5" HPChallenge="0" Speed="0" Damage="-3" DamageChallenge="2"
+               animationSpeed="-1"/>
+      <Monster id="1" Resource="ghost" Label="l"/>
+    </Monsters>)");
+  std::vector<std::string> errors;
+  engine::LogSink previous = engine::setLogSink([&](engine::LogLevel level, const std::string& line) {
+    if (level == engine::LogLevel::Error) errors.push_back(line);
+  });
+  Load();
+  engine::setLogSink(previous);
+  const c_MonsterList* rat = game->GetMonsterKind(0);
+  ASSERT_NE(rat, nullptr);
+  EXPECT_EQ(rat->HP, 1);
+  EXPECT_EQ(rat->HPChallenge, 1);
+  EXPECT_EQ(rat->Speed, 1);
+  EXPECT_EQ(rat->Damage, 0);
+  EXPECT_EQ(rat->DamageChallenge, 2);
+  EXPECT_DOUBLE_EQ(rat->AnimationSpeed, 0.6);
+  ASSERT_EQ(errors.size(), 5u);
+  EXPECT_NE(errors[0].find("scenes/monsters.data: Monster #0 (id 0): HP -5 is below 1"), std::string::npos) << errors[0];
+  // Absent numbers play as 0, except the speed, which has to move the monster.
+  EXPECT_EQ(game->GetMonsterKind(1)->Speed, 1);
+  EXPECT_EQ(game->GetMonsterKind(1)->HP, 0);
 }
 
 TEST_F(MonstersTest, LootStopsAtTheGatheredCap) {

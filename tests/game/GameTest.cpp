@@ -23,9 +23,11 @@
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "hud/MainInterface.h"
+#include "monsters/MapMonster.h"
 #include "player/Player.h"
 #include "save/UserData.h"
 #include "world/Map.h"
+#include "world/Tile.h"
 #include "world/WorldSeams.h"
 
 namespace {
@@ -398,6 +400,41 @@ TEST_F(GameTest, TheContentTextsComeFromTheTextTableOnceConnected) {
   EXPECT_EQ(LocalizedText("code_28"), loading);
   DisconnectGameServices();
   EXPECT_EQ(LocalizedText("code_28"), "code_28");
+}
+
+}  // namespace
+
+namespace {
+
+// The real gameplay scene on "dinoland": its frame runs the monster spawn points, so
+// the land fills with its kinds by day, its night kinds only at night, and a menu
+// over the game freezes them.
+TEST_F(GameTest, TheFrameBringsTheLandsMonstersByDayAndByNight) {
+  for (const bool night : {false, true}) {
+    SCOPED_TRACE(night ? "night" : "day");
+    m_Record->Init();
+    m_Record->SetMap("dinoland");
+    m_Record->SetPos(49, 37);
+    m_Record->Time = night ? 3600 : 12 * 3600;
+    if (m_Game) m_Game->release();
+    c_Game* game = Build();
+    ASSERT_NE(game->m_Map, nullptr);
+    game->SetActive(true);
+    for (int frame = 0; frame < 5; ++frame) game->update(1.0f / 60);
+    ASSERT_FALSE(game->m_Map->Monsters.empty());
+    bool nightKind = false;
+    for (const c_MapMonster* monster : game->m_Map->Monsters) {
+      ASSERT_NE(monster->Spawn, nullptr);
+      EXPECT_STREQ(monster->Spawn->Map, "dinoland");
+      EXPECT_EQ(game->m_Map->GetTile(monster->TileX, monster->TileY)->Monster, monster);
+      nightKind = nightKind || monster->Spawn->NightOnly;
+    }
+    EXPECT_EQ(nightKind, night);
+    game->SetGamePaused(true);
+    EXPECT_TRUE(game->m_Map->Monsters.front()->IsFrozen());
+    game->SetGamePaused(false);
+    EXPECT_FALSE(game->m_Map->Monsters.front()->IsFrozen());
+  }
 }
 
 }  // namespace

@@ -80,15 +80,11 @@ struct s_Hook {
 #define QM_HOOK(group, owner, field) s_Hook{group "." #field, static_cast<bool>(owner.field), sizeof(owner.field)}
 
 // Hooks still open because what answers them is being built: the player's movement and
-// poses, the live monsters, the full map, the video service, the player's touch movement
+// poses, the full map, the video service, the player's touch movement
 // and the progress reports. Connecting one makes this test ask for its removal from the list.
 const std::set<std::string> kKnownOpen = {
     "s_GameSeams.StopPlayer",          // c_Player::StopMoving
     "s_GameSeams.ShowReward",          // the dialogue screen's reward
-    "s_GameSeams.PlayerIsObtaining",   // the player's pose "Obtient_Devant"
-    "s_GameSeams.PlayerBeep",          // c_Player::SetBeep
-    "s_WorldSeams.MonsterKind",        // the live monsters
-    "s_WorldSeams.MonsterTile",
     "s_WorldSeams.StopPlayer",         // c_Player::ForceMovePlayer
     "s_WorldSeams.VisitorArrived",     // the player turns to the visitor and talks
     "s_HudSeams.HasMinimap",           // the full map says which maps have none ("MinimapCrop" does not)
@@ -118,13 +114,10 @@ TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
       {"s_GameSeams",
        sizeof(s_GameSeams),
        {QM_HOOK("s_GameSeams", game, StopPlayer), QM_HOOK("s_GameSeams", game, RecipeLearned),
-        QM_HOOK("s_GameSeams", game, PushMenu), QM_HOOK("s_GameSeams", game, ShowReward),
-        QM_HOOK("s_GameSeams", game, PlaySound), QM_HOOK("s_GameSeams", game, PlayerIsObtaining),
-        QM_HOOK("s_GameSeams", game, PlayerBeep), QM_HOOK("s_GameSeams", game, ReselectFood)}},
+        QM_HOOK("s_GameSeams", game, PushMenu), QM_HOOK("s_GameSeams", game, ShowReward)}},
       {"s_WorldSeams",
        sizeof(s_WorldSeams),
-       {QM_HOOK("s_WorldSeams", world, MonsterKind), QM_HOOK("s_WorldSeams", world, MonsterTile),
-        QM_HOOK("s_WorldSeams", world, StopPlayer), QM_HOOK("s_WorldSeams", world, VisitorArrived),
+       {QM_HOOK("s_WorldSeams", world, StopPlayer), QM_HOOK("s_WorldSeams", world, VisitorArrived),
         QM_HOOK("s_WorldSeams", world, SceneReady), QM_HOOK("s_WorldSeams", world, MapBuilt)}},
       {"s_HudSeams",
        sizeof(s_HudSeams),

@@ -16,12 +16,14 @@
 #include "engine/Director.h"
 #include "engine/Ref.h"
 #include "game/Game.h"
+#include "monsters/MapMonster.h"
 #include "player/Player.h"
 #include "save/UserData.h"
 #include "world/Map.h"
 #include "world/MapObject.h"
 #include "world/Tile.h"
 #include "world/WorldSeams.h"
+#include "content/SpawnMonster.h"
 
 namespace {
 
@@ -111,6 +113,7 @@ class PlayerActionTest : public ::testing::Test {
 
   void TearDown() override {
     for (c_Tile* tile : m_Map->Grid) tile->Monster = nullptr;
+    if (m_Monster) m_Monster->release();
     m_Map->release();
     g_Player = nullptr;
     g_SceneManager = nullptr;
@@ -147,6 +150,17 @@ class PlayerActionTest : public ::testing::Test {
     return m_Map->CreateNewObject(nullptr, m_Game->GetObjectKind(kind), tile->GridX, tile->GridY);
   }
 
+  // A live monster of a kind on the front tile (a chicken or not).
+  void Monster(bool chicken) {
+    m_Game->MonsterKinds.resize(1);
+    m_Game->MonsterKinds[0] = std::make_unique<c_MonsterList>();
+    m_Game->MonsterKinds[0]->Chicken = chicken;
+    m_Game->MonsterKinds[0]->HP = 5;
+    m_MonsterSpawn.MonsterId = 0;
+    m_Monster = new c_MapMonster(&m_MonsterSpawn, m_Map);
+    Front()->Monster = m_Monster;
+  }
+
   c_NPC* Npc(int id, int trade) {
     if (m_Game->NPCs.size() <= static_cast<size_t>(id)) m_Game->NPCs.resize(id + 1);
     m_Game->NPCs[id] = std::make_unique<c_NPC>();
@@ -181,6 +195,8 @@ class PlayerActionTest : public ::testing::Test {
   c_Player* m_Player = nullptr;
   std::vector<std::string> m_Menus;
   std::string m_Explanation;
+  c_SpawnMonster m_MonsterSpawn;
+  c_MapMonster* m_Monster = nullptr;
 };
 
 // One branch of the action button: what stands in front, what is held, what the button
@@ -215,14 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
                      T(EXPECT_EQ(t.Menus(), std::vector<std::string>{"menunpcshop 4"});)},
         s_ActionCase{"Exchange", T(t.Front()->NPC = t.Npc(5, c_NPC::Converts);), -7,
                      T(EXPECT_EQ(t.Menus(), std::vector<std::string>{"menuconvert 5"});)},
-        s_ActionCase{"MonsterWithWeapon",
-                     T(t.Give(kSword, 1); t.Front()->Monster = reinterpret_cast<c_MapMonster*>(&t);), kSword,
+        s_ActionCase{"MonsterWithWeapon", T(t.Give(kSword, 1); t.Monster(false);), kSword,
                      T(EXPECT_TRUE(t.Menus().empty());)},
-        s_ActionCase{"ChickenWithHand",
-                     T(t.Give(kSword, 1); static c_MonsterList chicken; chicken.Chicken = true;
-                       g_WorldSeams.MonsterKind = [](const c_MapMonster*) { return &chicken; };
-                       t.Front()->Monster = reinterpret_cast<c_MapMonster*>(&t);),
-                     -1, T((void)t;)},
+        s_ActionCase{"ChickenWithHand", T(t.Give(kSword, 1); t.Monster(true);), -1, T((void)t;)},
         s_ActionCase{"CutTreeWithAxe", T(t.Give(kAxe, 1); t.Lay(kWood, t.Front());), kAxe,
                      T(EXPECT_EQ(t.Count(kWood), 1); EXPECT_EQ(t.m_Record->Gathered[kWood], 1);
                        EXPECT_EQ(t.Count(kAxe), 1) << "a lasting tool stays";

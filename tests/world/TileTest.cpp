@@ -10,6 +10,7 @@
 #include "content/SpawnList.h"
 #include "player/Player.h"
 #include "tests/fixtures/world/MapFixture.h"
+#include "tests/fixtures/world/MonsterFixture.h"
 #include "world/MapObject.h"
 
 namespace {
@@ -72,57 +73,58 @@ TEST_F(MapFixture, TheTileBoxCountsWhatStandsOnIt) {
   ExpectBox(tile->GetBoundingBox(-1), -5, -6, 7, 8);
 }
 
-class TileMonsterTest : public MapFixture {
+class TileMonsterTest : public maptest::MonsterFixture {
  protected:
   void SetUp() override {
-    MapFixture::SetUp();
-    m_Big.ExtraBig = true;
-    g_WorldSeams.MonsterKind = [this](const c_MapMonster* m) -> const c_MonsterList* {
-      return m == Monster(0) ? &m_Big : &m_Small;
-    };
+    MonsterFixture::SetUp();
+    AddKind(0)->ExtraBig = true;
+    AddKind(1);
   }
-  // Monsters are only handles to a tile.
-  c_MapMonster* Monster(int i) { return reinterpret_cast<c_MapMonster*>(&m_Handles[i]); }
-  c_MonsterList m_Big, m_Small;
-  int m_Handles[3] = {};
 };
 
 TEST_F(TileMonsterTest, AnExtraBigMonsterLeavingFreesOnlyItsOwnNeighbours) {
   c_Map* map = Build("grid");
-  map->GetTile(2, 2)->SetMonster(Monster(0), false, true);
-  map->GetTile(0, 2)->SetMonster(Monster(1), false, true);
-  for (int x : {1, 2, 3}) EXPECT_EQ(map->GetTile(x, 2)->Monster, Monster(0)) << x;
-  EXPECT_EQ(map->GetTile(0, 2)->Monster, Monster(1));
+  c_MapMonster* big = Place(0, 2, 2);
+  c_MapMonster* small = Place(1, 0, 2);
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(small, nullptr);
+  for (int x : {1, 2, 3}) EXPECT_EQ(map->GetTile(x, 2)->Monster, big) << x;
+  EXPECT_EQ(map->GetTile(0, 2)->Monster, small);
   EXPECT_EQ(map->GetTile(4, 2)->Monster, nullptr);
   EXPECT_EQ(map->GetTile(1, 3)->Monster, nullptr);
 
   // Another monster took one of its sides meanwhile.
-  map->GetTile(1, 2)->SetMonster(Monster(2), false, false);
+  c_MapMonster* other = Loose(1);
+  other->TileX = 1;
+  other->TileY = 2;
+  map->GetTile(1, 2)->SetMonster(other, false, false);
   map->GetTile(2, 2)->SetMonster(nullptr, false, true);
-  EXPECT_EQ(map->GetTile(0, 2)->Monster, Monster(1));
-  EXPECT_EQ(map->GetTile(1, 2)->Monster, Monster(2));
+  EXPECT_EQ(map->GetTile(0, 2)->Monster, small);
+  EXPECT_EQ(map->GetTile(1, 2)->Monster, other);
   EXPECT_EQ(map->GetTile(2, 2)->Monster, nullptr);
   EXPECT_EQ(map->GetTile(3, 2)->Monster, nullptr);
 }
 
 TEST_F(TileMonsterTest, KeepNearLeavesAMonsterThatStillStandsBeside) {
-  int mx = 2, my = 2;
-  g_WorldSeams.MonsterTile = [&](const c_MapMonster*, int* x, int* y) {
-    *x = mx;
-    *y = my;
-    return true;
-  };
   c_Map* map = Build("grid");
+  c_MapMonster* monster = Loose(1);
+  monster->TileX = 2;
+  monster->TileY = 2;
   c_Tile* tile = map->GetTile(1, 2);
-  tile->SetMonster(Monster(1), false, false);
+  tile->SetMonster(monster, false, false);
   tile->SetMonster(nullptr, true, false);
-  EXPECT_EQ(tile->Monster, Monster(1));  // one column away
-  mx = 3;
+  EXPECT_EQ(tile->Monster, monster);  // one column away
+  monster->TileX = 3;
   tile->SetMonster(nullptr, true, false);
   EXPECT_EQ(tile->Monster, nullptr);
+  // A single tile's monster leaving with "wide" is simply gone, even from beside.
+  monster->TileX = 2;
+  tile->SetMonster(monster, false, false);
+  tile->SetMonster(nullptr, true, true);
+  EXPECT_EQ(tile->Monster, nullptr);
   // The monster's kind gives the tile's box while nothing else stands there.
-  m_Small.BoundingBox = s_Rect{1, 2, 3, 4};
-  tile->SetMonster(Monster(1), false, false);
+  m_Game->MonsterKinds[1]->BoundingBox = s_Rect{1, 2, 3, 4};
+  tile->SetMonster(monster, false, false);
   ExpectBox(tile->GetBoundingBox(-1), 1, 2, 3, 4);
 }
 

@@ -2,7 +2,9 @@
 """Draws every monster kind into monsters.art (run from this folder).
 
 Each kind is a small function of shapes in frame pixels (y downwards), called
-once per animation frame with f = 0 or 1 (a step, a wing beat, a breath). Every
+once per pose with f = 0 or 1 (a step, a wing beat, a breath). The two poses
+make the standing loop; the walk cycle bobs them over four frames, and the
+attack throws the first pose forward with a flash where the blow lands. Every
 shape gets a one-pixel ink rim and a darker underside, the 3/4 view's shade.
 Ordinary kinds face left and "swap" kinds face right, as the game mirrors them
 when they turn. The written .art holds plain grids.
@@ -845,29 +847,128 @@ def grid(out, name, w, h, rows):
     out.append('')
 
 
+def shifted(px, dx, dy):
+    """The picture moved by (dx, dy); what leaves the canvas is cut."""
+    h, w = len(px), len(px[0])
+    out = [['.'] * w for _ in range(h)]
+    for j in range(h):
+        for i in range(w):
+            if px[j][i] != '.' and 0 <= i + dx < w and 0 <= j + dy < h:
+                out[j + dy][i + dx] = px[j][i]
+    return out
+
+
+def bounds(px):
+    cols = [i for r in px for i, ch in enumerate(r) if ch != '.']
+    rows = [j for j, r in enumerate(px) if any(ch != '.' for ch in r)]
+    return min(cols), max(cols), min(rows), max(rows)
+
+
+def strike(px, forward, size):
+    """A blow: the upper body thrown forward, a flash where it lands, streaks behind."""
+    h, w = len(px), len(px[0])
+    x0, x1, y0, y1 = bounds(px)
+    mid = y0 + (y1 - y0) // 2
+    most = max(2, w // 16)
+    # Leaning in: the higher the row, the further forward, the feet stay put.
+    bent = []
+    for j in range(h):
+        d = forward * round(most * (mid - j) / max(1, mid - y0)) if j < mid else 0
+        row = ['.'] * w
+        for i in range(w):
+            if px[j][i] != '.' and 0 <= i + d < w:
+                row[i + d] = px[j][i]
+        bent.append(row)
+    px = bent
+    x0, x1, y0, y1 = bounds(px)
+    cy = y0 + (y1 - y0) // 4 + 1
+    r = max(2, w // 12)
+    # The flash sits on the leading edge, kept inside the frame.
+    fx = x0 + r if forward < 0 else x1 - r
+    fx = max(r, min(w - 1 - r, fx))
+    for d in range(-r, r + 1):
+        for x, y in ((fx + d, cy), (fx, cy + d)):
+            if 0 <= x < w and 0 <= y < h:
+                px[y][x] = 'w' if abs(d) <= r // 2 else 'y'
+    for x, y in ((fx - r + 1, cy - r + 1), (fx + r - 1, cy - r + 1), (fx - r + 1, cy + r - 1), (fx + r - 1, cy + r - 1)):
+        if 0 <= x < w and 0 <= y < h:
+            px[y][x] = 'y'
+    back = x1 + 1 if forward < 0 else x0 - 1
+    for k, y in enumerate((cy + 3, cy + 6, cy + 9)):
+        for t in range(2 + k % 2):
+            x = back - forward * t
+            if 0 <= x < w and 0 <= y < h and px[y][x] == '.':
+                px[y][x] = 'l'
+    return px
+
+
+def crouch(px, forward, size):
+    """Gathering itself before the blow: drawn back and low."""
+    return shifted(px, -forward * size, max(1, size))
+
+
+def walk_cycle(draw, w, h, flip):
+    """Four steps from the two poses: up on each step, down between them."""
+    poses = []
+    for f in (0, 1):
+        c = C(w, h)
+        draw(c, f)
+        if flip:
+            c.flip()
+        poses.append(c.px)
+    bob = max(1, h // 32)
+    return [shifted(poses[0], 0, -bob), poses[1], poses[0], shifted(poses[1], 0, -bob)]
+
+
+def attack_frames(draw, w, h, flip, forward):
+    c = C(w, h)
+    draw(c, 0)
+    if flip:
+        c.flip()
+    size = max(1, w // 48)
+    return [crouch(c.px, forward, size), strike(c.px, forward, size)]
+
+
 def main():
-    out = ['# Every monster kind: "monster_N_001" and "_002", its standing and moving loop.',
-           '# Skarnhal (49) is drawn in halves, "monster_49_bottom_00N" under the player',
-           '# and "monster_49_top_00N" over; "monster_50_bottom/_top" is its summoning roar.',
+    out = ['# Every monster kind: "monster_N_001" and "_002" while it stands, "monster_N_walk_001"',
+           '# to "_004" while it walks, "monster_N_attack_001" and "_002" when it strikes.',
+           '# Skarnhal (49) is drawn in halves, "..._bottom_00N" under the player and',
+           '# "..._top_00N" over; "monster_50_bottom/_top" is its summoning roar.',
            '# Written by beasts.py.', '']
     for kind in sorted(KINDS):
         w, h, draw = KINDS[kind]
+        flip = kind in SWAP and kind != 23
+        # Ordinary kinds face left; "swap" kinds (and the boomtail) face right.
+        forward = 1 if kind in SWAP else -1
         out.append('# %d: %s' % (kind, NAMES[kind]))
         for f in (0, 1):
             c = C(w, h)
             draw(c, f)
-            if kind in SWAP and kind != 23:
+            if flip:
                 c.flip()
             grid(out, 'monster_%d_%03d' % (kind, f + 1), w, h, c.px)
+        for n, px in enumerate(walk_cycle(draw, w, h, flip)):
+            grid(out, 'monster_%d_walk_%03d' % (kind, n + 1), w, h, px)
+        for n, px in enumerate(attack_frames(draw, w, h, flip, forward)):
+            grid(out, 'monster_%d_attack_%03d' % (kind, n + 1), w, h, px)
     out.append('# 49: %s, and its roar while a wave comes' % NAMES[49])
+
+    def halves(name, px):
+        top = [r[:] if j < 48 else ['.'] * 96 for j, r in enumerate(px)]
+        bottom = [['.'] * 96 if j < 48 else r[:] for j, r in enumerate(px)]
+        grid(out, name % 'bottom', 96, 96, bottom)
+        grid(out, name % 'top', 96, 96, top)
+
     for name, roar in (('monster_49', False), ('monster_50', True)):
         for f in (0, 1):
             c = C(96, 96)
             wyrm(c, f, roar)
-            top = [r[:] if j < 48 else ['.'] * 96 for j, r in enumerate(c.px)]
-            bottom = [['.'] * 96 if j < 48 else r[:] for j, r in enumerate(c.px)]
-            grid(out, '%s_bottom_%03d' % (name, f + 1), 96, 96, bottom)
-            grid(out, '%s_top_%03d' % (name, f + 1), 96, 96, top)
+            halves(name + '_%s' + '_%03d' % (f + 1), c.px)
+    wyrm_draw = lambda c, f: wyrm(c, f, False)
+    for n, px in enumerate(walk_cycle(wyrm_draw, 96, 96, False)):
+        halves('monster_49_walk_%s' + '_%03d' % (n + 1), px)
+    for n, px in enumerate(attack_frames(wyrm_draw, 96, 96, False, -1)):
+        halves('monster_49_attack_%s' + '_%03d' % (n + 1), px)
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'monsters.art'), 'w') as fh:
         fh.write('\n'.join(out))
 
