@@ -240,6 +240,12 @@ void Quillmoor::CreateSingletons() {
   g_UserData = new c_UserData();  // value-initialised: a zero-filled record
   g_UserData->Init();
   g_UserData->LoadUserData();
+  if (StartClock >= 0) g_UserData->Time = static_cast<uint32_t>(StartClock);
+  if (!StartMap.empty()) {
+    g_UserData->SetMap(StartMap.c_str());
+    g_UserData->SetPos(StartX, StartY);
+    g_UserData->MapFlag = 0;
+  }
   // The player's sound and music switches live in the record.
   SetSoundSwitches([] { return !g_UserData || g_UserData->SoundOn != 0; },
                    [] { return !g_UserData || g_UserData->MusicOn != 0; });

@@ -5,6 +5,7 @@
 // connectivity poll, sound, ads, the scene stack and the input's end-of-frame step.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -73,6 +74,11 @@ class Quillmoor : public engine::Scene {
   // The base scene shown when the loading ends: the intro screen, or the gameplay scene
   // straight away for the developer option "--scene game".
   static inline const char* FirstBaseScene = "introscreen";
+  // The time of day (seconds) a developer run starts at, over the saved one; -1: none.
+  static inline int StartClock = -1;
+  // The map and tile a developer run starts on, over the saved ones; empty: none.
+  static inline std::string StartMap;
+  static inline int StartX = 0, StartY = 0;
 
   static Quillmoor* create();
   // The application's start: frame interval, the root scene, the screen kept on.

@@ -22,13 +22,16 @@ void c_Scene::SetActive(bool active) { m_Active = active; }
 
 void c_Scene::update(float dt) {
   if (!m_Active) return;
-  // A child may leave the tree while the others update: hold each one for the pass.
-  std::vector<engine::Node*> children = getChildren();
+  // A child may leave the tree while the others update: hold each one for the pass. The
+  // copy reuses its room from frame to frame (a steady frame allocates nothing).
+  std::vector<engine::Node*>& children = m_UpdatePass;
+  children.assign(getChildren().begin(), getChildren().end());
   for (engine::Node* child : children) child->retain();
   for (engine::Node* child : children) {
     if (child->getParent() == this) child->update(dt);
   }
   for (engine::Node* child : children) child->release();
+  children.clear();
   engine::Node::update(dt);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <vector>
 // The base of every screen: the intro screen, the gameplay scene, the HUD and every
 // menu. Scenes are found by their node name; only an active scene updates its children.
 
@@ -36,4 +38,7 @@ class c_Scene : public engine::Node {
 
  protected:
   bool m_Active = false;
+
+ private:
+  std::vector<engine::Node*> m_UpdatePass;  // the children held during update
 };

@@ -104,6 +104,15 @@ bool c_SceneManager::IsMenuName(const char* name) {
   return false;
 }
 
+bool c_SceneManager::CanOpenMenu(const char* name) const {
+  if (m_MenuFactory) return true;
+  if (!name) return false;
+  for (const s_MenuClass& entry : kMenuClasses) {
+    if (std::strcmp(entry.name, name) == 0) return entry.create != nullptr;
+  }
+  return false;
+}
+
 c_SceneManager* c_SceneManager::create() {
   c_SceneManager* manager = new (std::nothrow) c_SceneManager();
   if (!manager) return nullptr;

@@ -56,6 +56,8 @@ class c_SceneManager : public engine::Node {
   static c_Scene* CreateMenuByName(const char* name, int value, bool activate);
   // The name is in the scene-name table (whether or not its screen is built yet).
   static bool IsMenuName(const char* name);
+  // Whether a menu of that name can be opened (its screen exists).
+  bool CanOpenMenu(const char* name) const;
 
   int GetMenuCount() const { return m_MenuCount; }
   // A menu was asked for during this frame and opens at its end.

@@ -52,4 +52,7 @@ class c_SeedList {
   float Remaining = 0;     // seconds
   int GrowTime = 0;        // seconds
   bool Empty = true;
+
+  // The plant grows whichever map is live.
+  void update(float dt) { Remaining = Remaining - dt > 0 ? Remaining - dt : 0; }
 };

@@ -23,6 +23,13 @@ class c_SpawnList {
   // Fills the spawn point from its attributes and its saved slot (when the record
   // exists): a saved position replaces (x, y) while the object is present.
   void Init(const char* map, int objectId, int id, int x, int y, int timer, bool random, bool nightOnly);
-  // The player took the object: the countdown starts, the saved slot is cleared.
+
+  // On the live map (world/ObjectSpawn.cpp):
+  // Puts the object on its map when that map is live, its time has come and, for a
+  // night object, it is night.
+  void Spawn();
+  // Every frame for every spawn point: the countdown runs while the object is away.
+  void update(float dt);
+  // The player took the object: the countdown starts over.
   void HasBeenPickedUp();
 };

@@ -11,7 +11,7 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "game/Game.h"
-#include "game/GameWorldCalls.h"
+#include "game/StoryGroups.h"
 #include "hud/MainInterface.h"
 #include "interface/InterfaceLabel.h"
 #include "interface/InterfaceTouch.h"
@@ -19,7 +19,6 @@
 #include "save/UserData.h"
 #include "world/Map.h"
 #include "world/Tile.h"
-#include "world/WorldSeams.h"
 
 namespace {
 
@@ -38,44 +37,11 @@ bool HoldsNow(const c_UserData& record, int kind) {
   return count != 0 && count != c_UserData::kNeverOwned;
 }
 
-void MarkQuests(c_UserData& record, int first, int last) {
-  for (int id = first; id <= last; ++id) record.SetCompletedQuest(id);
-}
-
-void ClearQuests(c_UserData& record, int first, int last) {
-  for (int id = first; id <= last; ++id) record.ResetQuestCompleted(id);
-}
-
-// The second act is open: its first quests are done.
-void OpenSecondAct(c_UserData& record, bool quest246) {
-  MarkQuests(record, 225, 240);
-  record.SetCompletedQuest(290);
-  MarkQuests(record, 241, 244);
-  record.SetCompletedQuest(245);
-  if (quest246) {
-    record.SetCompletedQuest(246);
-  } else {
-    record.ResetQuestCompleted(246);
-  }
-  record.SetCompletedQuest(265);
-}
-
-// The middle of the story is not played yet.
-void ClearMiddle(c_UserData& record) {
-  ClearQuests(record, 234, 246);
-  record.ResetQuestCompleted(265);
-  record.ResetQuestCompleted(290);
-  ClearQuests(record, 247, 250);
-}
-
-// The chapter's own quests start again (the scene itself is played by the caller).
-void RestartChapter(c_UserData& record) {
-  ClearQuests(record, 251, 253);
-  ClearQuests(record, 256, 264);
-  ClearQuests(record, 266, 275);
-  ClearQuests(record, 277, 283);
-  record.ResetQuestCompleted(291);
-}
+using story::ClearMiddle;
+using story::ClearQuests;
+using story::MarkQuests;
+using story::OpenSecondAct;
+using story::RestartChapter;
 
 }  // namespace
 
@@ -161,12 +127,12 @@ bool c_Game::init() {
   m_Map->setVisible(true);
 
   c_Player* player = m_Map->Player;
-  game_world::PlayerInit(player);
-  game_world::AddBoat(m_Map);
-  game_world::AddBottomPlayer(m_Map);
-  game_world::AddFishSprite(m_Map);
+  player->Init();
+  m_Map->AddBoat();
+  m_Map->AddBottomPlayer();
+  m_Map->AddFishSprite();
   m_Map->AddSecondLayer();
-  game_world::AddTopPlayer(m_Map);
+  m_Map->AddTopPlayer();
 
   SpawnObjects();
   SpawnMonsters();
@@ -178,8 +144,8 @@ bool c_Game::init() {
   SetCandle();
   m_HUD->UpdateHeart();
   m_HUD->SetMapButton();
-  game_world::PlayerSetBeep(player);
-  game_world::PlayerUpdateFog(player);
+  player->SetBeep();
+  player->UpdateFog();
 
   m_ReviveDelay = 0;
   m_StoryTimerA = record && record->IntroCompleted == 0 ? 5.0f : 0.0f;
@@ -353,7 +319,7 @@ void c_Game::PlayChapterScene() {
   SetCutscene();
   c_Player* player = m_Map ? m_Map->Player : nullptr;
   if (!player) return;
-  game_world::PlayerSetAllImage(player, "Arret_Droit", true);
+  player->SetAllImage("Arret_Droit", true);
   player->Facing = 1;
   if (c_Tile* right = m_Map->GetTile(player->GridX + 1, player->GridY)) right->LoadTempNPC();
 }
@@ -370,11 +336,11 @@ void c_Game::SetActive(bool active) {
 
   c_Player* player = m_Map ? m_Map->Player : nullptr;
   if (player) {
-    game_world::PlayerSetAllImage(player, "Arret_Devant", true);
-    game_world::PlayerSetBeep(player);
-    game_world::PlayerSetFallSound(player);
+    player->SetAllImage("Arret_Devant", true);
+    player->SetBeep();
+    player->SetFallSound();
     const c_Tile* tile = m_Map->GetTile(player->GridX, player->GridY);
-    if (tile && tile->Sleep) game_world::PlayerSleep(player);
+    if (tile && tile->Sleep) player->Sleep();
   }
 
   if (g_UserData && RepairStory(*g_UserData, m_Map ? m_Map->getName().c_str() : "")) PlayChapterScene();
@@ -424,7 +390,7 @@ void c_Game::SetGamePaused(bool paused) {
       if (front) front->SetDialogBubble();
     }
   }
-  if (player) game_world::PlayerSetBeep(player);
+  if (player) player->SetBeep();
   SetAmbient();
 }
 
@@ -464,6 +430,7 @@ void c_Game::SetTransit(const char* map, int column, int row, float speed) {
   m_FadeSpeed = speed;
   if (m_Fader) {
     m_Fader->SetOpacity(0);
+    m_FadeLevel = 0;
     m_Fader->setVisible(true);
   }
   m_TransitionKind = TransitionMap;
@@ -478,7 +445,7 @@ void c_Game::SpawnObjects() {
   if (!g_UserData) return;
   for (const auto& spawn : Spawns) {
     if (!spawn || !content::InRange(spawn->Id, c_UserData::kSpawnSlots)) continue;
-    if (g_UserData->ObjectSpawn[spawn->Id].Present) game_world::SpawnObject(m_Map, *spawn);
+    if (g_UserData->ObjectSpawn[spawn->Id].Present) spawn->Spawn();
   }
 }
 
@@ -492,7 +459,7 @@ void c_Game::SpawnMonsters() {
 
 void c_Game::SetAmbient() {
   if (!g_Sound || !g_UserData || !m_Map) return;
-  if (game_world::PlayerInBossCombat(m_Map->Player)) return;
+  if ((m_Map->Player && m_Map->Player->InBossCombat())) return;
   if (g_UserData->Condition[136] && g_UserData->MonsterSpawn[1931].Present) return;
   // The scene stack activates a base scene before it records it as the current one, so
   // the scene's own flag is the one that says it is the running base scene.

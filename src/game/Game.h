@@ -38,6 +38,7 @@ class c_InterfaceLabel;
 class c_MainInterface;
 class c_Map;
 class c_Sprite;
+class c_Tile;
 class c_UserData;
 
 // The death message's font: the platform font for the languages the bitmap fonts do
@@ -78,6 +79,24 @@ class c_Game : public c_Scene {
   void SetCandle();
   // Starts the fade to another map.
   void SetTransit(const char* map, int column, int row, float speed);
+  // Starts a teleport: with a map name to (column, row) on it, else by type: 0 the map's
+  // respawn point (its light respawn point in a cave), 1 to 4 the four lands.
+  void Teleport(int typeOrColumn, int row, const char* map);
+  // The player died of wounds (false) or the light went out (true): the fade to the
+  // respawn point begins.
+  void PlayerDied(bool dark);
+  // The visiting NPC has appeared on `tile`: the player turns to it and they talk. Until
+  // a conversation screen can open, the visitor leaves again at once, which ends the
+  // scene as the end of the conversation does.
+  void VisitorArrived(c_Tile* tile);
+  // One frame of the world: the clock, deaths, the spawn timers, transitions, the story
+  // events, the hourly save, then the children.
+  void update(float dt) override;
+  // The night overlay's opacity at `clock` on a map of `mapType`.
+  static float NightOpacity(float clock, int mapType);
+  // The game clock's speed, game seconds per real second (and more while asleep).
+  static constexpr float kClockSpeed = 140;
+  static constexpr float kSleepClockSpeed = 1600;
   // Puts the saved objects and monsters back on the map.
   void SpawnObjects();
   void SpawnMonsters();
@@ -90,11 +109,6 @@ class c_Game : public c_Scene {
   void UpdateReviveDelay(float dt);
   // Every monster spawn point's cycle, in the order of the list.
   void UpdateMonsterSpawns(float dt);
-  // The player dies (dark: the light went out) and starts again at the respawn point.
-  void PlayerDied(bool dark);
-  // The frame as far as fighting needs it (the revive delay, the monster spawn points,
-  // a death by wounds), then the children.
-  void update(float dt) override;
   // The music of the map and the time of day.
   void SetAmbient();
 
@@ -156,6 +170,7 @@ class c_Game : public c_Scene {
   c_Sprite* m_LightOverlay = nullptr;
   int m_TransitionRunning = 0;
   float m_FadeSpeed = 0;              // fader opacity change per 1/60 s
+  float m_FadeLevel = 0;              // the fader's opacity, 0 to 1
   int m_TransitionKind = TransitionMap;
   int m_DestX = 0, m_DestY = 0;
   float m_ReviveDelay = 0;
@@ -193,6 +208,20 @@ class c_Game : public c_Scene {
 
  private:
   void AddOverlays();
+  void RunOpening(float dt);
+  void CheckDeaths();
+  void CheckTransition();
+  void RunFade(float dt);
+  void ExchangeMaps();
+  void CancelExchange(const char* why);
+  void ArrivalEvents();
+  // The HUD, the light and the music follow the map just entered.
+  void MapEntered();
+  // Monster waves and boss conditions start again after a teleport or a death.
+  void ResetWaves(int lastLiveTimer);
+  // Opens a conversation; without the conversation screen, does what its end would do.
+  void OpenDialog(int id);
+  void StartFade(float speed, int kind);
   void AddHud();
   void AddMessage();
   void PlayChapterScene();

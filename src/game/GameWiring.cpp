@@ -9,9 +9,9 @@
 #include "engine/Log.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 #include "world/Map.h"
-#include "world/WorldSeams.h"
 
 void c_Game::ConnectSceneSeams() {
   m_SeamsConnected = true;
@@ -21,18 +21,12 @@ void c_Game::ConnectSceneSeams() {
   Seams.RecipeLearned = [this](int) {
     if (m_HUD) m_HUD->ShowExclamation();
   };
-
-  g_WorldSeams.MapBuilt = [this](const char*) {
-    // The first map is built before the HUD: init refreshes the HUD itself then.
-    if (!m_HUD) return;
-    m_HUD->SetMapButton();
-    if (m_Map && m_Map->HasMinimapCrop) m_HUD->SetMiniMapIcon(m_Map->MinimapIcon.c_str());
+  Seams.StopPlayer = [] {
+    if (g_Player) g_Player->StopMoving();
   };
-  g_WorldSeams.SceneReady = [this] { Ready(); };
 
   s_HudSeams& hud = c_MainInterface::Seams;
   hud.IsCaveMap = [this] { return m_Map && m_Map->MapType == c_Map::Cave; };
-  hud.CheckTutorial = [this](int type) { CheckForTutorial(type, 0, 0, nullptr); };
   hud.IsPaused = [this] { return m_Paused != 0; };
   hud.ReviveDelay = [this] { return m_ReviveDelay; };
   c_Interface::Seams.TransitionRunning = [this] { return m_TransitionRunning != 0; };
@@ -42,11 +36,8 @@ void c_Game::DisconnectSceneSeams() {
   // A newer gameplay scene keeps its own answers.
   if (!m_SeamsConnected || g_Game != this) return;
   m_SeamsConnected = false;
-  g_WorldSeams.MapBuilt = nullptr;
-  g_WorldSeams.SceneReady = nullptr;
   s_HudSeams& hud = c_MainInterface::Seams;
   hud.IsCaveMap = nullptr;
-  hud.CheckTutorial = nullptr;
   hud.IsPaused = nullptr;
   hud.ReviveDelay = nullptr;
   c_Interface::Seams.TransitionRunning = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/Device.h"
 #include "engine/Director.h"
 #include "game/Game.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 
 c_MainInterface* g_MainInterface = nullptr;
@@ -693,19 +694,19 @@ void c_MainInterface::SetCandle(float dt) {
   if (!m_Elements || !g_UserData) return;
   if (!Seams.IsCaveMap || !Seams.IsCaveMap() || Paused() || Count(kLantern) >= 1) return;
   s_Elements& e = *m_Elements;
-  if (Seams.CheckTutorial) Seams.CheckTutorial(15);
+  if (g_Game) g_Game->CheckForTutorial(15, 0, 0, nullptr);
   if (!TransitionRunning()) g_UserData->Candle -= dt;
   if (g_UserData->Candle <= 0) {
     const int candles = Count(kCandle);
     if (candles >= 1) g_UserData->AddInventory(kCandle, -1, true);
     g_UserData->Candle = 119.0f;
     if (candles < 2) {
-      if (Seams.SetDarkDeath) Seams.SetDarkDeath();
+      if (g_Player) g_Player->DarkDeath = true;
       const float delay = Seams.ReviveDelay ? Seams.ReviveDelay() : 0.0f;
       if (delay == 0) {
         if (g_SceneManager) g_SceneManager->PushMenu("popupdiewatchmovie", 0, true);
-      } else if (Seams.PlayerDied) {
-        Seams.PlayerDied(true);
+      } else if (g_Game) {
+        g_Game->PlayerDied(true);
       }
     }
   }

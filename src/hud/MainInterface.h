@@ -19,9 +19,6 @@ struct s_HudSeams {
   std::function<bool()> VideosAllowed;      // the gameplay scene allows videos (empty: false)
   std::function<bool()> VideoAvailable;     // a rewarded video is ready (empty: false)
   std::function<float()> ReviveDelay;       // seconds until a revive is offered again (empty: 0)
-  std::function<void()> SetDarkDeath;       // the player dies of darkness (empty: nothing)
-  std::function<void(bool dark)> PlayerDied;  // the player dies now (empty: nothing)
-  std::function<void(int tutorial)> CheckTutorial;  // offers a tutorial page (empty: nothing)
   std::function<bool()> TouchMoving;        // the player walks by touch now (empty: false)
 };
 

@@ -452,9 +452,18 @@ bool ReleaseActionButton(const s_TouchEvent& event) {
 
 bool NotRevive(const s_TouchEvent& event) {
   if (g_SceneManager) g_SceneManager->PopMenu(false);
-  if (c_MainInterface::Seams.PlayerDied) c_MainInterface::Seams.PlayerDied(g_Player && g_Player->DarkDeath);
+  if (g_Game) g_Game->PlayerDied(g_Player && g_Player->DarkDeath);
   if (g_Player) g_Player->SetInBossCombat(false);
   return Done(event, true);
+}
+
+// ---- Teleporting ----
+
+bool Teleport(const s_TouchEvent& event) {
+  Done(event, true);
+  if (g_Game && event.Button) g_Game->Teleport(event.Button->Parameter1, 0, nullptr);
+  if (g_SceneManager) g_SceneManager->PopMenu(false);
+  return true;
 }
 
 // ---- Item lists: putting a chosen kind on the action button or the food button ----
@@ -492,6 +501,8 @@ constexpr t_Limits kPlaceTarget{-1, 0};
 // A menu opened by name, with the character's sex (1 or 2) or 0.
 constexpr t_Limits kMenuName{0, 2, INT_MIN, INT_MAX, true};
 constexpr t_Limits kVideoButton{0, 1};
+// The teleport kinds: 0 the respawn point, 1 to 4 the four lands.
+constexpr t_Limits kTeleportType{0, 4};
 
 }  // namespace
 
@@ -536,6 +547,9 @@ const std::vector<s_TouchActionRow>& GameTouchActionRows() {
       {"Launchgame1", nullptr, LaunchGame1, kAny},
       {"RateGame", nullptr, RateGame, kAny},
       {"RateGameMain", nullptr, RateGameMain, kAny},
+
+      // Teleport confirmations
+      {"Teleport", nullptr, Teleport, kTeleportType},
 
       // Death, videos and surveys
       {"Revive", nullptr, Revive, kAny},

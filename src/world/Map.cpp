@@ -20,9 +20,6 @@
 #include "save/UserData.h"
 #include "world/MapObject.h"
 #include "world/Tile.h"
-#include "world/WorldSeams.h"
-
-s_WorldSeams g_WorldSeams;
 
 namespace {
 
@@ -247,7 +244,6 @@ bool c_Map::init() {
     g_Game->CheckForTutorial(6, 0, 0, name.c_str());
     g_Game->CheckForTutorial(17, 0, 0, nullptr);
   }
-  if (g_WorldSeams.MapBuilt) g_WorldSeams.MapBuilt(name.c_str());
 
   if (g_UserData) {
     Player->SetPlayerPosX(g_UserData->PlayerX);
@@ -538,9 +534,29 @@ void c_Map::AddSecondLayerTile(c_Tile* tile, bool front) {
   SecondLayerRoot->addChild(tile);
 }
 
+namespace {
+
+void AddToRoot(c_Sprite* root, engine::Node* sprite) {
+  if (root && sprite && !sprite->getParent()) root->addChild(sprite);
+}
+
+}  // namespace
+
+void c_Map::AddBoat() { AddToRoot(MapRoot, Player->Boat); }
+
+void c_Map::AddBottomPlayer() {
+  AddToRoot(MapRoot, Player->BottomRoot);
+  CenterCamera();
+}
+
+void c_Map::AddFishSprite() { AddToRoot(MapRoot, Player->FishSprite); }
+
+void c_Map::AddTopPlayer() { AddToRoot(MapRoot, Player->TopRoot); }
+
 void c_Map::AddSecondLayer() {
   if (SecondLayerRoot && !SecondLayerRoot->getParent()) MapRoot->addChild(SecondLayerRoot);
   if (ExtraLayer && !ExtraLayer->getParent()) MapRoot->addChild(ExtraLayer);
+  AddClouds();
 }
 
 c_Tile* c_Map::GetTile(int x, int y) const {

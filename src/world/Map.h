@@ -37,6 +37,12 @@ class c_Map : public c_Scene, public c_SpawnMap {
   // Adds the second-layer root and the extra layer to the map root, above the player's
   // lower half (the gameplay scene calls it right after init).
   void AddSecondLayer();
+  // The player's sprites on the map root, each in its place among the layers: the boat,
+  // the lower half, the fishing line's fish, (the second layer), the upper half.
+  void AddBoat();
+  void AddBottomPlayer();
+  void AddFishSprite();
+  void AddTopPlayer();
   // Puts the map root so that the player is in view, the map edges kept on screen.
   void CenterCamera();
   void update(float dt) override;
@@ -62,13 +68,15 @@ class c_Map : public c_Scene, public c_SpawnMap {
   // A new object, not placed (monster drops).
   c_MapObject* CreateNewObject(c_SpawnList* spawn, c_ObjectList* kind);
   void CreateDisapearAnimation(int x, int y, c_MapObject* object);
-
-  // ---- Least versions until the map's run time lands (MapRunTimeMinimal.cpp) ----
-  // The object rises from tile (x, y) and fades; `show` holds it up over the player.
+  // The picked-up object rises over its tile (or is held up over the player) and fades.
   void CreatePickUpAnimation(int x, int y, c_MapObject* object, int count, bool show);
+  // A blast (or the opening of an entrance) at the player's tile moved by (dx, dy).
   void CreateExplosion(int dx, int dy, bool entrance);
-  // What the player catches from the water in front or beside, or -1.
+  // What the player catches here: an object id, or -1 for nothing.
   int FindFish();
+  // The earthquake rumbles for `delay` seconds before the ground shakes.
+  void StartEarthquake(float delay) { EarthquakeDelay = delay; }
+
 
   // ---- Monsters (MapMonsters.cpp) ----
   // Starts the death fade of a monster (0.8 s).
@@ -129,6 +137,25 @@ class c_Map : public c_Scene, public c_SpawnMap {
   int ColorR = 0, ColorG = 0, ColorB = 0;
   engine::LayerColor* Background = nullptr;
 
+  // ---- Run time ----
+  c_Sprite* Explosion = nullptr;        // a child of the tile root while it plays
+  float ExplosionTimer = 0;
+  int ShakeOffset = 0;                  // pixels the camera is pushed sideways
+  float ShakeTimer = 0, LastShakeStep = 0;
+  float EarthquakeDelay = 0;
+  struct s_Cloud {
+    c_Sprite* Sprite = nullptr;         // a child of the extra layer
+    float Speed = 0;                    // pixels per frame
+    int Group = 0;                      // 0, 1 or 2: the stretch of sky it drifts over
+  };
+  std::vector<s_Cloud> Clouds;
+
+  // The earthquake's shake amplitude at t seconds left, for scaling s.
+  static float ShakeAmplitude(float t, int s);
+  // Where the camera puts the map root for a player at (px, py) pixels: the player in
+  // the middle, the map's edges kept on screen, a narrow map centred.
+  static int CameraAxis(long long wanted, int screen, int tiles, int tileSize, int scaling);
+
   // Draws per FindRandomTile before it gives up.
   static constexpr int kMaxRandomDraws = 2000;
 
@@ -144,6 +171,14 @@ class c_Map : public c_Scene, public c_SpawnMap {
   void ApplyConditionTile(c_Tile* source);
   void AddSecondLayerTile(c_Tile* tile, bool front);
   void DeleteSecondLayerTile(size_t index);
+  void UpdateDisappearing(float dt);
+  void UpdateClouds();
+  void UpdateExplosion(float dt);
+  void UpdateEarthquake(float dt);
+  void AddClouds();
+  void EndTimeLoop();
+
+  std::vector<engine::Node*> m_UpdatePass;  // the children held while their layer updates
 };
 
 // The frame a tile's file name shows: "t12" shows "12", any other name itself.

@@ -4,6 +4,8 @@
 
 #include "app/Sprite.h"
 
+class c_InterfaceLabel;
+
 class c_ObjectList;
 class c_SpawnList;
 
@@ -19,6 +21,6 @@ class c_MapObject : public c_Sprite {
   c_ObjectList* Kind = nullptr;
   float Timer = 0;                // 0 while lying on the map; seconds left while animating away
   int Rise = 0;                   // pixels moved up per frame while animating away
-  engine::Node* CountLabel = nullptr;  // the "X %i" label of a pick-up, a child of this object
+  c_InterfaceLabel* CountLabel = nullptr;  // the "X %i" label of a pick-up, a child of this object
   bool Shown = false;             // the pick-up is held up for the player to see
 };

@@ -1,5 +1,5 @@
 // What the game does to a built map: conditions met, tiles replaced, the second layer,
-// the visible window, random free tiles, objects placed, and the map's frame.
+// the visible window, random free tiles and objects placed.
 
 #include <stdlib.h>
 
@@ -26,17 +26,6 @@ const int kStepX[4] = {0, 1, 0, -1};
 const int kStepY[4] = {-1, 0, 1, 0};
 
 int RaiseToOdd(int n) { return n % 2 == 0 ? n + 1 : n; }
-
-// Updates each child; a child may leave the tree meanwhile, so each is held for the pass.
-void UpdateChildren(engine::Node* node, float dt) {
-  if (!node) return;
-  std::vector<engine::Node*> children = node->getChildren();
-  for (engine::Node* child : children) child->retain();
-  for (engine::Node* child : children) {
-    if (child->getParent() == node) child->update(dt);
-  }
-  for (engine::Node* child : children) child->release();
-}
 
 }  // namespace
 
@@ -320,54 +309,4 @@ bool c_Map::IsTowardCave(int x, int y) const {
 
 void c_Map::CreateNewObject(int objectId, int x, int y) {
   CreateNewObject(nullptr, g_Game ? g_Game->GetObjectKind(objectId) : nullptr, x, y);
-}
-
-void c_Map::CenterCamera() {
-  if (!MapRoot) return;
-  const int s = g_GlobalScaling, t = g_TileSize;
-  const int c = t * s, h = (t / 2) * s;
-  const int w = GetVisibleWidth(), screenH = GetVisibleHeight();
-  // Worked in 64 bits from a bounded position: the player may stand far outside the grid.
-  auto offset = [](float position) { return static_cast<long long>(std::clamp(position, -1e12f, 1e12f)); };
-  auto clamp = [&](long long value, int screen, int tiles) {
-    bool clamped = false;
-    if (value > h) {
-      value = h;
-      clamped = true;
-    } else if (value < h + screen - tiles * c) {
-      value = h + screen - tiles * c;
-      clamped = true;
-    }
-    // A map smaller than the screen is centred.
-    if (clamped && tiles * c < screen) value = (screen - tiles * c) / 2 + c / 2;
-    return static_cast<int>(value);
-  };
-  const int x = clamp(w / 2 - offset(Player->getPositionX()), w, Width);
-  const int y = clamp(screenH / 2 - offset(Player->getPositionY()) + 60 * s, screenH, Height);
-  MapRoot->setPosition(static_cast<float>(x), static_cast<float>(y));
-}
-
-void c_Map::update(float dt) {
-  if (!m_Active) return;
-  // Objects animating away rise, fade and are deleted at the end of their time.
-  for (size_t i = 0; i < Disappearing.size();) {
-    c_MapObject* object = Disappearing[i];
-    object->Timer -= dt;
-    object->setPositionY(object->getPositionY() - static_cast<float>(object->Rise));
-    object->setVisible(true);
-    if (object->Timer <= 1.0f) object->SetOpacity(std::max(0.0f, object->GetOpacity() - 0.015f));
-    if (object->Timer <= 0) {
-      Disappearing.erase(Disappearing.begin() + static_cast<long>(i));
-      object->removeFromParent();
-      continue;
-    }
-    ++i;
-  }
-  UpdateMonsters(dt);
-  c_Scene::update(dt);
-  UpdateChildren(MapRoot, dt);
-  UpdateChildren(TileRoot, dt);
-  UpdateChildren(EffectLayer, dt);
-  UpdateChildren(SecondLayerRoot, dt);
-  UpdateChildren(ExtraLayer, dt);
 }

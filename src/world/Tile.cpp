@@ -17,7 +17,6 @@
 #include "save/UserData.h"
 #include "world/Map.h"
 #include "world/MapObject.h"
-#include "world/WorldSeams.h"
 
 namespace {
 
@@ -309,7 +308,8 @@ void c_Tile::LoadTempNPC() {
   NPCBottom->setPosition(16, big ? 10.0f : 15.0f);
   VisitorTop->setPosition(16, big ? -11.0f : -17.0f);
   VisitorTimer = 2.0f;
-  if (g_WorldSeams.StopPlayer) g_WorldSeams.StopPlayer();
+  // The player waits on its own tile for the visitor.
+  if (g_Player) g_Player->ForceMovePlayer(g_Player->GridX, g_Player->GridY, false);
   MakeTeleportEffect(0);
 }
 
@@ -360,7 +360,7 @@ void c_Tile::UpdateVisitor(float dt) {
       Map->RemoveTile2(GridX, GridY - 1);
     }
     VisitorTimer = 0;
-    if (g_WorldSeams.VisitorArrived) g_WorldSeams.VisitorArrived();
+    if (g_Game) g_Game->VisitorArrived(this);
     return;
   }
   const float w = v - 8;
@@ -374,7 +374,7 @@ void c_Tile::UpdateVisitor(float dt) {
   NPC = nullptr;
   Drop(NPCBottom);
   Drop(VisitorTop);
-  if (g_WorldSeams.SceneReady) g_WorldSeams.SceneReady();
+  if (g_Game) g_Game->Ready();
   Block = 0;
 }
 

@@ -28,7 +28,6 @@
 #include "save/UserData.h"
 #include "world/Map.h"
 #include "world/Tile.h"
-#include "world/WorldSeams.h"
 
 namespace {
 
@@ -375,8 +374,8 @@ TEST_F(GameTest, ARestartPutsANewSceneInPlaceAndLeavesNothingPointingAtTheOld) {
   c_UserData::Hooks.ObjectType(1);
   ASSERT_TRUE(c_UserData::Hooks.IsObjectSpawn);
   c_UserData::Hooks.IsObjectSpawn(0);
-  ASSERT_TRUE(g_WorldSeams.MapBuilt);
-  g_WorldSeams.MapBuilt("beginning");
+  ASSERT_TRUE(c_MainInterface::Seams.IsCaveMap);
+  c_MainInterface::Seams.IsCaveMap();
   ASSERT_TRUE(c_MainInterface::Seams.IsPaused);
   c_MainInterface::Seams.IsPaused();
   second->PlayerLearnedRecipe(0);
@@ -388,7 +387,7 @@ TEST_F(GameTest, ARestartPutsANewSceneInPlaceAndLeavesNothingPointingAtTheOld) {
   g_SceneManager->release();
   g_SceneManager = nullptr;
   EXPECT_EQ(g_Game, nullptr);
-  EXPECT_FALSE(g_WorldSeams.MapBuilt);
+  EXPECT_FALSE(c_MainInterface::Seams.IsCaveMap);
   EXPECT_FALSE(c_UserData::Hooks.ObjectType);
   EXPECT_FALSE(c_MainInterface::Seams.IsPaused);
 }

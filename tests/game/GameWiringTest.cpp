@@ -23,7 +23,6 @@
 #include "interface/Interface.h"
 #include "interface/InterfaceLabel.h"
 #include "save/UserData.h"
-#include "world/WorldSeams.h"
 
 namespace {
 
@@ -79,19 +78,14 @@ struct s_Hook {
 
 #define QM_HOOK(group, owner, field) s_Hook{group "." #field, static_cast<bool>(owner.field), sizeof(owner.field)}
 
-// Hooks still open because what answers them is being built: the player's movement and
-// poses, the full map, the video service, the player's touch movement
-// and the progress reports. Connecting one makes this test ask for its removal from the list.
+// Hooks still open because what answers them is being built: the full map, the video
+// service, the player's touch movement, the dialogue's reward and the progress reports.
+// Connecting one makes this test ask for its removal from the list.
 const std::set<std::string> kKnownOpen = {
-    "s_GameSeams.StopPlayer",          // c_Player::StopMoving
     "s_GameSeams.ShowReward",          // the dialogue screen's reward
-    "s_WorldSeams.StopPlayer",         // c_Player::ForceMovePlayer
-    "s_WorldSeams.VisitorArrived",     // the player turns to the visitor and talks
     "s_HudSeams.HasMinimap",           // the full map says which maps have none ("MinimapCrop" does not)
     "s_HudSeams.VideosAllowed",        // the video service
     "s_HudSeams.VideoAvailable",
-    "s_HudSeams.SetDarkDeath",         // the player's dark death
-    "s_HudSeams.PlayerDied",           // c_Game::PlayerDied
     "s_HudSeams.TouchMoving",          // the player's touch movement
     "s_InterfaceSeams.ClearPlayerTouchMove",
     "s_UserDataHooks.SendProgress",    // the progress reports
@@ -100,7 +94,6 @@ const std::set<std::string> kKnownOpen = {
 TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
   Start(1280, 720);
   const s_GameSeams& game = g_Game->Seams;
-  const s_WorldSeams& world = g_WorldSeams;
   const s_HudSeams& hud = c_MainInterface::Seams;
   const s_InterfaceSeams& layer = c_Interface::Seams;
   const s_TextSeams& text = g_TextSeams;
@@ -115,17 +108,12 @@ TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
        sizeof(s_GameSeams),
        {QM_HOOK("s_GameSeams", game, StopPlayer), QM_HOOK("s_GameSeams", game, RecipeLearned),
         QM_HOOK("s_GameSeams", game, PushMenu), QM_HOOK("s_GameSeams", game, ShowReward)}},
-      {"s_WorldSeams",
-       sizeof(s_WorldSeams),
-       {QM_HOOK("s_WorldSeams", world, StopPlayer), QM_HOOK("s_WorldSeams", world, VisitorArrived),
-        QM_HOOK("s_WorldSeams", world, SceneReady), QM_HOOK("s_WorldSeams", world, MapBuilt)}},
       {"s_HudSeams",
        sizeof(s_HudSeams),
        {QM_HOOK("s_HudSeams", hud, IsCaveMap), QM_HOOK("s_HudSeams", hud, HasMinimap),
         QM_HOOK("s_HudSeams", hud, IsPaused), QM_HOOK("s_HudSeams", hud, VideosAllowed),
         QM_HOOK("s_HudSeams", hud, VideoAvailable), QM_HOOK("s_HudSeams", hud, ReviveDelay),
-        QM_HOOK("s_HudSeams", hud, SetDarkDeath), QM_HOOK("s_HudSeams", hud, PlayerDied),
-        QM_HOOK("s_HudSeams", hud, CheckTutorial), QM_HOOK("s_HudSeams", hud, TouchMoving)}},
+        QM_HOOK("s_HudSeams", hud, TouchMoving)}},
       {"s_InterfaceSeams",
        sizeof(s_InterfaceSeams),
        {QM_HOOK("s_InterfaceSeams", layer, ClearPlayerTouchMove), QM_HOOK("s_InterfaceSeams", layer, TransitionRunning)}},

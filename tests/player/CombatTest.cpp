@@ -237,31 +237,37 @@ TEST_F(MonsterFixture, OutOfHealthTheRevivesOfferOrADeathAtOnce) {
   m_Map->retain();
   m_Game->m_Map = m_Map;
   c_Player* player = m_Map->Player;
-  // Before the revive tutorial is read a death is final: back to the respawn point.
+  // A death starts the fade to the map's respawn point (the frame loop exchanges the maps).
+  const auto diedOfWounds = [&] {
+    const bool died = m_Game->m_TransitionRunning == 1 && m_Game->m_TransitionKind == c_Game::TransitionDeath &&
+                      m_Game->m_NextMap && m_Game->m_NextMap->getName() == m_Map->RespawnMap;
+    m_Game->m_TransitionRunning = 0;
+    m_Game->m_TransitionKind = c_Game::TransitionMap;
+    return died;
+  };
+  // Before the revive tutorial is read a death is final.
   m_Record->Hp = 2;
   player->GetAttacked(9);
   EXPECT_EQ(m_Game->WoundDeaths, 1);
-  EXPECT_EQ(player->GridX, 1);
-  EXPECT_EQ(player->GridY, 1);
-  EXPECT_EQ(m_Record->Hp, 8);
+  EXPECT_TRUE(diedOfWounds());
   // Once it is read, the offer opens instead (no scene stack here: nothing opens) and
   // the frame that follows, finding no health left, lets the player die.
   m_Record->TutorialRead[2] = 1;
   PutPlayer(4, 4);
   m_Record->Hp = 2;
   player->GetAttacked(9);
-  EXPECT_EQ(player->GridX, 4);
+  EXPECT_EQ(m_Game->m_TransitionRunning, 0);
   EXPECT_LT(m_Record->Hp, 1);
   m_Game->SetActive(true);
   m_Game->update(1.0f / 60);
-  EXPECT_EQ(player->GridX, 1);
-  EXPECT_EQ(m_Record->Hp, 8);
+  EXPECT_TRUE(diedOfWounds());
   // While the revive delay runs, no offer: a death at once; the delay counts down.
   m_Game->m_ReviveDelay = 1.0f;
   PutPlayer(4, 4);
   m_Record->Hp = 1;
   player->GetAttacked(5);
-  EXPECT_EQ(player->GridX, 1);
+  EXPECT_TRUE(diedOfWounds());
+  m_Record->Hp = 8;
   m_Game->update(0.6f);
   m_Game->update(0.6f);
   EXPECT_FLOAT_EQ(m_Game->m_ReviveDelay, 0.0f);

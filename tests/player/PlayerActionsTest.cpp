@@ -22,7 +22,6 @@
 #include "world/Map.h"
 #include "world/MapObject.h"
 #include "world/Tile.h"
-#include "world/WorldSeams.h"
 #include "content/SpawnMonster.h"
 
 namespace {
@@ -119,7 +118,6 @@ class PlayerActionTest : public ::testing::Test {
     g_SceneManager = nullptr;
     m_Manager->release();
     c_UserData::Hooks = s_UserDataHooks();
-    g_WorldSeams = s_WorldSeams();
     engine::AutoreleasePool::getInstance()->clear();
     engine::ActionManager::getInstance()->clear();
     engine::Director::getInstance()->shutdown();

@@ -1,6 +1,9 @@
 # One smoke run of the program, then a check of what it produced.
-# -DMODE=picture|runs|refused|bad-script  -DGAME=... -DCHECK=... -DOUT=... -DWIDTH= -DHEIGHT= -DARGS="a;b"
-file(REMOVE ${OUT})
+# -DMODE=picture|runs|refused|bad-script|enters  -DGAME=... -DCHECK=... -DOUT=... -DWIDTH= -DHEIGHT= -DARGS="a;b"
+# (enters: -DOUT is the text the run must log, a regular expression)
+if(NOT MODE STREQUAL "enters")
+  file(REMOVE ${OUT})
+endif()
 separate_arguments(GAME_ARGS UNIX_COMMAND "${ARGS}")
 execute_process(COMMAND ${GAME} ${GAME_ARGS}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -24,6 +27,12 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "the program ended with '${result}'")
 endif()
 if(MODE STREQUAL "runs")
+  return()
+endif()
+if(MODE STREQUAL "enters")
+  if(NOT "${out}${err}" MATCHES "${OUT}")
+    message(FATAL_ERROR "the run never logged '${OUT}'")
+  endif()
   return()
 endif()
 execute_process(COMMAND ${CHECK} ${OUT} ${WIDTH} ${HEIGHT} RESULT_VARIABLE checked)

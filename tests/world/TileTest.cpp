@@ -298,17 +298,20 @@ TEST_F(MapFixture, TheVisitorFadesInTalksAndFadesOut) {
   AddNPC(kVisitingNPC, "traveller", true, c_NPC::Talks);
   m_Record->PlayerX = 1;
   m_Record->PlayerY = 1;
-  int stopped = 0, arrived = 0, ready = 0;
-  g_WorldSeams.StopPlayer = [&] { ++stopped; };
-  g_WorldSeams.VisitorArrived = [&] { ++arrived; };
-  g_WorldSeams.SceneReady = [&] { ++ready; };
+  // The chapter scene's bars, which the end of the visit takes away.
+  m_Game->m_UpperBar = new c_Sprite();
+  m_Game->m_UpperBar->setVisible(true);
   c_Map* map = Build("grid");
+  map->Player->Facing = 2;
   c_Tile* tile = map->GetTile(2, 1);
 
   tile->LoadTempNPC();
   EXPECT_EQ(tile->Block, 1);
   EXPECT_EQ(tile->NPC, m_Game->GetNPC(kVisitingNPC));
-  EXPECT_EQ(stopped, 1);
+  // The player waits on its own tile.
+  EXPECT_TRUE(map->Player->AutoWalk);
+  EXPECT_EQ(map->Player->AutoWalkX, 1 * 64);
+  EXPECT_EQ(map->Player->AutoWalkY, 1 * 64);
   ASSERT_NE(tile->NPCBottom, nullptr);
   ASSERT_NE(tile->VisitorTop, nullptr);
   EXPECT_EQ(Shown(tile->VisitorTop), "traveller_T_small");
@@ -319,20 +322,18 @@ TEST_F(MapFixture, TheVisitorFadesInTalksAndFadesOut) {
   tile->update(1.0f);
   EXPECT_NEAR(tile->NPCBottom->GetOpacity(), 0.5f, 0.01f);
   EXPECT_NEAR(map->GetTileLayer2(2, 0)->GetOpacity(), 0.5f, 0.01f);
-  EXPECT_EQ(arrived, 0);
+  EXPECT_EQ(map->Player->Facing, 2);
   tile->update(1.0f);
-  EXPECT_EQ(arrived, 1);
-  EXPECT_EQ(tile->VisitorTimer, 0);
-  EXPECT_EQ(map->GetTileLayer2(2, 1), nullptr);
-  EXPECT_NEAR(tile->NPCBottom->GetOpacity(), 1.0f, 0.01f);
-
-  tile->RemoveTempNPC();
+  // Arrived: the player turns to the visitor. There is no conversation screen to open,
+  // so the visitor leaves at once, as at the end of the conversation.
+  EXPECT_EQ(map->Player->Facing, 1);
+  EXPECT_FLOAT_EQ(tile->VisitorTimer, 10.0f);
   EXPECT_FLOAT_EQ(map->GetTileLayer2(2, 1)->GetOpacity(), 1);
+  EXPECT_TRUE(m_Game->m_UpperBar->isVisible());
   tile->update(1.0f);
   EXPECT_NEAR(tile->NPCBottom->GetOpacity(), 0.5f, 0.01f);
-  EXPECT_EQ(ready, 0);
   tile->update(1.0f);
-  EXPECT_EQ(ready, 1);
+  EXPECT_FALSE(m_Game->m_UpperBar->isVisible());
   EXPECT_EQ(tile->NPC, nullptr);
   EXPECT_EQ(tile->NPCBottom, nullptr);
   EXPECT_EQ(tile->Block, 0);
