@@ -246,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadButtons,
                                            s_BadButton{"SelectFood", 9999, nullptr, "Parameter1 9999 is outside 0 to 8"},
                                            s_BadButton{"SelectSeed", -1, nullptr, "Parameter1 -1 is outside 0 to 5"},
                                            s_BadButton{"PlaceItemInterface", -2, nullptr, "outside -1 to 0"},
+                                           s_BadButton{"Teleport", 7, nullptr, "Parameter1 7 is outside 0 to 4"},
                                            s_BadButton{"LoadMenu", 0, nullptr, "needs a ParameterSring"},
                                            s_BadButton{"ChangeScene", 0, nullptr, "needs a ParameterSring"}));
 
