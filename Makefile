@@ -47,14 +47,32 @@ $(FUZZ)/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_BUILD_BENCH=OFF \
 		-DQM_WERROR=OFF -DQM_EXTERNAL_DATA_DIR=$(CURDIR)/$(BUILD)/data $(CMAKE_FLAGS)
 
-fuzz: setup $(FUZZ)/CMakeCache.txt
+# Each fuzzer starts from the shipped files of its kind (copied from the normal build's
+# data), a few hostile cases made here and its corpus in fuzz/corpus; its inputs may
+# grow to the size of the largest file of that kind.
+fuzz: build $(FUZZ)/CMakeCache.txt
 	cmake --build $(FUZZ) -j $(JOBS) --target qm_fuzzers
 	@for f in $(FUZZ)/fuzz/fuzz_*; do \
 		[ -x "$$f" ] || continue; \
+		name=$$(basename $$f); seeds=$(FUZZ)/seeds/$$name; \
+		rm -rf $$seeds; mkdir -p $$seeds $(FUZZ)/corpus/$$name; \
+		case $$name in \
+			fuzz_datafile) cp $(BUILD)/data/scenes/*.data $(BUILD)/data/scenes/maps/*.data $$seeds/; maxlen=262144;; \
+			fuzz_map) cp $(BUILD)/data/scenes/maps/*.data $$seeds/; maxlen=262144;; \
+			fuzz_atlas) cp $(BUILD)/data/res/*.plist $$seeds/; maxlen=1048576;; \
+			fuzz_font) cp $(BUILD)/data/fonts/*.fnt $$seeds/; maxlen=65536;; \
+			fuzz_layout) cp $(BUILD)/data/scenes/interface.data $$seeds/; maxlen=262144;; \
+			fuzz_save) maxlen=262144;; \
+			fuzz_script) cp tests/smoke/*.script $$seeds/; maxlen=65536;; \
+			*) maxlen=65536;; \
+		esac; \
+		case $$name in fuzz_datafile|fuzz_map|fuzz_layout|fuzz_atlas) \
+			{ printf '<root>'; for i in $$(seq 10000); do printf '<a><a><a><a><a><a><a><a><a><a>'; done; printf '</root>'; } > $$seeds/deep;; \
+		esac; \
 		echo "fuzzing $$f for $(FUZZ_SECONDS) s"; \
-		mkdir -p $(FUZZ)/corpus/$$(basename $$f); \
-		"$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $(FUZZ)/corpus/$$(basename $$f) fuzz/corpus/$$(basename $$f) 2>$(FUZZ)/$$(basename $$f).log \
-			|| { tail -n 40 $(FUZZ)/$$(basename $$f).log; exit 1; }; \
+		QM_FUZZ_SEED_DIR=$$seeds "$$f" -max_total_time=$(FUZZ_SECONDS) -max_len=$$maxlen -print_final_stats=0 \
+			$(FUZZ)/corpus/$$name $$seeds fuzz/corpus/$$name 2>$(FUZZ)/$$name.log \
+			|| { tail -n 40 $(FUZZ)/$$name.log; exit 1; }; \
 	done
 
 # Benchmarks run headless, like the tests.

@@ -26,7 +26,10 @@ namespace engine {
 namespace {
 
 constexpr int kMinSide = 16;
-constexpr int kMaxSide = 16384;
+// Off screen every pixel is drawn in software, so the size is bounded by what runs at
+// a usable speed (a 4096x4096 frame takes about a third of a second).
+constexpr int kMaxSide = 8192;
+constexpr long kMaxPixels = 4096L * 4096L;
 constexpr float kMaxFixedDt = 1.0f;
 // While the program is in the background the loop only waits for events, waking now
 // and then so that a quit is never missed.
@@ -45,7 +48,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
   size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
   return parseNumber(text.substr(0, x), width) && parseNumber(text.substr(x + 1), height) && width >= kMinSide &&
-         height >= kMinSide && width <= kMaxSide && height <= kMaxSide;
+         height >= kMinSide && width <= kMaxSide && height <= kMaxSide &&
+         static_cast<long>(width) * height <= kMaxPixels;
 }
 
 bool isLanguageCode(const std::string& text) {
@@ -100,7 +104,7 @@ bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
       int w = 0, h = 0;
       if (!parseSize(value, w, h)) {
         return bad("'" + value + "' is not a size WIDTHxHEIGHT with sides from " + std::to_string(kMinSide) + " to " +
-                   std::to_string(kMaxSide));
+                   std::to_string(kMaxSide) + " and at most 4096x4096 pixels in all");
       }
       options.width = w;
       options.height = h;
@@ -240,7 +244,8 @@ std::string applicationUsage(const std::string& programName) {
   return "Usage: " + programName +
          " [options]\n"
          "  --headless          no window: draw off screen, no sound device\n"
-         "  --size WxH          visible size in pixels (default 1280x720)\n"
+         "  --size WxH          visible size in pixels (default 1280x720; sides 16 to 8192,\n"
+         "                      at most 4096x4096 pixels in all)\n"
          "  --frames N          run N frames, then exit\n"
          "  --fixed-dt S        give every frame exactly S seconds (repeatable runs)\n"
          "  --screenshot FILE   save the last frame as a PNG\n"

@@ -84,8 +84,9 @@ BitmapFont* BitmapFont::getOrLoad(const std::string& fntPath) {
   return font;
 }
 
-BitmapFont* BitmapFont::createFromText(const std::string& text, const std::string& folder, const std::string& name) {
-  auto* font = new BitmapFont();
+bool BitmapFont::readFont(const std::string& text, const std::string& folder, const std::string& name,
+                          Description& out, std::vector<std::string>& problems) {
+  out = Description();
   bool haveCommon = false;
   int badLines = 0;
   std::string firstBad;
@@ -105,8 +106,8 @@ BitmapFont* BitmapFont::createFromText(const std::string& text, const std::strin
         continue;
       }
       if (!readInt(f, "base", base)) base = lineHeight;
-      font->m_lineHeight = static_cast<float>(lineHeight);
-      font->m_base = static_cast<float>(base);
+      out.lineHeight = static_cast<float>(lineHeight);
+      out.base = static_cast<float>(base);
       haveCommon = true;
     } else if (f.tag == "page") {
       long id = 0;
@@ -120,13 +121,8 @@ BitmapFont* BitmapFont::createFromText(const std::string& text, const std::strin
         bad("page file '" + file->second + "' is outside the font's folder");
         continue;
       }
-      if (font->m_pages.size() <= static_cast<size_t>(id)) font->m_pages.resize(static_cast<size_t>(id) + 1, nullptr);
-      Texture2D* page = TextureCache::getInstance()->addImage(folder + file->second);
-      if (!page) {
-        bad("page image '" + folder + file->second + "' cannot be loaded");
-        continue;
-      }
-      safeAssign(font->m_pages[static_cast<size_t>(id)], page);
+      if (out.pages.size() <= static_cast<size_t>(id)) out.pages.resize(static_cast<size_t>(id) + 1);
+      out.pages[static_cast<size_t>(id)] = folder + file->second;
     } else if (f.tag == "char") {
       long id, x, y, w, h, xo, yo, xa, page = 0;
       if (!readInt(f, "id", id) || !readInt(f, "x", x) || !readInt(f, "y", y) || !readInt(f, "width", w) ||
@@ -148,7 +144,7 @@ BitmapFont* BitmapFont::createFromText(const std::string& text, const std::strin
       g.yOffset = static_cast<float>(yo);
       g.xAdvance = static_cast<float>(xa);
       g.page = static_cast<int>(page);
-      font->m_glyphs[static_cast<uint32_t>(id)] = g;
+      out.glyphs[static_cast<uint32_t>(id)] = g;
     } else if (f.tag == "kerning") {
       long first, second, amount;
       if (!readInt(f, "first", first) || !readInt(f, "second", second) || !readInt(f, "amount", amount) ||
@@ -156,33 +152,101 @@ BitmapFont* BitmapFont::createFromText(const std::string& text, const std::strin
         bad("'kerning' with a missing or bad number");
         continue;
       }
-      font->m_kerning[(static_cast<uint64_t>(first) << 32) | static_cast<uint64_t>(second)] =
-          static_cast<float>(amount);
+      out.kerning[(static_cast<uint64_t>(first) << 32) | static_cast<uint64_t>(second)] = static_cast<float>(amount);
     }
     // "info", "chars", "kernings" and blank lines carry nothing the layout needs.
   }
   if (!haveCommon) {
-    logError("font '%s': no valid 'common' line with the line height; the font is not used%s%s", name.c_str(),
-             badLines ? " (first bad " : "", badLines ? (firstBad + ")").c_str() : "");
-    font->release();
-    return nullptr;
+    problems.push_back("font '" + name + "': no valid 'common' line with the line height; the font is not used" +
+                       (badLines ? " (first bad " + firstBad + ")" : std::string()));
+    return false;
   }
   if (badLines > 0) {
-    logError("font '%s': %d line(s) skipped, first at %s", name.c_str(), badLines, firstBad.c_str());
+    problems.push_back("font '" + name + "': " + std::to_string(badLines) + " line(s) skipped, first at " + firstBad);
   }
+  return true;
+}
+
+void BitmapFont::dropGlyphsOutside(const std::string& name, const std::vector<std::pair<int, int>>& pageSizes,
+                                   Description& font, std::vector<std::string>& problems) {
   // Glyphs that fall outside their page would sample beyond it: drop them.
-  for (auto it = font->m_glyphs.begin(); it != font->m_glyphs.end();) {
-    Texture2D* page = font->getPage(it->second.page);
+  for (auto it = font.glyphs.begin(); it != font.glyphs.end();) {
     const Glyph& g = it->second;
-    if (page && (g.x + g.width > static_cast<float>(page->getPixelsWide()) ||
-                 g.y + g.height > static_cast<float>(page->getPixelsHigh()))) {
-      logError("font '%s': glyph %u lies outside its page; skipped", name.c_str(), it->first);
-      it = font->m_glyphs.erase(it);
+    const size_t page = static_cast<size_t>(g.page);
+    const bool known = page < pageSizes.size() && pageSizes[page].first > 0;
+    if (known && (g.x + g.width > static_cast<float>(pageSizes[page].first) ||
+                  g.y + g.height > static_cast<float>(pageSizes[page].second))) {
+      problems.push_back("font '" + name + "': glyph " + std::to_string(it->first) + " lies outside its page; skipped");
+      it = font.glyphs.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+BitmapFont* BitmapFont::createFromText(const std::string& text, const std::string& folder, const std::string& name) {
+  Description description;
+  std::vector<std::string> problems;
+  const bool read = readFont(text, folder, name, description, problems);
+  if (!read) {
+    for (const std::string& problem : problems) logError("%s", problem.c_str());
+    return nullptr;
+  }
+  auto* font = new BitmapFont();
+  font->m_lineHeight = description.lineHeight;
+  font->m_base = description.base;
+  font->m_pages.resize(description.pages.size(), nullptr);
+  std::vector<std::pair<int, int>> sizes(description.pages.size(), {0, 0});
+  for (size_t i = 0; i < description.pages.size(); ++i) {
+    if (description.pages[i].empty()) continue;
+    Texture2D* page = TextureCache::getInstance()->addImage(description.pages[i]);
+    if (!page) {
+      problems.push_back("font '" + name + "': page image '" + description.pages[i] + "' cannot be loaded");
+      continue;
+    }
+    safeAssign(font->m_pages[i], page);
+    sizes[i] = {page->getPixelsWide(), page->getPixelsHigh()};
+  }
+  dropGlyphsOutside(name, sizes, description, problems);
+  for (const std::string& problem : problems) logError("%s", problem.c_str());
+  font->m_glyphs = std::move(description.glyphs);
+  font->m_kerning = std::move(description.kerning);
   return font;
+}
+
+bool BitmapFont::checkFontFile(const std::string& fntPath, std::vector<std::string>& problems) {
+  const size_t before = problems.size();
+  std::vector<char> bytes;
+  std::string error;
+  if (!FileUtils::getInstance()->readFile(fntPath, bytes, error)) {
+    problems.push_back("font '" + fntPath + "': " + error);
+    return false;
+  }
+  size_t slash = fntPath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : fntPath.substr(0, slash + 1);
+  Description description;
+  if (!readFont(std::string(bytes.begin(), bytes.end()), folder, fntPath, description, problems)) return false;
+  if (description.pages.empty()) problems.push_back("font '" + fntPath + "': no 'page' line: its glyphs show nothing");
+  std::vector<std::pair<int, int>> sizes(description.pages.size(), {0, 0});
+  for (size_t i = 0; i < description.pages.size(); ++i) {
+    if (description.pages[i].empty()) continue;
+    Image* image = Image::createWithFile(description.pages[i]);
+    if (!image) {
+      problems.push_back("font '" + fntPath + "': page image '" + description.pages[i] + "' cannot be loaded");
+      continue;
+    }
+    sizes[i] = {image->getWidth(), image->getHeight()};
+  }
+  for (const auto& [id, glyph] : description.glyphs) {
+    const size_t page = static_cast<size_t>(glyph.page);
+    if (page >= description.pages.size() || description.pages[page].empty()) {
+      problems.push_back("font '" + fntPath + "': glyph " + std::to_string(id) + " is on page " +
+                         std::to_string(glyph.page) + ", which the font does not list");
+    }
+  }
+  dropGlyphsOutside(fntPath, sizes, description, problems);
+  if (description.glyphs.empty()) problems.push_back("font '" + fntPath + "': holds no glyph");
+  return problems.size() == before;
 }
 
 void BitmapFont::purgeCache() {

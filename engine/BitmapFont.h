@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -27,6 +28,25 @@ class BitmapFont : public Ref {
   // Reads a font from its text; `folder` is where its pages are (ends with '/' or is
   // empty). Null with logged errors naming `name` when the text is unusable.
   static BitmapFont* createFromText(const std::string& text, const std::string& folder, const std::string& name);
+
+  // What a font file says, before its pages are loaded.
+  struct Description {
+    float lineHeight = 0, base = 0;
+    std::vector<std::string> pages;  // resource paths by page id, empty where not given
+    std::unordered_map<uint32_t, Glyph> glyphs;
+    std::unordered_map<uint64_t, float> kerning;
+  };
+  // The font reader the game and the content check share: the text of a font file,
+  // whose pages lie in `folder`. Lines it skips add one message to `problems`; false
+  // (with the reason added) when the font cannot be used at all.
+  static bool readFont(const std::string& text, const std::string& folder, const std::string& name, Description& out,
+                       std::vector<std::string>& problems);
+  // Drops (and reports) glyphs beyond their page; pageSizes by page id, {0, 0} unknown.
+  static void dropGlyphsOutside(const std::string& name, const std::vector<std::pair<int, int>>& pageSizes,
+                                Description& font, std::vector<std::string>& problems);
+  // What loading the font would report, without making textures: the file, its lines,
+  // its page images and every glyph on them. True when nothing is wrong.
+  static bool checkFontFile(const std::string& fntPath, std::vector<std::string>& problems);
   static void purgeCache();
   ~BitmapFont() override;
 

@@ -1,10 +1,16 @@
 #include "engine/FileUtils.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/Log.h"
 
@@ -61,16 +67,59 @@ std::string FileUtils::fullPathForFilename(const std::string& path) const {
   return m_resourceRoot + path;
 }
 
+bool FileUtils::readFile(const std::string& path, std::vector<char>& data, std::string& error) const {
+  return readFileAt(fullPathForFilename(path), kMaxFileSize, data, error);
+}
+
+bool FileUtils::readFileAt(const std::string& full, long long maxSize, std::vector<char>& data, std::string& error) {
+  data.clear();
+  // Opened without waiting (a named pipe would block the open), then looked at: what is
+  // read is what was checked.
+  const int fd = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = full + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  const bool statted = fstat(fd, &info) == 0;
+  if (!statted || !S_ISREG(info.st_mode)) {
+    error = full + (statted && S_ISDIR(info.st_mode) ? ": is a folder, not a file" : ": is not a regular file");
+    ::close(fd);
+    return false;
+  }
+  if (info.st_size > maxSize) {
+    error = full + ": " + std::to_string(static_cast<long long>(info.st_size)) + " bytes, more than the " +
+            (maxSize >= 1024 * 1024 ? std::to_string(maxSize / (1024 * 1024)) + " MB"
+                                    : std::to_string(maxSize / 1024) + " KB") +
+            " it may have";
+    ::close(fd);
+    return false;
+  }
+  data.resize(static_cast<size_t>(info.st_size));
+  size_t got = 0;
+  while (got < data.size()) {
+    const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (got != data.size()) {
+    error = full + ": cannot be read whole";
+    data.clear();
+    return false;
+  }
+  return true;
+}
+
 std::vector<char> FileUtils::getDataFromFile(const std::string& path) const {
   std::vector<char> data;
-  std::ifstream in(fullPathForFilename(path), std::ios::binary);
-  if (!in) return data;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size <= 0) return data;
-  in.seekg(0, std::ios::beg);
-  data.resize(static_cast<size_t>(size));
-  if (!in.read(data.data(), size)) data.clear();
+  std::string error;
+  if (!readFile(path, data, error)) {
+    // A missing file is for the caller to judge; anything else is plainly wrong.
+    std::error_code ec;
+    if (fs::exists(fullPathForFilename(path), ec)) logError("%s", error.c_str());
+  }
   return data;
 }
 

@@ -17,8 +17,19 @@ class FileUtils {
   // Resource path to a full path; absolute paths are kept as they are.
   std::string fullPathForFilename(const std::string& path) const;
 
-  // The whole file's bytes; empty when the file is missing or unreadable.
+  // No data file the game reads comes near this; a larger one is refused unread.
+  static constexpr long long kMaxFileSize = 64LL * 1024 * 1024;
+
+  // The whole file's bytes into `data`. False, with `error` naming the full path and
+  // what is wrong, when the path is missing, not a regular file (a folder, a device),
+  // larger than kMaxFileSize or unreadable. An empty regular file reads as true.
+  bool readFile(const std::string& path, std::vector<char>& data, std::string& error) const;
+  // The whole file's bytes; empty when the file is missing, empty or unreadable (a
+  // refused path other than a missing one is logged as an error).
   std::vector<char> getDataFromFile(const std::string& path) const;
+  // readFile's rules for a path taken as it is (not below the resource root), with a
+  // bound of its own.
+  static bool readFileAt(const std::string& fullPath, long long maxSize, std::vector<char>& data, std::string& error);
   std::string getStringFromFile(const std::string& path) const;
   bool isFileExist(const std::string& path) const;
 

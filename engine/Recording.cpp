@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/FileUtils.h"
+
 namespace engine {
 namespace {
 
@@ -81,23 +83,11 @@ void AppendFileBytes(std::string& out, const std::string& bytes) {
   }
 }
 
+// The engine's reader: regular files only, never waiting on a pipe, bounded in size.
 bool ReadWholeFile(const std::string& path, uintmax_t limit, std::string& bytes, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    error = path + ": not a file";
-    return false;
-  }
-  const uintmax_t size = fs::file_size(path, ec);
-  if (ec || size > limit) {
-    error = path + ": larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  bytes.assign(static_cast<size_t>(size), '\0');
-  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size))) {
-    error = path + ": cannot be read";
-    return false;
-  }
+  std::vector<char> data;
+  if (!FileUtils::readFileAt(path, static_cast<long long>(limit), data, error)) return false;
+  bytes.assign(data.begin(), data.end());
   return true;
 }
 

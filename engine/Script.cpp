@@ -4,8 +4,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "engine/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -15,6 +16,11 @@ namespace {
 constexpr float kMaxCoordinate = 100000.0f;
 constexpr int kMaxTouchId = 9;
 constexpr long kMaxWaitFrames = 10000000;
+// A script is typed by hand or written by a test: anything larger is not one.
+constexpr long long kMaxScriptBytes = 1024 * 1024;
+constexpr size_t kMaxLineLength = 1000;
+// Past this many bad lines the rest are only counted.
+constexpr size_t kMaxListedErrors = 100;
 
 std::vector<std::string> splitWords(const std::string& line) {
   std::vector<std::string> words;
@@ -148,13 +154,23 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::v
   std::istringstream in(text);
   std::string line;
   int lineNumber = 0;
+  size_t unlisted = 0;
   while (std::getline(in, line)) {
     ++lineNumber;
-    std::vector<std::string> w = splitWords(line);
-    if (w.empty()) continue;
     auto fail = [&](const std::string& what) {
+      if (errors.size() - errorsBefore >= kMaxListedErrors) {
+        ++unlisted;
+        return;
+      }
       errors.push_back(name + ":" + std::to_string(lineNumber) + ": " + what);
     };
+    if (line.size() > kMaxLineLength) {
+      fail("the line is " + std::to_string(line.size()) + " characters long; at most " +
+           std::to_string(kMaxLineLength) + " are read");
+      continue;
+    }
+    std::vector<std::string> w = splitWords(line);
+    if (w.empty()) continue;
     ScriptCommand c;
     c.line = lineNumber;
     const std::string verb = lowerCase(w[0]);
@@ -302,6 +318,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::v
       fail("unknown command '" + w[0] + "'");
     }
   }
+  if (unlisted > 0) errors.push_back(name + ": " + std::to_string(unlisted) + " more bad lines");
   if (errors.size() != errorsBefore) {
     m_commands.clear();
     return false;
@@ -310,15 +327,14 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::v
 }
 
 bool InputScript::loadFile(const std::string& path, std::vector<std::string>& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path + ": cannot open the script");
+  std::vector<char> bytes;
+  std::string error;
+  if (!FileUtils::readFileAt(path, kMaxScriptBytes, bytes, error)) {
+    errors.push_back(error + " (the script cannot be used)");
     m_commands.clear();
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path, errors);
+  return parse(std::string(bytes.begin(), bytes.end()), path, errors);
 }
 
 InputScript::FrameOutput InputScript::runFrame(EventDispatcher& dispatcher) {

@@ -9,6 +9,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/XmlDepth.h"
 #include "engine/Texture.h"
 
 namespace engine {
@@ -78,16 +79,8 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-struct ParsedFrame {
-  std::string name;
-  Rect rect;
-  bool rotated = false;
-  Vec2 offset;
-  Size originalSize;
-};
-
 // Reads one frame's dict; an error message names what is wrong.
-bool parseFrame(XmlNode* dict, ParsedFrame& frame, std::string& error) {
+bool parseFrame(XmlNode* dict, AtlasFrame& frame, std::string& error) {
   float n[4];
   XmlNode* rect = firstOf(dict, "frame", "textureRect");
   if (!rect || !parseNumbers(rect->value(), n, 4) || n[2] < 0 || n[3] < 0) {
@@ -110,24 +103,26 @@ bool parseFrame(XmlNode* dict, ParsedFrame& frame, std::string& error) {
 
 }  // namespace
 
-SpriteFrameCache* SpriteFrameCache::getInstance() {
-  static SpriteFrameCache cache;
-  return &cache;
-}
-
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
-  if (isSpriteFramesWithFileLoaded(plistPath)) return true;
-  std::vector<char> text = FileUtils::getInstance()->getDataFromFile(plistPath);
-  if (text.empty()) {
-    logError("atlas '%s': file missing or empty", plistPath.c_str());
+bool readAtlas(const std::string& name, const char* bytes, size_t size, AtlasContents& out,
+               std::vector<std::string>& problems) {
+  out = AtlasContents();
+  if (!bytes || size == 0) {
+    problems.push_back("atlas '" + name + "': file missing or empty");
     return false;
   }
+  // Parsed in place: a copy that ends in a NUL.
+  std::vector<char> text(bytes, bytes + size);
   text.push_back('\0');
+  int deepLine = 0;
+  if (!xmlDepthWithin(text.data(), text.size(), kMaxXmlDepth, deepLine)) {
+    problems.push_back("atlas " + xmlDepthError(name, deepLine));
+    return false;
+  }
   rapidxml::xml_document<char> doc;
   try {
     doc.parse<0>(text.data());
   } catch (const rapidxml::parse_error& e) {
-    logError("atlas '%s': malformed XML (%s)", plistPath.c_str(), e.what());
+    problems.push_back("atlas '" + name + "': malformed XML (" + e.what() + ")");
     return false;
   }
   XmlNode* plist = doc.first_node("plist");
@@ -135,54 +130,101 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
   XmlNode* frames = root ? dictValue(root, "frames") : nullptr;
   XmlNode* metadata = root ? dictValue(root, "metadata") : nullptr;
   if (!frames || std::strcmp(frames->name(), "dict") != 0) {
-    logError("atlas '%s': no <dict> of frames", plistPath.c_str());
+    problems.push_back("atlas '" + name + "': no <dict> of frames");
     return false;
   }
   XmlNode* textureName = metadata ? firstOf(metadata, "textureFileName", "realTextureFileName") : nullptr;
   if (!textureName || !*textureName->value()) {
-    logError("atlas '%s': no texture file name in its metadata", plistPath.c_str());
+    problems.push_back("atlas '" + name + "': no texture file name in its metadata");
     return false;
   }
   // The texture is a file beside the atlas, never a path elsewhere.
   if (std::strstr(textureName->value(), "..") || textureName->value()[0] == '/') {
-    logError("atlas '%s': texture '%s' is outside the atlas's folder", plistPath.c_str(), textureName->value());
+    problems.push_back("atlas '" + name + "': texture '" + textureName->value() + "' is outside the atlas's folder");
     return false;
   }
+  out.texturePath = folderOf(name) + textureName->value();
 
-  std::vector<ParsedFrame> parsed;
   for (XmlNode* key = frames->first_node(); key; key = key->next_sibling()) {
     if (std::strcmp(key->name(), "key") != 0) continue;
     XmlNode* dict = key->next_sibling();
     if (!dict || std::strcmp(dict->name(), "dict") != 0) {
-      logError("atlas '%s': frame '%s' skipped: no <dict> after its key", plistPath.c_str(), key->value());
+      problems.push_back("atlas '" + name + "': frame '" + key->value() + "' skipped: no <dict> after its key");
       continue;
     }
-    ParsedFrame frame;
+    AtlasFrame frame;
     frame.name = key->value();
     std::string error;
     if (parseFrame(dict, frame, error)) {
-      parsed.push_back(frame);
+      out.frames.push_back(frame);
     } else {
-      logError("atlas '%s': frame '%s' skipped: %s", plistPath.c_str(), frame.name.c_str(), error.c_str());
+      problems.push_back("atlas '" + name + "': frame '" + frame.name + "' skipped: " + error);
     }
     key = dict;
   }
+  return true;
+}
 
-  std::string texturePath = folderOf(plistPath) + textureName->value();
-  Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
-  if (!texture) {
-    logError("atlas '%s': its texture '%s' cannot be loaded", plistPath.c_str(), texturePath.c_str());
-    return false;
-  }
-  for (const ParsedFrame& f : parsed) {
+void dropFramesOutside(const std::string& name, int width, int height, AtlasContents& atlas,
+                       std::vector<std::string>& problems) {
+  std::vector<AtlasFrame> inside;
+  for (const AtlasFrame& f : atlas.frames) {
     // Frames beyond the texture's edge would sample outside it.
     Size stored = f.rotated ? Size(f.rect.size.height, f.rect.size.width) : f.rect.size;
-    if (f.rect.origin.x < 0 || f.rect.origin.y < 0 || f.rect.origin.x + stored.width > texture->getPixelsWide() ||
-        f.rect.origin.y + stored.height > texture->getPixelsHigh()) {
-      logError("atlas '%s': frame '%s' lies outside its %dx%d texture; skipped", plistPath.c_str(), f.name.c_str(),
-               texture->getPixelsWide(), texture->getPixelsHigh());
+    if (f.rect.origin.x < 0 || f.rect.origin.y < 0 || f.rect.origin.x + stored.width > static_cast<float>(width) ||
+        f.rect.origin.y + stored.height > static_cast<float>(height)) {
+      problems.push_back("atlas '" + name + "': frame '" + f.name + "' lies outside its " + std::to_string(width) +
+                         "x" + std::to_string(height) + " texture; skipped");
       continue;
     }
+    inside.push_back(f);
+  }
+  atlas.frames.swap(inside);
+}
+
+bool checkAtlasFile(const std::string& plistPath, std::vector<std::string>& problems) {
+  const size_t before = problems.size();
+  std::vector<char> bytes;
+  std::string error;
+  if (!FileUtils::getInstance()->readFile(plistPath, bytes, error)) {
+    problems.push_back("atlas '" + plistPath + "': " + error);
+    return false;
+  }
+  AtlasContents atlas;
+  if (!readAtlas(plistPath, bytes.data(), bytes.size(), atlas, problems)) return false;
+  Image* image = Image::createWithFile(atlas.texturePath);
+  if (!image) {
+    problems.push_back("atlas '" + plistPath + "': its texture '" + atlas.texturePath + "' cannot be loaded");
+    return false;
+  }
+  dropFramesOutside(plistPath, image->getWidth(), image->getHeight(), atlas, problems);
+  if (atlas.frames.empty()) problems.push_back("atlas '" + plistPath + "': holds no usable frame");
+  return problems.size() == before;
+}
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+  static SpriteFrameCache cache;
+  return &cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+  if (isSpriteFramesWithFileLoaded(plistPath)) return true;
+  std::vector<char> bytes = FileUtils::getInstance()->getDataFromFile(plistPath);
+  std::vector<std::string> problems;
+  AtlasContents atlas;
+  const bool read = readAtlas(plistPath, bytes.data(), bytes.size(), atlas, problems);
+  for (const std::string& problem : problems) logError("%s", problem.c_str());
+  if (!read) return false;
+  problems.clear();
+
+  Texture2D* texture = TextureCache::getInstance()->addImage(atlas.texturePath);
+  if (!texture) {
+    logError("atlas '%s': its texture '%s' cannot be loaded", plistPath.c_str(), atlas.texturePath.c_str());
+    return false;
+  }
+  dropFramesOutside(plistPath, texture->getPixelsWide(), texture->getPixelsHigh(), atlas, problems);
+  for (const std::string& problem : problems) logError("%s", problem.c_str());
+  for (const AtlasFrame& f : atlas.frames) {
     addSpriteFrame(SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize), f.name);
   }
   m_loadedFiles[plistPath] = true;

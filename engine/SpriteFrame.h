@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Types.h"
@@ -36,6 +37,32 @@ class SpriteFrame : public Ref {
   Vec2 m_offset;
   Size m_originalSize;
 };
+
+// What an atlas file says, before any texture is loaded.
+struct AtlasFrame {
+  std::string name;
+  Rect rect;
+  bool rotated = false;
+  Vec2 offset;
+  Size originalSize;
+};
+struct AtlasContents {
+  std::string texturePath;  // resource path of the texture beside the atlas
+  std::vector<AtlasFrame> frames;
+};
+
+// The atlas reader the game and the content check share. Reads an atlas's bytes (`name`
+// is its resource path, used for the texture's folder and the messages). Each frame
+// skipped adds a message to `problems`; false (with the reason added) when the atlas
+// gives nothing usable: empty, nested too deep, malformed, no frames, no texture.
+bool readAtlas(const std::string& name, const char* bytes, size_t size, AtlasContents& out,
+               std::vector<std::string>& problems);
+// Drops (and reports) the frames that do not lie inside a texture of width x height.
+void dropFramesOutside(const std::string& name, int width, int height, AtlasContents& atlas,
+                       std::vector<std::string>& problems);
+// What loading the atlas would report, without making a texture: the file, its XML, its
+// texture image and every frame inside it. True when nothing is wrong.
+bool checkAtlasFile(const std::string& plistPath, std::vector<std::string>& problems);
 
 class SpriteFrameCache {
  public:

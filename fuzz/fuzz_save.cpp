@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -51,6 +52,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_SaveDir = (fs::temp_directory_path() / ("quillmoor-fuzz-save-" + std::to_string(getpid()))).string();
   engine::FileUtils::getInstance()->setResourceRoot(QM_SAVE_FIXTURES);
   engine::FileUtils::getInstance()->setWritablePath(g_SaveDir);
+  // `make fuzz` asks for a seed of a real record (all 204,708 bytes of a new game), so
+  // that the fuzzer starts from a whole record rather than a few bytes.
+  if (const char* seeds = std::getenv("QM_FUZZ_SEED_DIR"); seeds && *seeds) {
+    auto record = std::make_unique<c_UserData>();
+    record->Init();
+    fs::create_directories(seeds);
+    std::vector<char> bytes(reinterpret_cast<const char*>(record.get()),
+                            reinterpret_cast<const char*>(record.get()) + c_UserData::kRecordSize);
+    engine::FileUtils::getInstance()->writeDataToFile(bytes, std::string(seeds) + "/new-game.record");
+  }
   return 0;
 }
 

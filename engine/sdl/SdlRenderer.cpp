@@ -106,6 +106,44 @@ void SdlRenderer::flush() {
   m_indices.clear();
 }
 
+namespace {
+
+// An axis-aligned quad (corners bottom-left, bottom-right, top-right, top-left) cut to
+// 0..w x 0..h, its texture coordinates moved in proportion. The software renderer takes
+// whole texels of the source, so a textured quad is cut on a texel's edge (it may reach
+// up to one texel past the target). Other quads stay as they are.
+void clipUprightQuad(Vec2 (&c)[4], Vec2 (&uv)[4], float w, float h, int texW, int texH) {
+  const bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x &&
+                       uv[0].y == uv[1].y && uv[2].y == uv[3].y && uv[1].x == uv[2].x;
+  if (!upright || c[0].x == c[1].x || c[0].y == c[3].y) return;
+  auto cut = [](double a, double b, double ua, double ub, double limit, int texels, float& na, float& nb, float& nua,
+                float& nub) {
+    const double ca = std::clamp(a, 0.0, limit), cb = std::clamp(b, 0.0, limit);
+    double ta = ua + (ca - a) / (b - a) * (ub - ua);
+    double tb = ua + (cb - a) / (b - a) * (ub - ua);
+    if (texels > 0 && ua != ub) {
+      // Outward to whole texels, never past the quad's own picture.
+      const double n = texels;
+      ta = (ua < ub ? std::floor(ta * n + 1e-6) : std::ceil(ta * n - 1e-6)) / n;
+      tb = (ua < ub ? std::ceil(tb * n - 1e-6) : std::floor(tb * n + 1e-6)) / n;
+      ta = std::clamp(ta, std::min(ua, ub), std::max(ua, ub));
+      tb = std::clamp(tb, std::min(ua, ub), std::max(ua, ub));
+    }
+    na = static_cast<float>(a + (ta - ua) / (ub - ua) * (b - a));
+    nb = static_cast<float>(a + (tb - ua) / (ub - ua) * (b - a));
+    if (ua == ub) na = static_cast<float>(ca), nb = static_cast<float>(cb);
+    nua = static_cast<float>(ta);
+    nub = static_cast<float>(tb);
+  };
+  float x0, x1, u0, u1, y0, y1, v0, v1;
+  cut(c[0].x, c[1].x, uv[0].x, uv[1].x, w, texW, x0, x1, u0, u1);
+  cut(c[0].y, c[3].y, uv[0].y, uv[3].y, h, texH, y0, y1, v0, v1);
+  c[0] = Vec2(x0, y0), c[1] = Vec2(x1, y0), c[2] = Vec2(x1, y1), c[3] = Vec2(x0, y1);
+  uv[0] = Vec2(u0, v0), uv[1] = Vec2(u1, v0), uv[2] = Vec2(u1, v1), uv[3] = Vec2(u0, v1);
+}
+
+}  // namespace
+
 void SdlRenderer::drawQueue(const RenderQueue& queue) {
   const float w = static_cast<float>(m_targetWidth), h = static_cast<float>(m_targetHeight);
   int clip = -2;  // none applied yet
@@ -141,15 +179,23 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
     if (clipEmpty) continue;
     int base = static_cast<int>(m_vertices.size());
     SDL_Color color = toSdl(cmd.color);
+    const bool turnedUv = cmd.uvs[0].x != cmd.uvs[3].x;
+    Vec2 corners[4] = {cmd.corners[0], cmd.corners[1], cmd.corners[2], cmd.corners[3]};
+    Vec2 uvs[4] = {cmd.uvs[0], cmd.uvs[1], cmd.uvs[2], cmd.uvs[3]};
+    // The software renderer scales a rectangle that crosses the target's edge through a
+    // scratch surface of the whole rectangle: a control sized to the screen's height
+    // costs height squared each frame. Cut upright rectangles to the target first.
+    if (!turnedUv) {
+      clipUprightQuad(corners, uvs, w, h, cmd.texture ? cmd.texture->getPixelsWide() : 0,
+                      cmd.texture ? cmd.texture->getPixelsHigh() : 0);
+    }
     for (int i = 0; i < 4; ++i) {
-      m_vertices.push_back(SDL_Vertex{SDL_FPoint{cmd.corners[i].x, h - cmd.corners[i].y}, color,
-                                      SDL_FPoint{cmd.uvs[i].x, cmd.uvs[i].y}});
+      m_vertices.push_back(SDL_Vertex{SDL_FPoint{corners[i].x, h - corners[i].y}, color, SDL_FPoint{uvs[i].x, uvs[i].y}});
     }
     // Corners go bottom-left, bottom-right, top-right, top-left: two triangles. Split
     // along this diagonal, the software renderer copies an upright quad as a rectangle;
     // a frame stored turned in its atlas must take the triangle path instead, which
     // honours its texture coordinates.
-    const bool turnedUv = cmd.uvs[0].x != cmd.uvs[3].x;
     static const int kUpright[6] = {0, 1, 3, 1, 2, 3};
     static const int kTurned[6] = {0, 1, 2, 0, 2, 3};
     for (int i : turnedUv ? kTurned : kUpright) m_indices.push_back(base + i);

@@ -3,14 +3,30 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/XmlDepth.h"
 
 c_DataFile::c_DataFile(const char* path) {
-  std::vector<char> bytes = engine::FileUtils::getInstance()->getDataFromFile(path ? path : "");
+  std::vector<char> bytes;
+  std::string error;
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  if (!files->readFile(path ? path : "", bytes, error)) {
+    std::error_code ec;
+    if (std::filesystem::exists(files->fullPathForFilename(path ? path : ""), ec)) {
+      // There, but a folder, a device, far too large or unreadable.
+      m_ReadFailed = true;
+      m_Error = error;
+      engine::logError("data file %s cannot be read: %s", path ? path : "(null)", error.c_str());
+    } else {
+      engine::logDebug("data file %s is missing", path ? path : "(null)");
+    }
+    return;
+  }
   if (bytes.empty()) {
-    engine::logDebug("data file %s is missing or empty", path ? path : "(null)");
+    engine::logDebug("data file %s is empty", path ? path : "(null)");
     return;
   }
   // One copy with room for the terminator: growing the buffer by one would copy it again.
@@ -31,6 +47,13 @@ c_DataFile::c_DataFile(const char* name, const char* bytes, size_t size) {
 void c_DataFile::Parse(const char* name) {
   // RapidXml stops at the first NUL; the buffer may hold NULs of its own, which end
   // the document early, exactly as a truncated file would.
+  int deepLine = 0;
+  if (!engine::xmlDepthWithin(m_Buffer.data(), m_Buffer.size(), engine::kMaxXmlDepth, deepLine)) {
+    m_Error = engine::xmlDepthError(name, deepLine);
+    engine::logError("data file %s is refused: %s", name, m_Error.c_str());
+    m_ParseFailed = true;
+    return;
+  }
   m_Document = std::make_unique<xml_document>();
   try {
     m_Document->parse<0>(m_Buffer.data());

@@ -1,7 +1,8 @@
 #pragma once
 // Every data file of the game is read the same way: the whole file, copied with a
-// terminating NUL, parsed in place; its top element is "root". A missing file, or one
-// that is not well-formed XML, reads as empty (no root) after one clear log line.
+// terminating NUL, parsed in place; its top element is "root". A missing file, one that
+// cannot be read (a folder, a device, beyond the size bound), one nested too deep or not
+// well-formed XML reads as empty (no root) after one clear log line.
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -24,9 +25,13 @@ class c_DataFile {
 
   // The "root" element, or null when the file is missing, empty or malformed.
   xml_node* Root() const { return m_Root; }
-  // False when the bytes were there but did not parse.
+  // True when the bytes were there but did not parse (or nest too deep to parse).
   bool ParseFailed() const { return m_ParseFailed; }
-  // The parser's message for a malformed file ("file:line:column: message"), else empty.
+  // True when the path is there but cannot be read as a data file: a folder, a device,
+  // a file beyond the size bound, a read error.
+  bool ReadFailed() const { return m_ReadFailed; }
+  // What is wrong when the file is there but gives no root: the parser's message
+  // ("file:line:column: message") or the read error naming the path; else empty.
   const std::string& Error() const { return m_Error; }
 
  private:
@@ -36,6 +41,7 @@ class c_DataFile {
   std::unique_ptr<xml_document> m_Document;
   xml_node* m_Root = nullptr;
   bool m_ParseFailed = false;
+  bool m_ReadFailed = false;
   std::string m_Error;
 };
 

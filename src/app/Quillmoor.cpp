@@ -1,6 +1,7 @@
 #include "app/Quillmoor.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <new>
 
@@ -241,11 +242,10 @@ void Quillmoor::CreateSingletons() {
   g_UserData->Init();
   g_UserData->LoadUserData();
   if (StartClock >= 0) g_UserData->Time = static_cast<uint32_t>(StartClock);
-  if (!StartMap.empty()) {
-    g_UserData->SetMap(StartMap.c_str());
-    g_UserData->SetPos(StartX, StartY);
-    g_UserData->MapFlag = 0;
-  }
+  if (StartPlace.Set) ApplyStartPlace(*g_UserData, StartPlace);
+  // Straight into the world there is no character to create yet: a new game walks as
+  // the boy, so that his figure's atlases are read in the next steps.
+  if (std::strcmp(FirstBaseScene, "game") == 0 && g_UserData->Sexe != 1 && g_UserData->Sexe != 2) g_UserData->Sexe = 2;
   // The player's sound and music switches live in the record.
   SetSoundSwitches([] { return !g_UserData || g_UserData->SoundOn != 0; },
                    [] { return !g_UserData || g_UserData->MusicOn != 0; });
@@ -263,6 +263,14 @@ void Quillmoor::CreateSingletons() {
   g_SceneManager->SwitchTo(FirstBaseScene);
   g_Input = new c_Input(this);
   // The ad manager (g_GlobalAdManager, new, then Init) is made here once it exists.
+}
+
+void Quillmoor::ApplyStartPlace(c_UserData& record, const s_StartPlace& place) {
+  record.SetMap(place.Map.c_str());
+  record.SetPos(place.X, place.Y);
+  record.MapFlag = 0;
+  if (record.Sexe != 1 && record.Sexe != 2) record.Sexe = 2;
+  record.IntroCompleted = 1;
 }
 
 void Quillmoor::AsyncLoading() {

@@ -14,8 +14,18 @@
 // and its online flag m_Online): every call on it is kept in its place behind it.
 #define QM_GAME_SCENE_READY 1
 
+// The developer option "--start MAP:X,Y": the run begins on that tile of that map. It is
+// written over the record as the record loads (the program gives such a run a save
+// directory of its own unless one is named).
+struct s_StartPlace {
+  bool Set = false;
+  std::string Map;
+  int X = 0, Y = 0;
+};
+
 class c_IntroScreen;
 class c_Sprite;
+class c_UserData;
 class c_InterfaceLabel;
 
 // Display metrics, fixed once at start-up. Every layout size is multiplied by the
@@ -76,9 +86,10 @@ class Quillmoor : public engine::Scene {
   static inline const char* FirstBaseScene = "introscreen";
   // The time of day (seconds) a developer run starts at, over the saved one; -1: none.
   static inline int StartClock = -1;
-  // The map and tile a developer run starts on, over the saved ones; empty: none.
-  static inline std::string StartMap;
-  static inline int StartX = 0, StartY = 0;
+  static inline s_StartPlace StartPlace;
+  // Puts the record on the start place, with what a run there needs: a figure to walk
+  // with and the opening behind it.
+  static void ApplyStartPlace(c_UserData& record, const s_StartPlace& place);
 
   static Quillmoor* create();
   // The application's start: frame interval, the root scene, the screen kept on.

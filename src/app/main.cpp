@@ -5,18 +5,18 @@
 //   --scene hud          the HUD over a plain ground
 //   --scene game         the gameplay scene straight after the loading screen
 //   --preview-map NAME [--at X,Y]   draw one map around a tile (or its centre)
-//   --clock HH:MM        start the game at that time of day (or a number of seconds)
-//   --start MAP:X,Y      start the game on that map and tile
-// Both play on a copy of the save unless --save-dir is given.
-#include <stdlib.h>
-
+//   --start MAP:X,Y      play from that tile of that map
+//   --clock HH:MM        play from that time of day (or a number of seconds)
+// Both play on a copy of the save in a folder of their own unless --save-dir is given.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/GameData.h"
 #include "app/Quillmoor.h"
 #include "app/TestScene.h"
 #include "content/DataCheck.h"
@@ -35,14 +35,13 @@ struct s_GameOptions {
   std::string previewMap;
   bool hasAt = false;
   int atX = 0, atY = 0;
+  s_StartPlace start;
   int clock = -1;  // seconds of the day, -1: the saved time
-  std::string startMap;  // --start MAP:X,Y, empty: the saved place
-  int startX = 0, startY = 0;
 };
 
 // "HH:MM" (00:00 to 23:59) or whole seconds (0 to 86399); -1 when it is neither.
 int ParseClock(const std::string& text) {
-  int hours = 0, minutes = 0, seconds = 0;
+  int hours = 0, minutes = 0;
   char rest = 0;
   if (std::sscanf(text.c_str(), "%d:%d%c", &hours, &minutes, &rest) == 2 && text.find(':') == 2 &&
       text.size() == 5) {
@@ -50,25 +49,8 @@ int ParseClock(const std::string& text) {
     return hours * 3600 + minutes * 60;
   }
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 5) return -1;
-  seconds = std::stoi(text);
+  const int seconds = std::stoi(text);
   return seconds < 86400 ? seconds : -1;
-}
-
-// A developer start must not write over the player's own save: unless a save folder is
-// given, the run plays on a copy of it in a folder of its own.
-bool UseScratchSave(engine::ApplicationOptions& options, std::string& error) {
-  if (!options.saveDir.empty()) return true;
-  char pattern[] = "/tmp/quillmoor-dev-XXXXXX";
-  if (!mkdtemp(pattern)) {
-    error = "cannot make a folder for the run's save in /tmp";
-    return false;
-  }
-  const std::filesystem::path own = engine::FileUtils::getInstance()->getWritablePath() + "save.db";
-  std::error_code ec;
-  if (std::filesystem::exists(own, ec)) std::filesystem::copy_file(own, std::filesystem::path(pattern) / "save.db", ec);
-  options.saveDir = pattern;
-  std::fprintf(stderr, "this run saves into %s (your own save is left alone; --save-dir picks the folder)\n", pattern);
-  return true;
 }
 
 // The record as it stands, byte for byte: two runs that should agree can be compared.
@@ -117,6 +99,33 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
         error = "--preview-map needs a map name";
         return false;
       }
+    } else if (Is(a, "--start")) {
+      std::string place;
+      if (!TakeValue(arguments, i, "--start", place, error)) return false;
+      const size_t colon = place.rfind(':');
+      int x = 0, y = 0;
+      char rest = 0;
+      if (colon == std::string::npos || colon == 0 ||
+          std::sscanf(place.c_str() + colon + 1, "%d,%d%c", &x, &y, &rest) != 2 || x < 0 || y < 0) {
+        error = "--start needs MAP:X,Y (for example beginning:15,12), not '" + place + "'";
+        return false;
+      }
+      game.start.Map = place.substr(0, colon);
+      if (!c_UserData::IsPlainMapName(game.start.Map.c_str())) {
+        error = "--start: '" + game.start.Map + "' is not a map name";
+        return false;
+      }
+      game.start.X = x;
+      game.start.Y = y;
+      game.start.Set = true;
+    } else if (Is(a, "--clock")) {
+      std::string clock;
+      if (!TakeValue(arguments, i, "--clock", clock, error)) return false;
+      game.clock = ParseClock(clock);
+      if (game.clock < 0) {
+        error = "--clock needs a time of day as HH:MM (00:00 to 23:59) or seconds (0 to 86399), not '" + clock + "'";
+        return false;
+      }
     } else if (Is(a, "--at")) {
       std::string at;
       if (!TakeValue(arguments, i, "--at", at, error)) return false;
@@ -126,26 +135,6 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
         return false;
       }
       game.hasAt = true;
-    } else if (Is(a, "--start")) {
-      std::string start;
-      if (!TakeValue(arguments, i, "--start", start, error)) return false;
-      const size_t colon = start.find(':');
-      char rest = 0;
-      game.startMap = colon == std::string::npos ? std::string() : start.substr(0, colon);
-      if (colon == std::string::npos || !c_UserData::IsPlainMapName(game.startMap.c_str()) ||
-          std::sscanf(start.c_str() + colon + 1, "%d,%d%c", &game.startX, &game.startY, &rest) != 2 ||
-          game.startX < 0 || game.startY < 0) {
-        error = "--start needs a map and a tile as MAP:X,Y (for example beginning:15,12), not '" + start + "'";
-        return false;
-      }
-    } else if (Is(a, "--clock")) {
-      std::string clock;
-      if (!TakeValue(arguments, i, "--clock", clock, error)) return false;
-      game.clock = ParseClock(clock);
-      if (game.clock < 0) {
-        error = "--clock needs a time of day as HH:MM (00:00 to 23:59) or seconds (0 to 86399), not '" + clock + "'";
-        return false;
-      }
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -153,6 +142,11 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
   }
   if (game.hasAt && game.previewMap.empty()) {
     error = "--at goes with --preview-map";
+    return false;
+  }
+  if ((game.start.Set || game.clock >= 0) &&
+      (!game.previewMap.empty() || (!game.scene.empty() && game.scene != "game"))) {
+    error = "--start and --clock go with the game, not with --preview-map or another --scene";
     return false;
   }
   return true;
@@ -186,8 +180,9 @@ int main(int argc, char** argv) {
                "  --scene hud         show the HUD over a plain ground\n"
                "  --scene game        go straight from the loading screen to the game\n"
                "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n"
-               "  --clock HH:MM       start the game at that time of day (or seconds, 0 to 86399)\n"
-               "  --start MAP:X,Y     start the game on that map and tile\n",
+               "  --start MAP:X,Y     play from tile X,Y of MAP\n"
+               "  --clock HH:MM       play from that time of day (or seconds, 0 to 86399)\n"
+               "                      (both on a copy of the save in a folder of their own, unless --save-dir)\n",
                stdout);
     return 0;
   }
@@ -208,24 +203,48 @@ int main(int argc, char** argv) {
     if (options.frames < 0) options.frames = 3;
   }
 
-  if (!game.startMap.empty()) {
+  if (game.previewMap.empty() && game.scene != "test") {
+    // Without its data the game would play an empty world and save it over the player's
+    // progress: it does not start.
     if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.dataDir);
-    const std::string file = "scenes/maps/" + game.startMap + ".data";
+    std::vector<std::string> faults;
+    if (!CheckStartupData(faults)) {
+      std::fprintf(stderr, "%s: the game data in %s cannot be used:\n", program.c_str(),
+                   engine::FileUtils::getInstance()->getResourceRoot().c_str());
+      for (const std::string& fault : faults) std::fprintf(stderr, "  %s\n", fault.c_str());
+      return 1;
+    }
+  }
+  // A run from a chosen place or hour never touches the player's own save: it plays on
+  // a copy in a folder of its own, removed at the end.
+  std::string startSaveDir;
+  if (game.start.Set) {
+    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.dataDir);
+    const std::string file = "scenes/maps/" + game.start.Map + ".data";
     if (!engine::FileUtils::getInstance()->isFileExist(file)) {
-      std::fprintf(stderr, "%s: there is no map '%s' (no %s in the data)\n", program.c_str(), game.startMap.c_str(),
+      std::fprintf(stderr, "%s: there is no map '%s' (no %s in the data)\n", program.c_str(), game.start.Map.c_str(),
                    file.c_str());
       return 2;
     }
   }
-  if (game.clock >= 0 || !game.startMap.empty()) {
-    if (!UseScratchSave(options, error)) {
-      std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+  if ((game.start.Set || game.clock >= 0) && options.saveDir.empty()) {
+    std::error_code ignored;
+    std::string pattern = (std::filesystem::temp_directory_path(ignored) / "quillmoor-start-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "%s: no temporary save directory could be made\n", program.c_str());
       return 1;
     }
+    const std::filesystem::path own = engine::FileUtils::getInstance()->getWritablePath() + "save.db";
+    if (std::filesystem::exists(own, ignored)) {
+      std::filesystem::copy_file(own, std::filesystem::path(pattern) / "save.db", ignored);
+    }
+    startSaveDir = pattern;
+    options.saveDir = startSaveDir;
+  }
+  if (game.start.Set || game.clock >= 0) {
+    if (game.start.Set) Quillmoor::StartPlace = game.start;
     Quillmoor::StartClock = game.clock;
-    Quillmoor::StartMap = game.startMap;
-    Quillmoor::StartX = game.startX;
-    Quillmoor::StartY = game.startY;
+    game.scene = "game";
   }
 
   engine::Application application(options);
@@ -245,11 +264,15 @@ int main(int argc, char** argv) {
   } else if (game.scene == "test") {
     application.createFirstScene = [] { return static_cast<engine::Scene*>(c_TestScene::create()); };
   } else {
-    // A run started at a time of day goes straight into the world.
-    if (game.scene == "game" || game.clock >= 0 || !game.startMap.empty()) Quillmoor::FirstBaseScene = "game";
+    if (game.scene == "game") Quillmoor::FirstBaseScene = "game";
     application.createFirstScene = [] { return Quillmoor::Launch(); };
     application.onEnterBackground = [] { Quillmoor::EnterBackground(); };
     application.onEnterForeground = [] { Quillmoor::EnterForeground(); };
   }
-  return application.run();
+  const int status = application.run();
+  if (!startSaveDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(startSaveDir, ignored);
+  }
+  return status;
 }

@@ -9,10 +9,11 @@
 #include "app/DataFile.h"
 #include "content/ContentLimits.h"
 #include "content/ContentXml.h"
+#include "content/FileCheck.h"
 #include "content/MapCheck.h"
 #include "content/TutorialList.h"
 #include "engine/FileUtils.h"
-#include "interface/LayoutCheck.h"
+#include "interface/TouchActionCheck.h"
 
 using namespace content;
 
@@ -36,7 +37,9 @@ class c_Checker {
   // The file's root, or null after reporting why there is none.
   xml_node* Root(c_DataFile& data, const char* file) {
     if (!data.Root()) {
-      Fault(file, "root", data.ParseFailed() ? "not well-formed XML: " + data.Error() : "missing, or has no \"root\" element");
+      Fault(file, "root", data.ParseFailed()  ? "not well-formed XML: " + data.Error()
+                          : data.ReadFailed() ? "cannot be read: " + data.Error()
+                                              : "missing, or has no \"root\" element");
     }
     return data.Root();
   }
@@ -491,7 +494,7 @@ void c_Checker::CheckTexts() {
 
 }  // namespace
 
-int RunDataCheck(std::ostream& report) {
+int RunDataCheck(std::ostream& report, bool contentOnly) {
   c_Checker check(report);
   // NPCs (and so quests) before hints: a hint may wait on a quest.
   CheckObjects(check);
@@ -500,7 +503,8 @@ int RunDataCheck(std::ostream& report) {
   CheckTutorials(check);
   CheckHelp(check);
   check.CheckTexts();
-  const int faults = check.Faults() + RunMapCheck(report) + RunLayoutCheck(report);
+  int faults = check.Faults() + RunMapCheck(report);
+  if (!contentOnly) faults += RunFileCheck(report) + RunTouchActionCheck(report);
   if (faults == 0) {
     report << "content check: no faults\n";
     return 0;

@@ -11,6 +11,7 @@
 #include "app/DataFile.h"
 #include "content/ContentXml.h"
 #include "engine/FileUtils.h"
+#include "engine/SpriteFrame.h"
 #include "world/MapCheck.h"
 
 using namespace content;
@@ -204,7 +205,9 @@ class c_MapChecker {
     c_DataFile data(file.c_str());
     xml_node* root = data.Root();
     if (!root) {
-      Fault(file, "root", data.ParseFailed() ? "not well-formed XML: " + data.Error() : "missing \"root\"");
+      Fault(file, "root", data.ParseFailed()  ? "not well-formed XML: " + data.Error()
+                          : data.ReadFailed() ? "cannot be read: " + data.Error()
+                                              : "missing \"root\"");
       return;
     }
     s_MapFile map;
@@ -268,18 +271,18 @@ class c_MapChecker {
     m_Maps[name] = std::move(map);
   }
 
-  // Grid tile pictures come from the tiles atlas; without a built atlas this is skipped.
+  // Grid tile pictures come from the tiles atlas, read as the game reads it; without a
+  // usable atlas (the file check reports why) this is skipped.
   void LoadFrames() {
-    if (!engine::FileUtils::getInstance()->isFileExist("res/tiles.plist")) return;
-    std::string text = engine::FileUtils::getInstance()->getStringFromFile("res/tiles.plist");
-    size_t at = 0;
-    while ((at = text.find("<key>", at)) != std::string::npos) {
-      at += 5;
-      size_t end = text.find("</key>", at);
-      if (end == std::string::npos) break;
-      std::string key = text.substr(at, end - at);
+    std::vector<char> bytes;
+    std::string error;
+    if (!engine::FileUtils::getInstance()->readFile("res/tiles.plist", bytes, error)) return;
+    engine::AtlasContents atlas;
+    std::vector<std::string> problems;
+    if (!engine::readAtlas("res/tiles.plist", bytes.data(), bytes.size(), atlas, problems)) return;
+    for (const engine::AtlasFrame& frame : atlas.frames) {
+      const std::string& key = frame.name;
       if (key.size() > 4 && key.compare(key.size() - 4, 4, ".png") == 0) m_Frames.insert(key.substr(0, key.size() - 4));
-      at = end;
     }
   }
 

@@ -8,6 +8,7 @@
 #include "content/ObjectList.h"
 #include "engine/Log.h"
 #include "game/Game.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 
 void c_Quest::Init(const char* text, const char* name, int next, bool repeatable, bool self) {
@@ -110,7 +111,7 @@ void c_Quest::GiveRewards() const {
     }
   }
   g_Game->CheckForAvailablerecipe();
-  if (g_Game->Seams.StopPlayer) g_Game->Seams.StopPlayer();
+  if (g_Player) g_Player->StopMoving();
   g_UserData->AddGathered(RewardObject, RewardQuantity);
 }
 

@@ -320,7 +320,7 @@ void c_Game::PlayChapterScene() {
   c_Player* player = m_Map ? m_Map->Player : nullptr;
   if (!player) return;
   player->SetAllImage("Arret_Droit", true);
-  player->Facing = 1;
+  player->Facing = c_Player::Right;
   if (c_Tile* right = m_Map->GetTile(player->GridX + 1, player->GridY)) right->LoadTempNPC();
 }
 
@@ -459,7 +459,7 @@ void c_Game::SpawnMonsters() {
 
 void c_Game::SetAmbient() {
   if (!g_Sound || !g_UserData || !m_Map) return;
-  if ((m_Map->Player && m_Map->Player->InBossCombat())) return;
+  if (m_Map->Player && m_Map->Player->InBossCombat()) return;
   if (g_UserData->Condition[136] && g_UserData->MonsterSpawn[1931].Present) return;
   // The scene stack activates a base scene before it records it as the current one, so
   // the scene's own flag is the one that says it is the running base scene.

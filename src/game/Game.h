@@ -27,7 +27,6 @@
 // metrics are not hooks: the loaders read g_TileSize, g_GlobalScaling and the visible
 // size, which the root scene fixes before any content is read.
 struct s_GameSeams {
-  std::function<void()> StopPlayer;                          // c_Player::StopMoving
   std::function<void(int recipe)> RecipeLearned;             // the HUD's "Exclamation" blink
   std::function<void(const char* name, int value)> PushMenu; // open a menu by name
   // The top scene (the dialogue, when there is one) shows a quest reward.

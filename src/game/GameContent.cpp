@@ -5,6 +5,7 @@
 
 #include "content/ContentText.h"
 #include "game/Game.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 
 c_Game* g_Game = nullptr;
@@ -140,7 +141,7 @@ void c_Game::PlayerLearnedRecipe(int id) {
 bool c_Game::CheckForTutorial(int type, int value, int unused, const char* name) {
   for (const auto& tutorial : Tutorials) {
     if (!tutorial->IsReady(type, value, unused, name)) continue;
-    if (Seams.StopPlayer) Seams.StopPlayer();
+    if (g_Player) g_Player->StopMoving();
     if (Seams.PushMenu) Seams.PushMenu("tutorial", tutorial->Id);
     return true;
   }

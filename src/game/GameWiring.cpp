@@ -21,9 +21,6 @@ void c_Game::ConnectSceneSeams() {
   Seams.RecipeLearned = [this](int) {
     if (m_HUD) m_HUD->ShowExclamation();
   };
-  Seams.StopPlayer = [] {
-    if (g_Player) g_Player->StopMoving();
-  };
 
   s_HudSeams& hud = c_MainInterface::Seams;
   hud.IsCaveMap = [this] { return m_Map && m_Map->MapType == c_Map::Cave; };

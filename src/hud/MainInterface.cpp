@@ -135,6 +135,7 @@ struct c_MainInterface::s_Elements {
   c_InterfaceTouch *ExplanationBox = nullptr, *Exclamation = nullptr;
   c_InterfaceTouch *JoystickBackground = nullptr, *JoystickFinger = nullptr;
   c_InterfaceTouch *Beep = nullptr, *Menu = nullptr, *VerticalLine = nullptr;
+  c_InterfaceTouch* SeedSelector = nullptr;
 };
 
 c_MainInterface::c_MainInterface(const char* name) : c_Interface(name ? name : "interface") {
@@ -207,6 +208,7 @@ void c_MainInterface::FindElements() {
   e.JoystickBackground = FindButton("joystick_background");
   e.JoystickFinger = FindButton("joystick_finger");
   e.Beep = FindButton("beep");
+  e.SeedSelector = FindButton("SeedSelector");
   e.Menu = FindButton("menu");
   e.VerticalLine = FindButton("vertical_line1");
 }
@@ -570,10 +572,14 @@ void c_MainInterface::UpdateAward(float dt) {
   m_AwardIcon->setPosition(width / 2 + (targetX - width / 2) * progress, height / 2 + (targetY - height / 2) * progress);
 }
 
+bool c_MainInterface::SeedSelectorOpen() const {
+  return m_Elements && m_Elements->SeedSelector && m_Elements->SeedSelector->isVisible();
+}
+
 void c_MainInterface::UpdateKnob() {
   c_InterfaceTouch* knob = m_Elements->JoystickFinger;
   if (!knob) return;
-  const bool moving = Seams.TouchMoving && Seams.TouchMoving() && g_UserData->MovementMode == 1;
+  const bool moving = g_Player && g_Player->TouchMove && g_UserData && g_UserData->MovementMode == 1;
   knob->setVisible(moving);
   if (moving) knob->setPosition(m_MoveCentreX + m_KnobX, m_MoveCentreY + m_KnobY);
 }

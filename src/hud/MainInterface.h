@@ -19,7 +19,6 @@ struct s_HudSeams {
   std::function<bool()> VideosAllowed;      // the gameplay scene allows videos (empty: false)
   std::function<bool()> VideoAvailable;     // a rewarded video is ready (empty: false)
   std::function<float()> ReviveDelay;       // seconds until a revive is offered again (empty: 0)
-  std::function<bool()> TouchMoving;        // the player walks by touch now (empty: false)
 };
 
 class c_MainInterface : public c_Interface {
@@ -47,6 +46,8 @@ class c_MainInterface : public c_Interface {
   void Eat(int kind);
   void SetMiniMapIcon(const char* picture);
   void SetBeep(float period);
+  // The seed selector is showing: the player stands still meanwhile.
+  bool SeedSelectorOpen() const;
   void ShowDiamondReward(int kind);
   // The recipe-learned mark grows for half a second.
   void ShowExclamation();

@@ -9,7 +9,9 @@
 #include "app/SceneManager.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "interface/LayoutValues.h"
 #include "interface/Links.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 
 namespace {
@@ -20,12 +22,6 @@ int IntAttribute(const xml_node* node, const char* name) {
   int value = 0;
   Attribute(node, name, &value);
   return value;
-}
-
-float RealAttribute(const xml_node* node, const char* name) {
-  double value = 0;
-  Attribute(node, name, &value);
-  return static_cast<float>(value);
 }
 
 const char* ElementName(const xml_node* element) {
@@ -41,6 +37,16 @@ const char* Reference(const xml_node* element, const char* attribute, const char
   if (!value) {
     engine::logError("%s: %s %d \"%s\" has no \"%s\"; it is centred", file, what, index, ElementName(element),
                      attribute);
+  }
+  return value;
+}
+
+// A position or width, bounded; a value out of bounds is reported and reads as 0.
+float Position(const xml_node* element, const char* name, bool whole, const char* file, const char* what, int index) {
+  std::string problem;
+  const float value = LayoutNumber(element, name, whole, problem);
+  if (!problem.empty()) {
+    engine::logError("%s: %s %d \"%s\": %s", file, what, index, ElementName(element), problem.c_str());
   }
   return value;
 }
@@ -69,6 +75,10 @@ c_Interface::~c_Interface() = default;
 bool c_Interface::init(int, bool) {
   const std::string path = "scenes/" + getName() + ".data";
   c_DataFile file(path.c_str());
+  if (!file.Root() && !file.ParseFailed() && !file.ReadFailed()) {
+    // Unreadable and malformed files were reported as they were read.
+    engine::logError("%s: missing, empty or without a \"root\" element; the layout is empty", path.c_str());
+  }
   BuildLayout(file.Root(), path.c_str());
   return true;
 }
@@ -141,9 +151,14 @@ void c_Interface::AddButton(const xml_node* element, const char* file, int index
   const float visibleHeight = static_cast<float>(GetVisibleHeight());
   const char* xReference = Reference(element, "posxrelative", file, "button", index);
   const char* yReference = Reference(element, "posyrelative", file, "button", index);
-  const float posx = static_cast<float>(IntAttribute(element, "posx"));
-  const float posy = static_cast<float>(IntAttribute(element, "posy"));
-  const int transparent = IntAttribute(element, "transparent");
+  const float posx = Position(element, "posx", true, file, "button", index);
+  const float posy = Position(element, "posy", true, file, "button", index);
+  int transparent = IntAttribute(element, "transparent");
+  if (transparent < 0 || transparent > 100) {
+    engine::logError("%s: button %d \"%s\": \"transparent\" %d is outside 0 to 100", file, index, ElementName(element),
+                     transparent);
+    transparent = transparent < 0 ? 0 : 100;
+  }
   const bool fullWidth = Attribute(element, "fullwidth") != nullptr;
   const bool fullHeight = Attribute(element, "fullheight") != nullptr;
   const bool tiled = Attribute(element, "fullwidthtiled") != nullptr;
@@ -224,7 +239,7 @@ c_InterfaceLabel* c_Interface::AddText(const xml_node* element, const char* file
   label->setScale(s);
   label->SetFont(Attribute(element, "font"));
   m_Labels.push_back(label);
-  label->setWidth(RealAttribute(element, "width"));
+  label->setWidth(Position(element, "width", false, file, what, index));
 
   const char* align = Attribute(element, "align");
   if (!align) engine::logError("%s: %s %d \"%s\" has no \"align\"", file, what, index, ElementName(element));
@@ -236,8 +251,8 @@ c_InterfaceLabel* c_Interface::AddText(const xml_node* element, const char* file
 
   const char* xReference = Reference(element, "posxrelative", file, what, index);
   const char* yReference = Reference(element, "posyrelative", file, what, index);
-  const float px = RealAttribute(element, "x");
-  const float py = RealAttribute(element, "y");
+  const float px = Position(element, "x", false, file, what, index);
+  const float py = Position(element, "y", false, file, what, index);
   float x, y;
   if (Equal(xReference, "left")) {
     x = px * s;
@@ -306,8 +321,8 @@ void c_Interface::AddClipper(const xml_node* element, const char* file, int inde
   const float visibleHeight = static_cast<float>(GetVisibleHeight());
   const char* xReference = Reference(element, "posxrelative", file, "clipper", index);
   const char* yReference = Reference(element, "posyrelative", file, "clipper", index);
-  const float posx = static_cast<float>(IntAttribute(element, "posx"));
-  const float posy = static_cast<float>(IntAttribute(element, "posy"));
+  const float posx = Position(element, "posx", true, file, "clipper", index);
+  const float posy = Position(element, "posy", true, file, "clipper", index);
   float x, y;
   if (Equal(xReference, "left")) {
     x = posx * scaling;
@@ -422,7 +437,9 @@ void c_Interface::ProcessTooltips() {
 }
 
 void c_Interface::update(float dt) {
-  if (Seams.ClearPlayerTouchMove) Seams.ClearPlayerTouchMove();
+  // The player's touch-movement request lasts one frame: the movement control sets it
+  // again while it is held.
+  if (g_Player) g_Player->TouchMove = false;
   if (!m_Active) return;
   ProcessTouches(dt);
   ProcessTooltips();

@@ -14,9 +14,6 @@
 
 // What a layer asks of the gameplay scene and the player, which may not exist.
 struct s_InterfaceSeams {
-  // The player's touch-movement request is cleared every frame; the movement control
-  // sets it again while it is held. (empty: no player)
-  std::function<void()> ClearPlayerTouchMove;
   // A map transition is running in the gameplay scene: touches wait. (empty: none)
   std::function<bool()> TransitionRunning;
 };

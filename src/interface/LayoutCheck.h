@@ -1,10 +1,13 @@
 #pragma once
-// The content check of the layout files: every button's action must exist and get the
-// parameters it takes, a menu opened by name must be a scene name, and the links file
-// must hold only addresses the game will open.
+// The content check of a layout file ("scenes/interface.data"): what the interface
+// would report while it builds the layout, without building it, plus pictures and
+// fonts that do not exist.
 
 #include <ostream>
+#include <set>
+#include <string>
 
-// Checks every layout "scenes/*.data" below the resource root and the links file;
-// writes one line per fault and returns the number of faults.
-int RunLayoutCheck(std::ostream& report);
+// One line per fault, each naming the file and the element; returns the number of
+// faults. `frames` holds every atlas frame name ("heart.png"); when empty, pictures are
+// not looked up.
+int CheckLayoutFile(const char* path, const std::set<std::string>& frames, std::ostream& report);

@@ -135,6 +135,26 @@ class c_Player : public c_Sprite {
   void MonsterDied(int kind);
   void WaveMinionDied();
 
+  // ---- Helpers of movement and the frame, shared with actions and combat ----
+  // The number in a tile's name ("t2490", "tile_2490" -> 2490), or -1.
+  static int TileNumber(const c_Tile* tile);
+  // Shows the localized text of `key` in the HUD's explanation box.
+  static void ShowExplanation(const char* key);
+  // The player holds up an object just obtained ("Obtient_Devant").
+  bool IsObtaining() const;
+  // Puts the player on the saved tile, or on the map's respawn point when the saved tile
+  // is off the grid or not free (logged); false in that case.
+  bool PlaceOnSavedTile();
+  // The player's collision box: from -back to -back + width around the position.
+  static void BoxExtent(int* back, int* width);
+  // The beeper's period for the treasure around the player (0: none).
+  float BeepPeriod(bool* withSound) const;
+  // A story scene: the cut-scene, the player turned right, the visitor on the right.
+  void PlayStoryScene();
+  // How far below the figure's anchor the boat rides.
+  static int BoatLift();
+  bool OnWater() const;
+
   // ---- Where the player stands ----
   c_Map* Map = nullptr;  // the map that built the player
   int GridX = 0;  // tile column and row, the position rounded
@@ -186,6 +206,18 @@ class c_Player : public c_Sprite {
   c_Sprite* SleepSprite = nullptr; // made by Init
 
  private:
+  static int RoundToTile(float value);
+  bool MovementAllowed(bool forced, bool fromKeys);
+  void Collide(float oldX, float oldY, float dx, float dy, float s, float speed, float* x, float* y);
+  void EnterTile();
+  void RunTileEvents();
+  void RunLateTileEvents();
+  void RunStoryScenes();
+  void ReadInput();
+  void UpdateFishing(float dt);
+  void ShowLayer(int layer, const char* frame, const char* firstVariant);
+  void ShowCatch();
+
   char m_Animation[kAnimationNameSize] = {};
 };
 

@@ -169,7 +169,8 @@ void c_Map::PlaceTile(c_Tile* tile, int x, int y, int scale, float duration, con
   tile->GridX = x;
   tile->GridY = y;
   tile->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-  tile->setPosition(static_cast<float>(x * pitch), static_cast<float>(y * pitch));
+  // In floating point: a cell named far outside the grid must not overflow the product.
+  tile->setPosition(static_cast<float>(x) * static_cast<float>(pitch), static_cast<float>(y) * static_cast<float>(pitch));
   tile->setScale(static_cast<float>(scale));
   tile->m_Duration = duration;
   if (picture) tile->ShowFrame(picture, duration);
@@ -245,10 +246,9 @@ bool c_Map::init() {
     g_Game->CheckForTutorial(17, 0, 0, nullptr);
   }
 
-  if (g_UserData) {
-    Player->SetPlayerPosX(g_UserData->PlayerX);
-    Player->SetPlayerPosY(g_UserData->PlayerY);
-  }
+  // The saved tile is checked now that the grid exists: a broken one starts the player
+  // on the map's respawn point.
+  if (g_UserData) Player->PlaceOnSavedTile();
 
   if (name == "dinocave1" && g_UserData) {
     const uint16_t held = g_UserData->Inventory[80];
@@ -270,10 +270,17 @@ void c_Map::ReadMapInfo(xml_node* info, const char* file) {
   }
   VolumeDay = IntOf(info, "VolumeDay");
   VolumeNight = IntOf(info, "VolumeNight");
-  RespawnX = IntOf(info, "RespawnX");
-  RespawnY = IntOf(info, "RespawnY");
-  LightRespawnX = IntOf(info, "LightRespawnX");
-  LightRespawnY = IntOf(info, "LightRespawnY");
+  // A respawn point is a cell of some map: anything beyond the largest map reads as 0.
+  auto cell = [&](const char* key) {
+    const int value = IntOf(info, key);
+    if (value >= 0 && value < kMaxSide) return value;
+    engine::logError("%s: MapInfo: %s %d is outside 0 to %d; read as 0", file, key, value, kMaxSide - 1);
+    return 0;
+  };
+  RespawnX = cell("RespawnX");
+  RespawnY = cell("RespawnY");
+  LightRespawnX = cell("LightRespawnX");
+  LightRespawnY = cell("LightRespawnY");
   auto colour = [&](const char* key) {
     const int value = IntOf(info, key);
     if (value < 0 || value > 255) engine::logError("%s: MapInfo: %s %d is outside 0 to 255", file, key, value);
@@ -413,7 +420,7 @@ void c_Map::ReadTiles(xml_node* tiles, const char* file) {
   }
 }
 
-void c_Map::ReadSecondLayer(xml_node* layer, const char*) {
+void c_Map::ReadSecondLayer(xml_node* layer, const char* file) {
   const int scale = g_TileSize * g_GlobalScaling / 32;
   for (xml_node* node = layer->first_node(); node; node = node->next_sibling()) {
     // One pass over the attributes, as for the grid (the first of each name counts).
@@ -427,10 +434,16 @@ void c_Map::ReadSecondLayer(xml_node* layer, const char*) {
       if (size == 4 && !posY && std::memcmp(n, "posY", 4) == 0) posY = a->value();
       if (size == 7 && std::memcmp(n, "fulltop", 7) == 0) fullTop = true;
     }
+    const int x = ReadInt(posX), y = ReadInt(posY);
+    if (!IsInGrid(x, y)) {
+      engine::logError("%s: second-layer tile \"%s\" at (%d, %d) is outside the %d x %d grid; it is left out", file,
+                       name ? name : "", x, y, Width, Height);
+      continue;
+    }
     c_Tile* tile = new c_Tile(name);
     // Shown by the visible window once the map is built.
     tile->setVisible(false);
-    PlaceTile(tile, ReadInt(posX), ReadInt(posY), scale, 0.7f, nullptr);
+    PlaceTile(tile, x, y, scale, 0.7f, nullptr);
     tile->ShowNamePicture(0.7f);
     tile->Block = 0;
     tile->setGlobalZOrder(fullTop ? 1.0f : 0.4f);
@@ -481,7 +494,13 @@ void c_Map::ReadTransitions(xml_node* transitions, const char* file) {
                        Height);
       continue;
     }
-    tile->SetTransition(Attribute(node, "name"), IntOf(node, "leadToX"), IntOf(node, "leadToY"),
+    const int toX = IntOf(node, "leadToX"), toY = IntOf(node, "leadToY");
+    if (toX < 0 || toY < 0 || toX >= kMaxSide || toY >= kMaxSide) {
+      engine::logError("%s: transition at (%d, %d) leads to (%d, %d), outside any map; it is left out", file, x, y, toX,
+                       toY);
+      continue;
+    }
+    tile->SetTransition(Attribute(node, "name"), toX, toY,
                         IntOf(node, "condition", -1), Has(node, "TowardCave"), Has(node, "TowardUpperLevel"));
   }
 }

@@ -50,6 +50,12 @@ void CheckMapInfo(const xml_node* info, c_Report& report) {
     const int id = IntOf(info, "id");
     if (id < 0 || id >= c_UserData::kMaps) report.Problem("MapInfo: id ", id, " is outside 0 to ", c_UserData::kMaps - 1);
   }
+  for (const char* key : {"RespawnX", "RespawnY", "LightRespawnX", "LightRespawnY"}) {
+    const int value = IntOf(info, key);
+    if (value < 0 || value >= c_Map::kMaxSide) {
+      report.Problem("MapInfo: ", key, " ", value, " is outside 0 to ", c_Map::kMaxSide - 1);
+    }
+  }
   for (const char* key : {"ColorR", "ColorG", "ColorB"}) {
     const int value = IntOf(info, key);
     if (value < 0 || value > 255) report.Problem("MapInfo: ", key, " ", value, " is outside 0 to 255");
@@ -68,7 +74,9 @@ int CheckMapFile(const char* name, std::ostream& out) {
   c_DataFile file(path.c_str());
   const xml_node* root = file.Root();
   if (!root) {
-    report.Problem(file.ParseFailed() ? "not well-formed: " + file.Error() : std::string("missing, or no \"root\""));
+    report.Problem(file.ParseFailed()  ? "not well-formed: " + file.Error()
+                   : file.ReadFailed() ? "cannot be read: " + file.Error()
+                                       : std::string("missing, or no \"root\""));
     return report.Count;
   }
   CheckMapInfo(root->first_node("MapInfo"), report);
@@ -112,10 +120,20 @@ int CheckMapFile(const char* name, std::ostream& out) {
     for (const xml_node* node = transitions->first_node("transition"); node; node = node->next_sibling()) {
       const int x = IntOf(node, "x"), y = IntOf(node, "y");
       if (!inGrid(x, y)) report.Problem("transition at (", x, ", ", y, ") is outside the grid");
+      const int toX = IntOf(node, "leadToX"), toY = IntOf(node, "leadToY");
+      if (toX < 0 || toY < 0 || toX >= c_Map::kMaxSide || toY >= c_Map::kMaxSide) {
+        report.Problem("transition at (", x, ", ", y, ") leads to (", toX, ", ", toY, "), outside any map");
+      }
       const char* target = Attribute(node, "name");
       if (!target || !c_UserData::IsPlainMapName(target)) {
         report.Problem("transition at (", x, ", ", y, ") leads to \"", target ? target : "", "\", not a map name");
       }
+    }
+  }
+  if (const xml_node* layer = root->first_node("layer2")) {
+    for (const xml_node* node = layer->first_node(); node; node = node->next_sibling()) {
+      const int x = IntOf(node, "posX"), y = IntOf(node, "posY");
+      if (!inGrid(x, y)) report.Problem("second-layer tile at (", x, ", ", y, ") is outside the grid");
     }
   }
   if (const xml_node* npcs = root->first_node("NPCs")) {

@@ -8,12 +8,12 @@
 
 namespace {
 
-std::string CheckFolder(const char* folder, int* result) {
+std::string CheckFolder(const char* folder, int* result, bool contentOnly = true) {
   engine::FileUtils* files = engine::FileUtils::getInstance();
   const std::string previous = files->getResourceRoot();
   files->setResourceRoot(std::string(QM_FIXTURES_DIR) + "/content/" + folder);
   std::ostringstream report;
-  *result = RunDataCheck(report);
+  *result = RunDataCheck(report, contentOnly);
   files->setResourceRoot(previous);
   return report.str();
 }
@@ -69,7 +69,7 @@ TEST(DataCheck, EveryFaultIsReportedWithItsFileAndElement) {
 
 TEST(DataCheck, MissingFilesAreFaults) {
   int result = 0;
-  const std::string report = CheckFolder("no-such-folder", &result);
+  const std::string report = CheckFolder("no-such-folder", &result, false);
   EXPECT_EQ(result, 1);
   for (const char* file : {"objects.data", "monsters.data", "NPC.data", "tutorial.data", "help.data", "text.data"}) {
     EXPECT_NE(report.find(std::string("scenes/") + file + ": root: missing"), std::string::npos) << file << "\n" << report;

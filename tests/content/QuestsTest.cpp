@@ -1,4 +1,5 @@
 #include "ContentFixture.h"
+#include "player/Player.h"
 
 namespace {
 
@@ -169,25 +170,35 @@ TEST_F(QuestsTest, RewardsGoToTheInventoryOrTheHearts) {
   Load();
   std::vector<std::pair<int, int>> shown;
   int stops = 0;
+  // A walking player: a reward stops it on the spot.
+  c_Player* player = new c_Player();
+  g_Player = player;
+  player->Moving = true;
   game->Seams.ShowReward = [&](int object, int quantity) { shown.emplace_back(object, quantity); };
-  game->Seams.StopPlayer = [&] { ++stops; };
-  game->GetQuest(1)->GiveRewards();
+  const auto give = [&](int quest) {
+    player->Moving = true;
+    game->GetQuest(quest)->GiveRewards();
+    if (!player->Moving) ++stops;
+  };
+  give(1);
   EXPECT_EQ(record->Inventory[0], 4);
   EXPECT_EQ(record->Gathered[0], 4);
-  game->GetQuest(2)->GiveRewards();
+  give(2);
   EXPECT_EQ(record->MaxHp, 18);
   EXPECT_EQ(record->Hp, 18);
   EXPECT_EQ(record->Inventory[3], c_UserData::kNeverOwned) << "a heart does not enter the inventory";
-  game->GetQuest(3)->GiveRewards();
+  give(3);
   for (int piece : {118, 119, 120, 121}) {
     EXPECT_EQ(record->Inventory[piece], 1) << piece;
     EXPECT_EQ(record->Gathered[piece], 1) << piece;
   }
-  game->GetQuest(4)->GiveRewards();
-  game->GetQuest(5)->GiveRewards();
+  give(4);
+  give(5);
   EXPECT_EQ(record->Inventory[240], c_UserData::kNeverOwned) << "a reward that is no object kind gives nothing";
   EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{0, 4}, {3, 1}, {118, 1}}));
   EXPECT_EQ(stops, 3);
+  g_Player = nullptr;
+  player->release();
 }
 
 TEST_F(QuestsTest, TextsAreLookedUpWhenRead) {

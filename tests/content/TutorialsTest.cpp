@@ -1,5 +1,6 @@
 #include "ContentFixture.h"
 #include "engine/Director.h"
+#include "player/Player.h"
 
 namespace {
 
@@ -31,13 +32,18 @@ class TutorialsTest : public ContentFixture {
 };
 
 TEST_F(TutorialsTest, FirstPickupShowsTheFirstUnreadPage) {
-  int stops = 0;
-  game->Seams.StopPlayer = [&] { ++stops; };
+  // A walking player: the page stops it on the spot.
+  c_Player* player = new c_Player();
+  g_Player = player;
+  player->Moving = true;
   EXPECT_FALSE(game->CheckForTutorial(2, 39, 0, nullptr));
+  EXPECT_TRUE(player->Moving);
   EXPECT_TRUE(game->CheckForTutorial(2, 40, 0, nullptr));
   ASSERT_EQ(menus.size(), 1u);
   EXPECT_EQ(menus[0], std::make_pair(std::string("tutorial"), 1));
-  EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(player->Moving);
+  g_Player = nullptr;
+  player->release();
   record->TutorialRead[1] = 1;
   EXPECT_TRUE(game->CheckForTutorial(2, 40, 0, nullptr));
   EXPECT_EQ(menus.back().second, 6) << "the next unread page of the same trigger";

@@ -36,6 +36,9 @@ TEST(ApplicationOptionsTest, EachOptionSetsItsField) {
       {{"--headless"}, [](const auto& o) { return o.headless; }},
       {{"--size", "800x600"}, [](const auto& o) { return o.width == 800 && o.height == 600; }},
       {{"--size=1920X1080"}, [](const auto& o) { return o.width == 1920 && o.height == 1080; }},
+      // The largest sizes that still draw at a usable speed off screen.
+      {{"--size", "16x8192"}, [](const auto& o) { return o.width == 16 && o.height == 8192; }},
+      {{"--size", "4096x4096"}, [](const auto& o) { return o.width == 4096 && o.height == 4096; }},
       {{"--frames", "5"}, [](const auto& o) { return o.frames == 5; }},
       {{"--fixed-dt", "0.016"}, [](const auto& o) { return o.fixedDt == 0.016f; }},
       {{"--screenshot", "out.png"}, [](const auto& o) { return o.screenshot == "out.png"; }},
@@ -73,6 +76,8 @@ TEST(ApplicationOptionsTest, BadValuesAreRefusedWithAMessageNamingTheOption) {
       {"--fixed-dt", "fast"}, {"--screenshot"},      {"--screenshot="},      {"--data", "--headless"},
       {"--save-dir"},      {"--lang", "f"},          {"--lang", "french!"},  {"--lang", "../../etc"},
       {"--script"},        {"--headless=yes"},
+      // Sizes that would take minutes per second of play off screen.
+      {"--size", "16x16384"}, {"--size", "16384x16384"}, {"--size", "8192x4096"}, {"--size", "4097x4096"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

@@ -239,6 +239,42 @@ TEST_F(RenderTest, FlippedSpritesMirrorTheirPicture) {
   texture->release();
 }
 
+TEST_F(RenderTest, ASpriteFarLargerThanTheScreenShowsTheRightPartOfItsPicture) {
+  // Four colours, one per quarter; the sprite is cut to the screen before it is drawn.
+  Texture2D* texture = makeTexture(2, 2, [](int x, int y) {
+    if (y == 0) return x == 0 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255);
+    return x == 0 ? Color4B(0, 0, 255, 255) : Color4B(255, 255, 255, 255);
+  });
+  texture->setAliasTexParameters();
+  texture->retain();
+  struct Case {
+    const char* name;
+    bool flipX;
+    Color4B topLeft, topRight, bottomLeft, bottomRight;
+  } cases[] = {
+      {"upright", false, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}},
+      {"flipped", true, {0, 255, 0, 255}, {255, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    scene->removeAllChildren();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    sprite->setScale(400);  // 800 x 800 pixels around (20, 30) on a 64 x 48 screen
+    sprite->setPosition(20, 30);
+    sprite->setFlippedX(c.flipX);
+    scene->addChild(sprite);
+    Image* image = drawAndCapture();
+    ASSERT_NE(image, nullptr);
+    expectNear(screenPixel(image, 2, 46), c.topLeft, 0, c.name);
+    expectNear(screenPixel(image, 60, 46), c.topRight, 0, c.name);
+    expectNear(screenPixel(image, 2, 1), c.bottomLeft, 0, c.name);
+    expectNear(screenPixel(image, 60, 1), c.bottomRight, 0, c.name);
+    expectNear(screenPixel(image, 14, 24), c.bottomLeft, 0, c.name);
+    expectNear(screenPixel(image, 26, 36), c.topRight, 0, c.name);
+  }
+  texture->release();
+}
+
 TEST_F(RenderTest, ClippingNodeShowsChildrenOnlyInsideItsStencil) {
   Node* stencil = Node::create();
   stencil->setContentSize(Size(10, 10));

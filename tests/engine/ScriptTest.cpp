@@ -2,6 +2,8 @@
 // file and line before anything runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,43 @@ TEST(ScriptTest, AMissingFileIsAnErrorNamingIt) {
   EXPECT_FALSE(script.loadFile("/nonexistent/dir/play.script", errors));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("/nonexistent/dir/play.script"), std::string::npos);
+}
+
+TEST(ScriptTest, WhatIsNotARegularScriptFileOfBoundedSizeIsRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(QM_TEST_BINARY_DIR) / "script_refused";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder.script");
+  {
+    std::ofstream big(dir / "big.script", std::ios::binary);
+    const std::string line = "wait 1\n";
+    for (size_t written = 0; written <= 1024 * 1024; written += line.size()) big << line;
+  }
+  for (const std::string& path : {(dir / "folder.script").string(), std::string("/dev/zero"), (dir / "big.script").string()}) {
+    SCOPED_TRACE(path);
+    InputScript script;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(script.loadFile(path, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path), std::string::npos);
+    EXPECT_TRUE(script.getCommands().empty());
+  }
+  fs::remove_all(dir);
+}
+
+TEST(ScriptTest, LongLinesAndManyBadLinesAreReportedInBrief) {
+  InputScript script;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(script.parse("wait " + std::string(5000, '1') + "\n", "long.script", errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("long.script:1: the line is 5005 characters long"), std::string::npos) << errors[0];
+
+  std::string bad;
+  for (int i = 0; i < 5000; ++i) bad += "jump\n";
+  errors.clear();
+  EXPECT_FALSE(script.parse(bad, "bad.script", errors));
+  ASSERT_EQ(errors.size(), 101u);
+  EXPECT_EQ(errors.back(), "bad.script: 4900 more bad lines");
 }
 
 TEST(ScriptTest, AnEmptyScriptIsFinishedAtOnce) {

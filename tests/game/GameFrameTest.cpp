@@ -418,14 +418,9 @@ TEST_F(GameFrameTest, TheRunningGameConnectsTheHooksThatRemain) {
   game->update(1.0f / 60);
   ASSERT_EQ(game->m_Map->getName(), "dinocave2");
   const s_GameSeams& seams = game->Seams;
-  for (bool connected : {static_cast<bool>(seams.PushMenu), static_cast<bool>(seams.RecipeLearned),
-                         static_cast<bool>(seams.StopPlayer)}) {
+  for (bool connected : {static_cast<bool>(seams.PushMenu), static_cast<bool>(seams.RecipeLearned)}) {
     EXPECT_TRUE(connected);
   }
-  // The player stopped is the new map's.
-  Player()->Moving = true;
-  seams.StopPlayer();
-  EXPECT_FALSE(Player()->Moving);
   const s_HudSeams& hud = c_MainInterface::Seams;
   ASSERT_TRUE(hud.IsCaveMap && hud.IsPaused && hud.ReviveDelay);
   EXPECT_TRUE(hud.IsCaveMap());

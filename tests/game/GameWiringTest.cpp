@@ -79,15 +79,13 @@ struct s_Hook {
 #define QM_HOOK(group, owner, field) s_Hook{group "." #field, static_cast<bool>(owner.field), sizeof(owner.field)}
 
 // Hooks still open because what answers them is being built: the full map, the video
-// service, the player's touch movement, the dialogue's reward and the progress reports.
-// Connecting one makes this test ask for its removal from the list.
+// service, the dialogue's reward and the progress reports. Connecting one makes this
+// test ask for its removal from the list.
 const std::set<std::string> kKnownOpen = {
     "s_GameSeams.ShowReward",          // the dialogue screen's reward
     "s_HudSeams.HasMinimap",           // the full map says which maps have none ("MinimapCrop" does not)
     "s_HudSeams.VideosAllowed",        // the video service
     "s_HudSeams.VideoAvailable",
-    "s_HudSeams.TouchMoving",          // the player's touch movement
-    "s_InterfaceSeams.ClearPlayerTouchMove",
     "s_UserDataHooks.SendProgress",    // the progress reports
 };
 
@@ -106,17 +104,16 @@ TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
   const s_Group groups[] = {
       {"s_GameSeams",
        sizeof(s_GameSeams),
-       {QM_HOOK("s_GameSeams", game, StopPlayer), QM_HOOK("s_GameSeams", game, RecipeLearned),
-        QM_HOOK("s_GameSeams", game, PushMenu), QM_HOOK("s_GameSeams", game, ShowReward)}},
+       {QM_HOOK("s_GameSeams", game, RecipeLearned), QM_HOOK("s_GameSeams", game, PushMenu),
+        QM_HOOK("s_GameSeams", game, ShowReward)}},
       {"s_HudSeams",
        sizeof(s_HudSeams),
        {QM_HOOK("s_HudSeams", hud, IsCaveMap), QM_HOOK("s_HudSeams", hud, HasMinimap),
         QM_HOOK("s_HudSeams", hud, IsPaused), QM_HOOK("s_HudSeams", hud, VideosAllowed),
-        QM_HOOK("s_HudSeams", hud, VideoAvailable), QM_HOOK("s_HudSeams", hud, ReviveDelay),
-        QM_HOOK("s_HudSeams", hud, TouchMoving)}},
+        QM_HOOK("s_HudSeams", hud, VideoAvailable), QM_HOOK("s_HudSeams", hud, ReviveDelay)}},
       {"s_InterfaceSeams",
        sizeof(s_InterfaceSeams),
-       {QM_HOOK("s_InterfaceSeams", layer, ClearPlayerTouchMove), QM_HOOK("s_InterfaceSeams", layer, TransitionRunning)}},
+       {QM_HOOK("s_InterfaceSeams", layer, TransitionRunning)}},
       {"s_TextSeams",
        sizeof(s_TextSeams),
        {QM_HOOK("s_TextSeams", text, GetString), QM_HOOK("s_TextSeams", text, IsCharacterLanguage)}},

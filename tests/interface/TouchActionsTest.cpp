@@ -17,7 +17,7 @@
 #include "game/Game.h"
 #include "hud/MainInterface.h"
 #include "interface/Interface.h"
-#include "interface/LayoutCheck.h"
+#include "interface/TouchActionCheck.h"
 #include "interface/Links.h"
 #include "player/Player.h"
 #include "save/UserData.h"
@@ -207,7 +207,7 @@ TEST(ShippedLayouts, NameOnlyRegisteredActions) {
   const std::string old = engine::FileUtils::getInstance()->getResourceRoot();
   engine::FileUtils::getInstance()->setResourceRoot(QM_BUILT_DATA_DIR);
   std::ostringstream report;
-  const int faults = RunLayoutCheck(report);
+  const int faults = RunTouchActionCheck(report);
   engine::FileUtils::getInstance()->setResourceRoot(old);
   EXPECT_EQ(faults, 0) << report.str();
 }
@@ -250,8 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadButtons,
                                            s_BadButton{"LoadMenu", 0, nullptr, "needs a ParameterSring"},
                                            s_BadButton{"ChangeScene", 0, nullptr, "needs a ParameterSring"}));
 
-TEST(LayoutCheck, ReportsTheFileAndElementOfEveryBadButton) {
-  const std::filesystem::path root = std::filesystem::path(QM_TEST_BINARY_DIR) / "layoutcheck";
+TEST(TouchActionCheck, ReportsTheFileAndElementOfEveryBadButton) {
+  const std::filesystem::path root = std::filesystem::path(QM_TEST_BINARY_DIR) / "touchactioncheck";
   std::filesystem::create_directories(root / "scenes");
   {
     std::ofstream layout(root / "scenes" / "broken.data");
@@ -267,7 +267,7 @@ TEST(LayoutCheck, ReportsTheFileAndElementOfEveryBadButton) {
   const std::string old = engine::FileUtils::getInstance()->getResourceRoot();
   engine::FileUtils::getInstance()->setResourceRoot(root.string());
   std::ostringstream report;
-  const int faults = RunLayoutCheck(report);
+  const int faults = RunTouchActionCheck(report);
   engine::FileUtils::getInstance()->setResourceRoot(old);
   c_Links::Load();  // back to the built data's links (none found: all empty)
   const std::string text = report.str();

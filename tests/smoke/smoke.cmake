@@ -1,6 +1,7 @@
 # One smoke run of the program, then a check of what it produced.
-# -DMODE=picture|runs|refused|bad-script|enters  -DGAME=... -DCHECK=... -DOUT=... -DWIDTH= -DHEIGHT= -DARGS="a;b"
-# (enters: -DOUT is the text the run must log, a regular expression)
+# -DMODE=picture|runs|refused|bad-script|enters|no-data  -DGAME=... -DCHECK=... -DOUT=... -DWIDTH= -DHEIGHT= -DARGS="a;b"
+# (enters: -DOUT is the text the run must log, a regular expression; no-data: OUT is the
+# save that must not be written)
 if(NOT MODE STREQUAL "enters")
   file(REMOVE ${OUT})
 endif()
@@ -11,6 +12,18 @@ message("${out}${err}")
 if(MODE STREQUAL "refused")
   if(NOT result EQUAL 2)
     message(FATAL_ERROR "a bad option must stop the program with exit code 2, got '${result}'")
+  endif()
+  return()
+endif()
+if(MODE STREQUAL "no-data")
+  if(NOT result EQUAL 1)
+    message(FATAL_ERROR "a run without usable game data must fail with exit code 1, got '${result}'")
+  endif()
+  if(NOT err MATCHES "cannot be used")
+    message(FATAL_ERROR "the failure does not say what is wrong with the data")
+  endif()
+  if(EXISTS ${OUT})
+    message(FATAL_ERROR "a run without usable game data wrote a save: ${OUT}")
   endif()
   return()
 endif()

@@ -304,14 +304,17 @@ TEST_F(MapFixture, TheVisitorFadesInTalksAndFadesOut) {
   c_Map* map = Build("grid");
   map->Player->Facing = 2;
   c_Tile* tile = map->GetTile(2, 1);
+  c_Player* player = map->Player;
+  ASSERT_EQ(g_Player, player);
+  const auto arrived = [&] { return player->Facing == c_Player::Right && player->SameAnimation("Arret_Droit"); };
 
   tile->LoadTempNPC();
   EXPECT_EQ(tile->Block, 1);
   EXPECT_EQ(tile->NPC, m_Game->GetNPC(kVisitingNPC));
-  // The player waits on its own tile.
-  EXPECT_TRUE(map->Player->AutoWalk);
-  EXPECT_EQ(map->Player->AutoWalkX, 1 * 64);
-  EXPECT_EQ(map->Player->AutoWalkY, 1 * 64);
+  // The player is stopped on its own tile.
+  EXPECT_TRUE(player->AutoWalk);
+  EXPECT_EQ(player->AutoWalkX, 1 * c_Player::Pitch());
+  EXPECT_EQ(player->AutoWalkY, 1 * c_Player::Pitch());
   ASSERT_NE(tile->NPCBottom, nullptr);
   ASSERT_NE(tile->VisitorTop, nullptr);
   EXPECT_EQ(Shown(tile->VisitorTop), "traveller_T_small");
@@ -322,11 +325,11 @@ TEST_F(MapFixture, TheVisitorFadesInTalksAndFadesOut) {
   tile->update(1.0f);
   EXPECT_NEAR(tile->NPCBottom->GetOpacity(), 0.5f, 0.01f);
   EXPECT_NEAR(map->GetTileLayer2(2, 0)->GetOpacity(), 0.5f, 0.01f);
-  EXPECT_EQ(map->Player->Facing, 2);
+  EXPECT_FALSE(arrived());
   tile->update(1.0f);
   // Arrived: the player turns to the visitor. There is no conversation screen to open,
   // so the visitor leaves at once, as at the end of the conversation.
-  EXPECT_EQ(map->Player->Facing, 1);
+  EXPECT_TRUE(arrived()) << "the player turns to the visitor";
   EXPECT_FLOAT_EQ(tile->VisitorTimer, 10.0f);
   EXPECT_FLOAT_EQ(map->GetTileLayer2(2, 1)->GetOpacity(), 1);
   EXPECT_TRUE(m_Game->m_UpperBar->isVisible());
