@@ -76,6 +76,22 @@ int Device::getApiLevel() { return settings().apiLevel; }
 
 void Device::setApiLevel(int level) { settings().apiLevel = level; }
 
+const char* Device::getPlatformName() {
+#if defined(__ANDROID__)
+  return "Android";
+#elif defined(__linux__)
+  return "Linux";
+#elif defined(_WIN32)
+  return "Windows";
+#elif defined(__APPLE__)
+  return "macOS";
+#elif defined(__FreeBSD__)
+  return "FreeBSD";
+#else
+  return "Unknown";
+#endif
+}
+
 long Device::getRandomSeed() {
   if (settings().seed < 0) settings().seed = static_cast<long>(std::time(nullptr));
   return settings().seed;

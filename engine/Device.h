@@ -44,6 +44,9 @@ class Device {
   static int getApiLevel();
   static void setApiLevel(int level);
 
+  // The name of the system the program runs on ("Linux", "Windows", "macOS"...).
+  static const char* getPlatformName();
+
   // The seed of the game's random draws: --seed, a recording's, or the time at start.
   static long getRandomSeed();
   static void setRandomSeed(long seed);

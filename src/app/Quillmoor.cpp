@@ -19,6 +19,9 @@
 #include "engine/SpriteFrame.h"
 #include "interface/InterfaceLabel.h"
 #include "save/UserData.h"
+#include "services/AdManager.h"
+#include "services/DesktopServices.h"
+#include "services/InBrain.h"
 
 // The gameplay scene's place in the start-up and the frame is kept behind its switch
 // (Quillmoor.h). The survey bridge and the ad manager keep their places as comments
@@ -137,12 +140,12 @@ Quillmoor* Quillmoor::create() {
 
 engine::Scene* Quillmoor::Launch() {
   engine::Director* director = engine::Director::getInstance();
-  // The ad networks and the rating prompt are set up here once their plug-ins exist.
+  InstallDesktopServices();
   director->setAnimationInterval(1.0 / 60);
   Quillmoor* root = Quillmoor::create();
   director->setKeepScreenOn(true);
-  // The rating prompt takes its texts ("code_19" to "code_23") here, after the root
-  // scene has made the text table.
+  // The rating prompt takes its texts here, after the root scene has made the text table.
+  SetUpRatingPrompt();
   return root;
 }
 
@@ -249,7 +252,7 @@ void Quillmoor::CreateSingletons() {
   // The player's sound and music switches live in the record.
   SetSoundSwitches([] { return !g_UserData || g_UserData->SoundOn != 0; },
                    [] { return !g_UserData || g_UserData->MusicOn != 0; });
-  // The survey bridge starts here with g_UserData->UserId once it exists.
+  InBrain::Init(g_UserData->UserId);
 #if QM_GAME_SCENE_READY
   g_Game = c_Game::create("game");
   if (g_Game) g_Game->init();
@@ -262,7 +265,8 @@ void Quillmoor::CreateSingletons() {
 #endif
   g_SceneManager->SwitchTo(FirstBaseScene);
   g_Input = new c_Input(this);
-  // The ad manager (g_GlobalAdManager, new, then Init) is made here once it exists.
+  g_GlobalAdManager = new CAdManager();
+  g_GlobalAdManager->Init();
 }
 
 void Quillmoor::ApplyStartPlace(c_UserData& record, const s_StartPlace& place) {
@@ -315,7 +319,7 @@ void Quillmoor::update(float dt) {
   }
 
   if (g_Sound) g_Sound->update(dt);
-  // The ad manager's timers (g_GlobalAdManager->Update(dt)) run here once it exists.
+  if (g_GlobalAdManager) g_GlobalAdManager->Update(dt);
   if (g_SceneManager) g_SceneManager->update(dt);
   if (g_Input) g_Input->Update();
   engine::Scene::update(dt);
@@ -327,7 +331,7 @@ Quillmoor::~Quillmoor() {
 #if QM_GAME_SCENE_READY
   DisconnectGameServices();
 #endif
-  // The survey bridge drops its callbacks here once it exists.
+  InBrain::DestroyCallbacks();
   delete g_Input;
   g_Input = nullptr;
   delete g_UserData;
@@ -336,7 +340,11 @@ Quillmoor::~Quillmoor() {
   g_Resources = nullptr;
   delete g_Sound;
   g_Sound = nullptr;
-  // The ad manager is destroyed and freed here once it exists.
+  if (g_GlobalAdManager) {
+    g_GlobalAdManager->Destroy();
+    delete g_GlobalAdManager;
+    g_GlobalAdManager = nullptr;
+  }
   delete g_Localization;
   g_Localization = nullptr;
   for (engine::Node* node : {static_cast<engine::Node*>(m_LoadingBar), static_cast<engine::Node*>(m_LoadingBarEnd),

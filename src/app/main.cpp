@@ -25,6 +25,8 @@
 #include "engine/FileUtils.h"
 #include "hud/HudPreview.h"
 #include "save/UserData.h"
+#include "services/DesktopServices.h"
+#include "services/InBrain.h"
 #include "world/MapPreview.h"
 
 namespace {
@@ -35,6 +37,8 @@ struct s_GameOptions {
   std::string previewMap;
   bool hasAt = false;
   int atX = 0, atY = 0;
+  bool instantVideo = false;
+  int surveyCredit = -1;  // the stand-in survey's diamonds; -1: no surveys
   s_StartPlace start;
   int clock = -1;  // seconds of the day, -1: the saved time
 };
@@ -97,6 +101,17 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
       if (!TakeValue(arguments, i, "--preview-map", game.previewMap, error)) return false;
       if (game.previewMap.empty()) {
         error = "--preview-map needs a map name";
+        return false;
+      }
+    } else if (a == "--instant-video") {
+      game.instantVideo = true;
+    } else if (Is(a, "--survey-credit")) {
+      std::string credit;
+      if (!TakeValue(arguments, i, "--survey-credit", credit, error)) return false;
+      char rest = 0;
+      if (std::sscanf(credit.c_str(), "%d%c", &game.surveyCredit, &rest) != 1 || game.surveyCredit < 1 ||
+          game.surveyCredit > 1000) {
+        error = "--survey-credit needs a number of diamonds from 1 to 1000, not '" + credit + "'";
         return false;
       }
     } else if (Is(a, "--start")) {
@@ -180,6 +195,8 @@ int main(int argc, char** argv) {
                "  --scene hud         show the HUD over a plain ground\n"
                "  --scene game        go straight from the loading screen to the game\n"
                "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n"
+               "  --instant-video     a rewarded video ends at once (no intermission)\n"
+               "  --survey-credit N   a stand-in survey that earns N diamonds each time\n"
                "  --start MAP:X,Y     play from tile X,Y of MAP\n"
                "  --clock HH:MM       play from that time of day (or seconds, 0 to 86399)\n"
                "                      (both on a copy of the save in a folder of their own, unless --save-dir)\n",
@@ -203,6 +220,8 @@ int main(int argc, char** argv) {
     if (options.frames < 0) options.frames = 3;
   }
 
+  SetInstantVideos(game.instantVideo);
+  if (game.surveyCredit > 0) InstallSurveyStandIn(game.surveyCredit);
   if (game.previewMap.empty() && game.scene != "test") {
     // Without its data the game would play an empty world and save it over the player's
     // progress: it does not start.

@@ -17,6 +17,7 @@
 #include "interface/InterfaceTouch.h"
 #include "player/Player.h"
 #include "save/UserData.h"
+#include "services/Statistics.h"
 #include "world/Map.h"
 #include "world/Tile.h"
 
@@ -70,6 +71,7 @@ c_Game::c_Game(const char* name) : c_Scene(name ? name : "game") {
 }
 
 c_Game::~c_Game() {
+  if (g_Game == this || !g_Game) SetStatisticsVersion(nullptr);
   DisconnectSceneSeams();
   removeAllChildren();
   Drop(m_NextMap);
@@ -105,6 +107,7 @@ bool c_Game::init() {
     if (const char* value = version ? Attribute(version, "value") : nullptr) {
       std::snprintf(m_Version, sizeof m_Version, "%s", value);
     }
+    SetStatisticsVersion(m_Version);
   }
 
   // The two empty maps stand for the start and the end of the story: the game is built

@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "player/Player.h"
 #include "save/UserData.h"
+#include "services/InBrain.h"
 #include "world/Map.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "interface/InterfaceLabel.h"
 #include "player/Player.h"
 #include "save/UserData.h"
+#include "services/InBrain.h"
 #include "world/Map.h"
 #include "world/Tile.h"
 
@@ -59,8 +60,9 @@ float c_Game::NightOpacity(float clock, int mapType) {
 }
 
 void c_Game::update(float dt) {
-  // (Survey rewards are credited here once the survey service exists.)
   if (!IsActive()) return;
+  // Diamonds earned by surveys arrive whenever the provider reports them.
+  InBrain::CreditSurveyReward();
   c_UserData* record = g_UserData;
   CheckForTutorial(7, static_cast<int>(Clock), 0, nullptr);
   UpdateReviveDelay(dt);

@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "player/Player.h"
 #include "save/UserData.h"
+#include "services/AdManager.h"
 
 c_MainInterface* g_MainInterface = nullptr;
 
@@ -406,8 +407,9 @@ void c_MainInterface::UpdateClock() {
 
 void c_MainInterface::UpdateVideoButton(float dt) {
   s_Elements& e = *m_Elements;
-  const bool allowed = Seams.VideosAllowed && Seams.VideosAllowed();
-  const bool available = Seams.VideoAvailable && Seams.VideoAvailable();
+  // Videos are offered while the game is online and a network has one ready.
+  const bool allowed = g_Game && g_Game->m_Online;
+  const bool available = g_GlobalAdManager && g_GlobalAdManager->AdAvailable();
   if (g_UserData->VideoCooldown == 0 && allowed && available) {
     Show(e.WatchVideo, true);
     SetPicture(e.WatchVideo, "WatchvideoActive");

@@ -16,8 +16,6 @@ struct s_HudSeams {
   std::function<bool()> IsCaveMap;          // the live map's type is Cave (empty: false)
   std::function<bool()> HasMinimap;         // the live map has a minimap (empty: true)
   std::function<bool()> IsPaused;           // the gameplay scene is paused (empty: the scene stack's word)
-  std::function<bool()> VideosAllowed;      // the gameplay scene allows videos (empty: false)
-  std::function<bool()> VideoAvailable;     // a rewarded video is ready (empty: false)
   std::function<float()> ReviveDelay;       // seconds until a revive is offered again (empty: 0)
 };
 

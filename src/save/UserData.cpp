@@ -804,11 +804,7 @@ void c_UserData::SetIntroCompleted() {
 
 void c_UserData::SetFirstLaunch(int stage) {
   FirstLaunch = stage;
-  if (Hooks.SendProgress) {
-    Hooks.SendProgress(stage);
-  } else {
-    engine::logInfo("progress: stage %d (no progress report yet)", stage);
-  }
+  SendProgressReport(stage, ChallengeMode);
 }
 
 // ---------------------------------------------------------------- queries

@@ -50,8 +50,6 @@ struct s_UserDataHooks {
   std::function<std::string(int kind)> ObjectName;
   // Show a line in the HUD's explanation box. (empty: log only)
   std::function<void(const std::string& text)> ShowExplanation;
-  // Report the story stage reached to the statistics server. (empty: log only)
-  std::function<void(int stage)> SendProgress;
   // Build a new gameplay scene, put it in place of the old one (which also opens
   // "mainmenu") and run its init. (empty: log only)
   std::function<void()> ReplaceGameScene;

@@ -1,10 +1,33 @@
 #include "services/Statistics.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "engine/Device.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 
 namespace {
+
+constexpr size_t kIntegerFormMax = 399;
+constexpr size_t kTextFormMax = 989;
+constexpr int kApp = 3;
+
+struct s_StatisticsSettings {
+  bool read = false;
+  std::string endpoint;
+  std::string version;  // empty: no gameplay scene
+};
+
+s_StatisticsSettings& Settings() {
+  static s_StatisticsSettings settings;
+  if (!settings.read) {
+    settings.read = true;
+    if (const char* env = std::getenv("QUILLMOOR_STATS_ENDPOINT"); env && *env) SetStatisticsEndpoint(env);
+  }
+  return settings;
+}
 
 std::vector<s_SentStatistic>& Sent() {
   static std::vector<s_SentStatistic> sent;
@@ -17,18 +40,101 @@ void Remember(s_SentStatistic statistic) {
   sent.push_back(std::move(statistic));
 }
 
+// Cuts an address to `most` characters without leaving half an escape at its end.
+std::string CutAddress(std::string url, size_t most) {
+  if (url.size() <= most) return url;
+  url.resize(most);
+  const size_t percent = url.rfind('%');
+  if (percent != std::string::npos && percent + 3 > url.size()) url.resize(percent);
+  return url;
+}
+
+void Send(const std::string& url) {
+  if (url.empty()) return;
+  engine::HttpClient::getInstance()->get(url);
+}
+
 }  // namespace
+
+std::string UrlEncode(const std::string& value) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(value.size());
+  for (unsigned char c : value) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool SetStatisticsEndpoint(const std::string& address) {
+  s_StatisticsSettings& s = Settings();
+  s.endpoint.clear();
+  if (address.empty()) return true;
+  std::string base = address;
+  if (base.back() != '/') base += '/';
+  // A folder address: no query or fragment of its own, and one the HTTP client takes.
+  if (base.find_first_of("?#") != std::string::npos || !engine::HttpClient::isAcceptedUrl(base + "sendstats.php")) {
+    engine::logError("statistics endpoint '%s' refused: an http:// or https:// address of a folder is needed; "
+                     "statistics stay off",
+                     address.c_str());
+    return false;
+  }
+  s.endpoint = base;
+  return true;
+}
+
+const std::string& StatisticsEndpoint() { return Settings().endpoint; }
+
+void SetStatisticsVersion(const char* version) { Settings().version = version ? version : ""; }
+
+std::string StatisticUrl(const std::string& endpoint, const char* name, const std::string& value, bool isText,
+                         int user) {
+  if (endpoint.empty()) return "";
+  const s_StatisticsSettings& s = Settings();
+  const std::string version = s.version.empty() ? "unknown" : s.version;
+  std::string url = endpoint + "sendstats.php?statname=" + UrlEncode(name ? name : "") +
+                    "&statvalue=" + (isText ? UrlEncode(value) : value) +
+                    "&statos=" + UrlEncode(engine::Device::getPlatformName()) + "&statversion=" + UrlEncode(version) +
+                    "&app=" + std::to_string(kApp) + "&user=" + std::to_string(user);
+  return CutAddress(std::move(url), isText ? kTextFormMax : kIntegerFormMax);
+}
+
+std::string ProgressUrl(const std::string& endpoint, int stage, int challenge) {
+  if (endpoint.empty()) return "";
+  return CutAddress(endpoint + "sendprogress.php?value=" + std::to_string(stage) + "&app=" + std::to_string(kApp) +
+                        "&challenge=" + std::to_string(challenge),
+                    kIntegerFormMax);
+}
 
 void SendStatistic(const char* name, int value, int user) {
   if (!name) return;
+  const std::string url = StatisticUrl(StatisticsEndpoint(), name, std::to_string(value), false, user);
   engine::logInfo("statistic %s = %d (user %d)", name, value, user);
-  Remember({name, std::to_string(value), false, user});
+  Send(url);
+  Remember({name, std::to_string(value), false, user, url});
 }
 
 void SendStatistic(const char* name, const char* value, int user) {
   if (!name) return;
-  engine::logInfo("statistic %s = \"%s\" (user %d)", name, value ? value : "", user);
-  Remember({name, value ? value : "", true, user});
+  const std::string text = value ? value : "";
+  const std::string url = StatisticUrl(StatisticsEndpoint(), name, text, true, user);
+  engine::logInfo("statistic %s = \"%s\" (user %d)", name, UrlEncode(text).c_str(), user);
+  Send(url);
+  Remember({name, text, true, user, url});
+}
+
+void SendProgressReport(int stage, int challenge) {
+  const std::string url = ProgressUrl(StatisticsEndpoint(), stage, challenge ? 1 : 0);
+  engine::logInfo("progress: stage %d", stage);
+  Send(url);
+  Remember({"progress", std::to_string(stage), false, 0, url});
 }
 
 const std::vector<s_SentStatistic>& SentStatistics() { return Sent(); }

@@ -78,15 +78,11 @@ struct s_Hook {
 
 #define QM_HOOK(group, owner, field) s_Hook{group "." #field, static_cast<bool>(owner.field), sizeof(owner.field)}
 
-// Hooks still open because what answers them is being built: the full map, the video
-// service, the dialogue's reward and the progress reports. Connecting one makes this
-// test ask for its removal from the list.
+// Hooks still open because what answers them is being built: the full map and the
+// dialogue's reward. Connecting one makes this test ask for its removal from the list.
 const std::set<std::string> kKnownOpen = {
     "s_GameSeams.ShowReward",          // the dialogue screen's reward
     "s_HudSeams.HasMinimap",           // the full map says which maps have none ("MinimapCrop" does not)
-    "s_HudSeams.VideosAllowed",        // the video service
-    "s_HudSeams.VideoAvailable",
-    "s_UserDataHooks.SendProgress",    // the progress reports
 };
 
 TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
@@ -109,8 +105,7 @@ TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
       {"s_HudSeams",
        sizeof(s_HudSeams),
        {QM_HOOK("s_HudSeams", hud, IsCaveMap), QM_HOOK("s_HudSeams", hud, HasMinimap),
-        QM_HOOK("s_HudSeams", hud, IsPaused), QM_HOOK("s_HudSeams", hud, VideosAllowed),
-        QM_HOOK("s_HudSeams", hud, VideoAvailable), QM_HOOK("s_HudSeams", hud, ReviveDelay)}},
+        QM_HOOK("s_HudSeams", hud, IsPaused), QM_HOOK("s_HudSeams", hud, ReviveDelay)}},
       {"s_InterfaceSeams",
        sizeof(s_InterfaceSeams),
        {QM_HOOK("s_InterfaceSeams", layer, TransitionRunning)}},
@@ -123,7 +118,7 @@ TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
         QM_HOOK("s_UserDataHooks", record, PushMenu), QM_HOOK("s_UserDataHooks", record, RefreshHearts),
         QM_HOOK("s_UserDataHooks", record, ObjectType), QM_HOOK("s_UserDataHooks", record, MarkNewItem),
         QM_HOOK("s_UserDataHooks", record, LocalizedText), QM_HOOK("s_UserDataHooks", record, ObjectName),
-        QM_HOOK("s_UserDataHooks", record, ShowExplanation), QM_HOOK("s_UserDataHooks", record, SendProgress),
+        QM_HOOK("s_UserDataHooks", record, ShowExplanation),
         QM_HOOK("s_UserDataHooks", record, ReplaceGameScene), QM_HOOK("s_UserDataHooks", record, ObjectProgress),
         QM_HOOK("s_UserDataHooks", record, MonsterProgress), QM_HOOK("s_UserDataHooks", record, QuestProgress)}},
   };

@@ -245,11 +245,12 @@ TEST_F(UserData, TreasureMapCountsOnceEverOwned) {
 }
 
 TEST_F(UserData, FirstLaunchReportsTheStage) {
-  std::vector<int> stages;
-  c_UserData::Hooks.SendProgress = [&](int stage) { stages.push_back(stage); };
+  ClearSentStatistics();
+  m_Record->ChallengeMode = 1;
   m_Record->SetFirstLaunch(3);
   EXPECT_EQ(m_Record->FirstLaunch, 3);
-  EXPECT_EQ(stages, std::vector<int>{3});
+  ASSERT_EQ(CountSentStatistics("progress"), 1);
+  EXPECT_EQ(SentStatistics().back().value, "3");
 }
 
 TEST(UserDataStatistics, UserZeroMeansTheRecordsNumber) {

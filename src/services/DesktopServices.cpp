@@ -1,0 +1,258 @@
+#include "services/DesktopServices.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Localization.h"
+#include "app/Quillmoor.h"
+#include "app/Sprite.h"
+#include "engine/Events.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "game/Game.h"
+#include "hud/MainInterface.h"
+#include "save/UserData.h"
+
+namespace {
+
+constexpr float kIntermissionSeconds = 5;
+constexpr int kOverlayZ = 100000;  // above every scene and the fade filter
+constexpr int kRatingDiamonds = 25;
+bool g_InstantVideos = false;
+
+const char* Text(const char* key) {
+  const char* text = g_Localization ? g_Localization->GetString(key) : nullptr;
+  return text ? text : key;
+}
+
+// "Your reward in %i s": the text is data, so the number goes in by hand, never
+// through printf.
+std::string CountdownText(int seconds) {
+  std::string text = Text("video_countdown");
+  const size_t at = text.find("%i");
+  if (at == std::string::npos) return text + " " + std::to_string(seconds);
+  return text.replace(at, 2, std::to_string(seconds));
+}
+
+// A window over everything: it takes every touch while it is up, and each of its
+// buttons calls back once. Built in the engine's space (y up from the bottom).
+class c_Overlay : public engine::Node {
+ public:
+  struct s_Button {
+    engine::Rect box;
+    std::function<void()> press;
+  };
+
+  static c_Overlay* Open() {
+    if (!g_Quillmoor) return nullptr;
+    auto* overlay = new c_Overlay();
+    overlay->autorelease();
+    overlay->Build();
+    g_Quillmoor->addChild(overlay, kOverlayZ);
+    return overlay;
+  }
+
+  ~c_Overlay() override { engine::EventDispatcher::getInstance()->removeEventListener(&m_Touch); }
+
+  float Scale() const { return static_cast<float>(g_GlobalScaling); }
+  engine::Vec2 Centre() const { return engine::Vec2(m_Width / 2, m_Height / 2); }
+
+  engine::Label* AddLabel(const std::string& text, const char* font, float dy, float width = 0) {
+    engine::Label* label = engine::Label::createWithBMFont(std::string("fonts/") + font + ".fnt", text,
+                                                           engine::TextHAlignment::CENTER, static_cast<int>(width));
+    if (!label) return nullptr;
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setScale(Scale());
+    label->setPosition(m_Width / 2, m_Height / 2 + dy * Scale());
+    label->setColor(engine::Color3B(51, 27, 0));
+    addChild(label, 3);
+    return label;
+  }
+
+  c_Sprite* AddPicture(const char* image, float dx, float dy, int z = 2) {
+    auto* sprite = new c_Sprite(image, 0, false);
+    sprite->autorelease();
+    sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    sprite->setScale(Scale());
+    addChild(sprite, z);
+    sprite->setEnginePosition(engine::Vec2(m_Width / 2 + dx * Scale(), m_Height / 2 + dy * Scale()));
+    return sprite;
+  }
+
+  void AddButton(const char* image, const std::string& text, float dx, float dy, std::function<void()> press) {
+    c_Sprite* sprite = AddPicture(image, dx, dy);
+    if (!text.empty()) {
+      if (engine::Label* label = AddLabel(text, "font_small", dy)) label->setPositionX(m_Width / 2 + dx * Scale());
+    }
+    const engine::Size size = sprite->getContentSize();
+    const float w = size.width * Scale(), h = size.height * Scale();
+    const engine::Vec2 at(m_Width / 2 + dx * Scale(), m_Height / 2 + dy * Scale());
+    m_Buttons.push_back({engine::Rect(at.x - w / 2, at.y - h / 2, w, h), std::move(press)});
+  }
+
+  void Close() {
+    if (m_Closed) return;
+    m_Closed = true;
+    m_Buttons.clear();
+    removeFromParent();
+  }
+
+  std::function<void(float)> onUpdate;
+
+  void update(float dt) override {
+    if (onUpdate && !m_Closed) onUpdate(dt);
+  }
+
+ private:
+  void Build() {
+    m_Width = static_cast<float>(GetVisibleWidth());
+    m_Height = static_cast<float>(GetVisibleHeight());
+    setContentSize(engine::Size(m_Width, m_Height));
+    engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), m_Width, m_Height);
+    addChild(dim, 0);
+    AddPicture("window_large", 0, 0, 1);
+    // Every touch is ours while the window is up; a lift on a button presses it.
+    m_Touch.setSwallowTouches(true);
+    m_Touch.onTouchBegan = [](engine::Touch*) { return true; };
+    m_Touch.onTouchEnded = [this](engine::Touch* touch) {
+      const engine::Vec2 at = touch->getLocation();
+      for (const s_Button& button : m_Buttons) {
+        if (button.box.containsPoint(at)) {
+          auto press = button.press;  // the press may close the window and clear the list
+          retain();
+          press();
+          release();
+          return;
+        }
+      }
+    };
+    engine::EventDispatcher::getInstance()->addEventListenerWithFixedPriority(&m_Touch, -1000);
+    scheduleUpdate();
+  }
+
+  float m_Width = 0, m_Height = 0;
+  bool m_Closed = false;
+  engine::EventListenerTouchOneByOne m_Touch;
+  std::vector<s_Button> m_Buttons;
+};
+
+// The second network's "rewardedVideo": always ready while no intermission is up.
+class c_IntermissionNetwork : public engine::VideoNetwork {
+ public:
+  void setListener(engine::VideoListener* listener) override { m_Listener = listener; }
+  void load(const std::string&) override {}
+  bool isAvailable(const std::string& placement) override { return placement == "rewardedVideo" && !m_Showing; }
+
+  bool show(const std::string& placement) override {
+    if (!isAvailable(placement)) return false;
+    if (g_InstantVideos) {
+      Report(placement, engine::VideoEnd::Completed);
+      return true;
+    }
+    c_Overlay* overlay = c_Overlay::Open();
+    if (!overlay) return false;
+    m_Showing = true;
+    overlay->AddPicture("title", 0, 110);
+    overlay->AddLabel(Text("video_break"), "font_medium", 50, 520 * overlay->Scale());
+    overlay->AddPicture("WatchVideoActive", 0, -10);
+    engine::Label* countdown = overlay->AddLabel("", "font_medium", -80);
+    overlay->AddButton("button_close", "", 270, 170, [this, overlay, placement] {
+      overlay->Close();
+      Report(placement, engine::VideoEnd::Skipped);
+    });
+    auto left = std::make_shared<float>(IntermissionSeconds());
+    overlay->onUpdate = [this, overlay, placement, countdown, left](float dt) {
+      *left -= dt;
+      if (*left <= 0) {
+        overlay->Close();
+        Report(placement, engine::VideoEnd::Completed);
+        return;
+      }
+      if (countdown) countdown->setString(CountdownText(static_cast<int>(std::ceil(*left))));
+    };
+    overlay->onUpdate(0);
+    return true;
+  }
+
+ private:
+  void Report(const std::string& placement, engine::VideoEnd end) {
+    m_Showing = false;
+    if (m_Listener) m_Listener->onFinished(placement, end);
+  }
+  engine::VideoListener* m_Listener = nullptr;
+  bool m_Showing = false;
+};
+
+class c_InGameRatingPrompt : public engine::RatingPrompt {
+ public:
+  void setTexts(const char* title, const char* message, const char* cancel, const char* rate,
+                const char* later) override {
+    m_Title = title ? title : "";
+    m_Message = message ? message : "";
+    m_Cancel = cancel ? cancel : "";
+    m_Rate = rate ? rate : "";
+    m_Later = later ? later : "";
+  }
+  void setListener(engine::RatingListener* listener) override { m_Listener = listener; }
+  void show() override {
+    if (m_Open) return;
+    c_Overlay* overlay = c_Overlay::Open();
+    if (!overlay) return;
+    m_Open = true;
+    if (m_Listener) m_Listener->onDisplayAlert();
+    overlay->AddLabel(m_Title, "font_medium", 120);
+    overlay->AddLabel(m_Message, "font_small", 40, 480 * overlay->Scale());
+    auto choose = [this, overlay](void (engine::RatingListener::*notify)()) {
+      return [this, overlay, notify] {
+        overlay->Close();
+        m_Open = false;
+        if (m_Listener) (m_Listener->*notify)();
+      };
+    };
+    overlay->AddButton("button_wide", m_Rate, 0, -50, choose(&engine::RatingListener::onRate));
+    overlay->AddButton("button_wide", m_Later, 0, -100, choose(&engine::RatingListener::onRemindLater));
+    overlay->AddButton("button_wide", m_Cancel, 0, -150, choose(&engine::RatingListener::onDeclineToRate));
+  }
+
+ private:
+  std::string m_Title, m_Message, m_Cancel, m_Rate, m_Later;
+  engine::RatingListener* m_Listener = nullptr;
+  bool m_Open = false;
+};
+
+class c_ReviewListener : public engine::RatingListener {
+ public:
+  void onRate() override { PayForRating(); }
+};
+
+c_IntermissionNetwork g_Intermission;
+c_InGameRatingPrompt g_RatingPrompt;
+c_ReviewListener g_ReviewListener;
+
+}  // namespace
+
+void InstallDesktopServices() {
+  engine::Platform::setVideoNetwork(1, &g_Intermission);
+  engine::Platform::setRatingPrompt(&g_RatingPrompt);
+}
+
+void SetUpRatingPrompt() {
+  engine::RatingPrompt* prompt = engine::Platform::getRatingPrompt();
+  if (!prompt) return;
+  prompt->setTexts(Text("code_19"), Text("code_20"), Text("code_23"), Text("code_21"), Text("code_22"));
+  prompt->setListener(&g_ReviewListener);
+}
+
+void SetInstantVideos(bool instant) { g_InstantVideos = instant; }
+
+float IntermissionSeconds() { return kIntermissionSeconds; }
+
+void PayForRating() {
+  if (!g_UserData) return;
+  g_UserData->AddDiamonds(kRatingDiamonds, true);
+  if (g_Game && g_Game->m_HUD) g_Game->m_HUD->ShowDiamondReward(3);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// What a phone's plug-ins show, done the desktop's way and by us: a rewarded "video" is
+// a short intermission of the game's own art with a visible countdown (no third-party
+// content, no network), after which the completed view is reported and paid exactly as
+// a network's would be; closing it early reports no completion. The store-rating prompt
+// is an in-game prompt. Both are overlays above every scene, like the platform's own
+// windows, so the scene that asked for them stays the top scene.
+
+// Installs the intermission as the second video network and the in-game rating prompt.
+void InstallDesktopServices();
+// Gives the rating prompt its texts and the listener that pays for a rating.
+void SetUpRatingPrompt();
+// Intermissions end at once (tests and scripted runs: --instant-video).
+void SetInstantVideos(bool instant);
+// How long an intermission lasts, in seconds.
+float IntermissionSeconds();
+// The rating's reward: 25 diamonds, saved, and the HUD's diamond animation.
+void PayForRating();
