@@ -21,6 +21,8 @@
 #include "interface/InterfaceTouch.h"
 #include "interface/Links.h"
 #include "save/UserData.h"
+#include "services/AdManager.h"
+#include "services/InBrain.h"
 #include "world/Map.h"
 
 namespace {
@@ -57,13 +59,11 @@ bool InDarkCave() {
   return g_Game && g_Game->m_Map && g_Game->m_Map->MapType == c_Map::Cave && !Holds(43) && !Holds(160);
 }
 
-bool VideoAvailable() {
-  return c_MainInterface::Seams.VideoAvailable && c_MainInterface::Seams.VideoAvailable();
-}
+bool VideoAvailable() { return g_GlobalAdManager && g_GlobalAdManager->AdAvailable(); }
 
 // The rewarded video; its reward arrives when the network reports it watched.
 void ShowVideo() {
-  if (engine::VideoNetwork* network = engine::Platform::getVideoNetwork(0)) network->show("rewarded");
+  if (g_GlobalAdManager) g_GlobalAdManager->Show();
   if (g_Input) g_Input->ForceTouchEnd();
 }
 
@@ -291,7 +291,7 @@ bool ReviveDiamond(const s_TouchEvent&) {
 
 bool ShowSurvey(const s_TouchEvent& event) {
   Done(event, true);
-  if (engine::SurveyProvider* survey = engine::Platform::getSurveyProvider()) survey->showSurvey();
+  InBrain::ShowSurvey();
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "interface/Links.h"
 #include "player/Player.h"
 #include "save/UserData.h"
+#include "services/AdManager.h"
 #include "tests/interface/InterfaceTestSupport.h"
 #include "world/Map.h"
 
@@ -64,6 +65,9 @@ class TouchActionTest : public interfacetest::LayerTest {
     m_Layer->setContentSize(engine::Size(1280, 720));
   }
   void TearDown() override {
+    delete g_GlobalAdManager;
+    g_GlobalAdManager = nullptr;
+    engine::Platform::setVideoNetwork(0, nullptr);
     m_Layer->release();
     g_SceneManager = nullptr;
     m_Manager->release();
@@ -83,8 +87,9 @@ class TouchActionTest : public interfacetest::LayerTest {
       m_Game->m_Map = new c_Map("cave");
       m_Game->m_Map->MapType = c_Map::Cave;
     }
-    const bool video = gate.video;
-    c_MainInterface::Seams.VideoAvailable = [video] { return video; };
+    m_Network.available = gate.video;
+    engine::Platform::setVideoNetwork(0, &m_Network);
+    if (!g_GlobalAdManager) g_GlobalAdManager = new CAdManager();
   }
 
   // A button with the action at (100, 100), touched in slot 0 in `state`.
@@ -108,10 +113,21 @@ class TouchActionTest : public interfacetest::LayerTest {
     return m_Menus;
   }
 
+  // A video network whose rewarded video is ready or not; showing one counts.
+  struct s_Network : engine::VideoNetwork {
+    void setListener(engine::VideoListener*) override {}
+    void load(const std::string&) override {}
+    bool isAvailable(const std::string&) override { return available; }
+    bool show(const std::string&) override { return ++shown > 0; }
+    bool available = false;
+    int shown = 0;
+  };
+
   std::unique_ptr<c_UserData> m_Record;
   std::unique_ptr<c_Game> m_Game;
   c_SceneManager* m_Manager = nullptr;
   c_Interface* m_Layer = nullptr;
+  s_Network m_Network;
   std::vector<std::string> m_Menus;
 };
 
@@ -171,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr, true, T(EXPECT_EQ(t.Menus(), std::vector<std::string>{"menuitem"});)},
         s_TouchCase{"SelectSeedOnAnEmptySlot", "SelectSeed", 2, 0, nullptr, e_Slot::Released, kDefault, nullptr, true,
                     T(EXPECT_FALSE(g_Input->PrevTouchDown[0]);)},
+        s_TouchCase{"WatchVideoShowsOne", "WatchVideo", 1, 0, nullptr, e_Slot::Released, kVideo, nullptr, true,
+                    T(EXPECT_EQ(t.m_Network.shown, 1); EXPECT_FLOAT_EQ(t.m_Record->VideoCooldown, 30);)},
         s_TouchCase{"WatchVideoDuringTheCooldown", "WatchVideo", 1, 0, nullptr, e_Slot::Released, kVideo,
                     T(t.m_Record->VideoCooldown = 12;), true, T(EXPECT_FLOAT_EQ(t.m_Record->VideoCooldown, 12);)},
         s_TouchCase{"WatchVideoOfflineGivesNothing", "WatchVideo", 1, 0, nullptr, e_Slot::Released, kOffline, nullptr,
