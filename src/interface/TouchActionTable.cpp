@@ -22,6 +22,7 @@
 #include "interface/Links.h"
 #include "save/UserData.h"
 #include "services/AdManager.h"
+#include "services/DesktopServices.h"
 #include "services/InBrain.h"
 #include "world/Map.h"
 
@@ -249,7 +250,9 @@ bool PrivacyPolicy(const s_TouchEvent& event) { return OpenLink(event, c_Links::
 bool LaunchDiscord(const s_TouchEvent& event) { return OpenLink(event, c_Links::Community); }
 bool LaunchGame1(const s_TouchEvent& event) { return OpenLink(event, c_Links::OtherGames); }
 
+// The store-rating prompt at once, with its texts and the listener that pays a rating.
 void ShowRatingPrompt() {
+  SetUpRatingPrompt();
   if (engine::RatingPrompt* prompt = engine::Platform::getRatingPrompt()) prompt->show();
 }
 
