@@ -56,8 +56,8 @@ class c_MainInterface : public c_Interface {
   // The seed selector pauses the game while it is open.
   void ShowSeedSelector();
   void CloseSeedSelector();
+  // (Whether the seed selector is open: SeedSelectorOpen.)
   bool FoodSelectorActif() const;
-  bool SeedSelectorActif() const;
 
   // The clock text and the sky picture of a time of day (seconds).
   static std::string ClockText(unsigned seconds);

@@ -168,8 +168,3 @@ bool c_MainInterface::FoodSelectorActif() const {
   const c_InterfaceTouch* panel = FindButton("FoodSelector");
   return panel && panel->isVisible();
 }
-
-bool c_MainInterface::SeedSelectorActif() const {
-  const c_InterfaceTouch* panel = FindButton("SeedSelector");
-  return panel && panel->isVisible();
-}

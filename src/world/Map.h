@@ -77,7 +77,6 @@ class c_Map : public c_Scene, public c_SpawnMap {
   // The earthquake rumbles for `delay` seconds before the ground shakes.
   void StartEarthquake(float delay) { EarthquakeDelay = delay; }
 
-
   // ---- Monsters (MapMonsters.cpp) ----
   // Starts the death fade of a monster (0.8 s).
   void CreateDeadAnimation(int x, int y, c_MapMonster* monster);

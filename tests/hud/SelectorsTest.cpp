@@ -97,14 +97,14 @@ TEST_F(SelectorTest, SeedSelectorListsSeedsByWhatTheyGrowAndPausesTheGame) {
   m_Game->ObjectKinds[40]->Plant = 41;
   m_Record->Inventory[40] = 2;
   m_Hud->ShowSeedSelector();
-  EXPECT_TRUE(m_Hud->SeedSelectorActif());
+  EXPECT_TRUE(m_Hud->SeedSelectorOpen());
   EXPECT_EQ(m_Game->m_Paused, 1);
   EXPECT_EQ(m_Hud->m_SeedSlots[0], 40);
   EXPECT_EQ(m_Hud->m_SeedSlots[1], -1);
   EXPECT_STREQ(m_Hud->FindButton("seed0")->GetImageName(), "item_icon_41");
   m_Hud->CloseSeedSelector();
   EXPECT_EQ(m_Game->m_Paused, 0);
-  EXPECT_FALSE(m_Hud->SeedSelectorActif());
+  EXPECT_FALSE(m_Hud->SeedSelectorOpen());
 }
 
 TEST_F(SelectorTest, HoldingTheFoodButtonOpensTheSelectorATapEats) {
