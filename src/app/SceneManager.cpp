@@ -21,6 +21,7 @@
 #include "game/Game.h"
 #endif
 #include "menus/Menu.h"
+#include "menus/RewardScreens.h"
 
 c_SceneManager* g_SceneManager = nullptr;
 
@@ -62,12 +63,12 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"menutools", nullptr},                  // c_MenuTools
     {"menufood", nullptr},                   // c_MenuFood
     {"menuequipment", nullptr},              // c_MenuEquipment
-    {"menushop", nullptr},                   // c_MenuShop
+    {"menushop", &MenuOf<c_MenuShop>},
     {"menumap", nullptr},                    // c_MenuMap
     {"menuquest", nullptr},                  // c_MenuQuest
     {"detailitem", nullptr},                 // c_MenuItemDetail
-    {"popupwheel", nullptr},                 // c_PopUpWheel
-    {"choosereward", nullptr},               // c_ChooseReward
+    {"popupwheel", &MenuOf<c_PopUpWheel>},
+    {"choosereward", &MenuOf<c_ChooseReward>},
     {"detailquest", nullptr},                // c_MenuQuestDetail
     {"menucreation", nullptr},               // c_MenuCreation
     {"detailcreation", nullptr},             // c_MenuCreationDetail
@@ -76,7 +77,7 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"popupdiewatchmovie", nullptr},         // c_ConfirmReset
     {"postcard", nullptr},                   // c_ConfirmReset
     {"paused", nullptr},                     // c_ConfirmReset
-    {"menuwatchvideo", nullptr},             // c_MenuWatchVideo
+    {"menuwatchvideo", &MenuOf<c_MenuWatchVideo>},
     {"finalcutscene", nullptr},              // c_FinalCutscene
     {"menunpcshop", nullptr},                // c_MenuNPCShop
     {"buyquantity", nullptr},                // c_BuyQuantity

@@ -23,50 +23,11 @@
 #include "interface/Interface.h"
 #include "interface/InterfaceLabel.h"
 #include "save/UserData.h"
+#include "tests/game/RealGame.h"
 
 namespace {
 
-class GameStartUpTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    if (m_Root) m_Root->release();
-    m_Root = nullptr;
-    engine::AutoreleasePool::getInstance()->clear();
-    engine::ActionManager::getInstance()->clear();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!m_OldRoot.empty()) files->setResourceRoot(m_OldRoot);
-    if (!m_OldWritable.empty()) files->setWritablePath(m_OldWritable);
-    std::error_code ignored;
-    if (!m_SaveDir.empty()) std::filesystem::remove_all(m_SaveDir, ignored);
-    engine::Director::getInstance()->shutdown();
-  }
-
-  // The program's start on a screen of that size, up to the end of the loading frames.
-  void Start(int width, int height) {
-    if (m_Root) TearDown();
-    ASSERT_TRUE(engine::Director::getInstance()->initWindow("test", width, height, true));
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    m_OldRoot = files->getResourceRoot();
-    m_OldWritable = files->getWritablePath();
-    files->setResourceRoot(QM_BUILT_DATA_DIR);
-    m_SaveDir = std::filesystem::path(QM_TEST_BINARY_DIR) / "wiring-save" /
-                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                 std::to_string(width));
-    std::filesystem::remove_all(m_SaveDir);
-    std::filesystem::create_directories(m_SaveDir);
-    files->setWritablePath(m_SaveDir.string() + "/");
-    m_Root = Quillmoor::create();
-    ASSERT_NE(m_Root, nullptr);
-    m_Root->retain();
-    for (int frame = 0; frame < Quillmoor::kLoadingSteps; ++frame) m_Root->update(1.0f / 60);
-    ASSERT_EQ(m_Root->GetLoadingStep(), -1);
-    ASSERT_NE(g_Game, nullptr);
-  }
-
-  Quillmoor* m_Root = nullptr;
-  std::string m_OldRoot, m_OldWritable;
-  std::filesystem::path m_SaveDir;
-};
+using GameStartUpTest = qm_test::GameStartUpTest;
 
 // One hook: its name, whether it answers, and its size (the sizes of a struct's listed
 // hooks add up to the struct's: a hook added to a struct and left off this list shows).

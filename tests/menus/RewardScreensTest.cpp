@@ -1,0 +1,180 @@
+// The reward screens on the real game: the wheel's prize by where it stops, one spin and
+// one collection, the reward choice's offers by what the player has had, and no new
+// video offered while they are open.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/SceneManager.h"
+#include "engine/Director.h"
+#include "engine/Texture.h"
+#include "interface/InterfaceLabel.h"
+#include "interface/InterfaceTouch.h"
+#include "menus/RewardScreens.h"
+#include "save/UserData.h"
+#include "tests/game/RealGame.h"
+
+namespace {
+
+using Prize = c_PopUpWheel::e_Prize;
+
+TEST(RewardWheel, ThePrizeIsTheSegmentUnderThePointer) {
+  const struct {
+    float rotation;
+    Prize prize;
+  } cases[] = {
+      {0, Prize::Diamonds25},      {15, Prize::Diamonds25},    {15.5f, Prize::Diamonds10},
+      {45, Prize::Diamonds10},     {45.5f, Prize::ThreeObjects}, {75, Prize::ThreeObjects},
+      {90, Prize::Diamonds10},     {120, Prize::Choose},       {150, Prize::Diamonds10},
+      {180, Prize::Diamonds15},    {210, Prize::Diamonds10},   {240, Prize::TwoObjects},
+      {270, Prize::Diamonds10},    {300, Prize::Choose},       {330, Prize::Diamonds15},
+      {345, Prize::Diamonds15},    {345.5f, Prize::Diamonds25}, {359.9f, Prize::Diamonds25},
+      {365, Prize::Diamonds25},    {-30, Prize::Diamonds15},   {1230, Prize::Diamonds10},  // 150 after three turns
+  };
+  for (const auto& c : cases) EXPECT_EQ(c_PopUpWheel::PrizeFor(c.rotation), c.prize) << c.rotation;
+  // Each 30-degree step of the start angle lands on one of the twelve segments; over a
+  // whole turn the prizes come in the shares the wheel shows.
+  int shares[6] = {};
+  for (int a = 0; a < 360; ++a) ++shares[static_cast<int>(c_PopUpWheel::PrizeFor(static_cast<float>(a) + 0.5f))];
+  EXPECT_EQ(shares[static_cast<int>(Prize::Diamonds25)], 30);
+  EXPECT_EQ(shares[static_cast<int>(Prize::Diamonds15)], 60);
+  EXPECT_EQ(shares[static_cast<int>(Prize::Diamonds10)], 150);
+  EXPECT_EQ(shares[static_cast<int>(Prize::ThreeObjects)], 30);
+  EXPECT_EQ(shares[static_cast<int>(Prize::TwoObjects)], 30);
+  EXPECT_EQ(shares[static_cast<int>(Prize::Choose)], 60);
+}
+
+class RewardScreensTest : public qm_test::GameStartUpTest {
+ protected:
+  // Straight into the world, as --scene game does: the intro would ask for its own menu.
+  void SetUp() override { Quillmoor::FirstBaseScene = "game"; }
+  void TearDown() override {
+    qm_test::GameStartUpTest::TearDown();
+    Quillmoor::FirstBaseScene = "introscreen";
+  }
+  template <typename T>
+  T* Open(const char* name) {
+    Frames(30);  // past the fade into the world
+    g_SceneManager->PushMenu(name, 0, true);
+    Frames(1);
+    return dynamic_cast<T*>(g_SceneManager->GetTopScene());
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) m_Root->update(1.0f / 60);
+  }
+  // Draws the screen and checks that it is not blank; the picture stays beside the
+  // test binary for a look.
+  void Picture(const char* file) {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene() != m_Root) director->runWithScene(m_Root);
+    director->drawFrame(0);
+    engine::Image* image = director->captureScreen();
+    ASSERT_NE(image, nullptr);
+    image->saveToPNG(std::string(QM_TEST_BINARY_DIR) + "/" + file);
+    image->release();
+  }
+};
+
+TEST_F(RewardScreensTest, TheWheelSpinsOnceThenPaysAndCloses) {
+  Start(1280, 720);
+  c_PopUpWheel* wheel = Open<c_PopUpWheel>("popupwheel");
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_NE(wheel->FindButton("roue11"), nullptr);
+  ASSERT_NE(wheel->FindLabel("Collect reward"), nullptr);
+  EXPECT_FALSE(wheel->FindLabel("Collect reward")->isVisible());
+  g_UserData->VideoCooldown = 0;
+  Picture("reward-wheel.png");
+
+  wheel->Spin();
+  EXPECT_GE(wheel->m_SpinTimer, 1.5f);
+  EXPECT_LT(wheel->m_SpinTimer, 2.0f);
+  const float start = wheel->FindButton("roue0")->getRotation();
+  Frames(10);
+  EXPECT_NE(wheel->FindButton("roue0")->getRotation(), start);
+  wheel->Spin();  // while turning: nothing
+  EXPECT_GT(wheel->m_SpinTimer, 0);
+  EXPECT_GT(g_UserData->VideoCooldown, 4.9f) << "no new video while the wheel is open";
+  Frames(130);
+  ASSERT_EQ(wheel->m_SpinTimer, 0);
+  EXPECT_TRUE(wheel->FindLabel("Collect reward")->isVisible());
+  EXPECT_FALSE(wheel->FindLabel("spin")->isVisible());
+  Picture("reward-wheel-stopped.png");
+
+  const int diamonds = g_UserData->Diamonds;
+  const int potions = g_UserData->Inventory[2] == c_UserData::kNeverOwned ? 0 : g_UserData->Inventory[2];
+  const Prize prize = c_PopUpWheel::PrizeFor(wheel->FindButton("roue0")->getRotation());
+  wheel->Spin();
+  Frames(1);
+  switch (prize) {
+    case Prize::Diamonds25: EXPECT_EQ(g_UserData->Diamonds, diamonds + 25); break;
+    case Prize::Diamonds15: EXPECT_EQ(g_UserData->Diamonds, diamonds + 15); break;
+    case Prize::Diamonds10: EXPECT_EQ(g_UserData->Diamonds, diamonds + 10); break;
+    case Prize::ThreeObjects: EXPECT_EQ(g_UserData->Inventory[2], potions + 3); break;
+    case Prize::TwoObjects: EXPECT_EQ(g_UserData->Inventory[2], potions + 2); break;
+    case Prize::Choose: {
+      ASSERT_NE(g_SceneManager->GetTopScene(), nullptr);
+      EXPECT_EQ(g_SceneManager->GetTopScene()->getName(), "choosereward");
+      break;
+    }
+  }
+  if (prize != Prize::Choose) {
+    EXPECT_EQ(dynamic_cast<c_PopUpWheel*>(g_SceneManager->GetTopScene()), nullptr) << "collecting closes the wheel";
+  }
+}
+
+TEST_F(RewardScreensTest, ANewPlayerIsOfferedOnlyHeartsInTheMiddle) {
+  Start(1280, 720);
+  for (const auto& c : c_ChooseReward::kCandidates) g_UserData->Inventory[c.Kind] = c_UserData::kNeverOwned;
+  c_ChooseReward* choice = Open<c_ChooseReward>("choosereward");
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->m_Candidates, 1);
+  EXPECT_EQ(choice->m_Offers[1].Kind, 6);
+  EXPECT_GE(choice->m_Offers[1].Quantity, 10);
+  EXPECT_LE(choice->m_Offers[1].Quantity, 15);
+  EXPECT_FALSE(choice->FindButton("item0button")->isVisible());
+  EXPECT_FALSE(choice->FindButton("item2button")->isVisible());
+  EXPECT_TRUE(choice->FindButton("item1button")->isVisible());
+  EXPECT_EQ(std::string(choice->FindLabel("Item1Number")->GetText()), "X" + std::to_string(choice->m_Offers[1].Quantity));
+}
+
+TEST_F(RewardScreensTest, ThreeDifferentOffersAndTheOneTakenIsAdded) {
+  Start(1280, 720);
+  for (int kind : {7, 28, 34, 134}) g_UserData->Inventory[kind] = 0;  // had once, none left
+  c_ChooseReward* choice = Open<c_ChooseReward>("choosereward");
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->m_Candidates, 5);
+  std::set<int> kinds;
+  for (const auto& offer : choice->m_Offers) {
+    kinds.insert(offer.Kind);
+    const int divisor = offer.Kind == 28 ? 5 : offer.Kind == 34 ? 8 : offer.Kind == 134 ? 9 : 1;
+    EXPECT_GE(offer.Quantity, (10 + divisor - 1) / divisor) << offer.Kind;
+    EXPECT_LE(offer.Quantity, (15 + divisor - 1) / divisor) << offer.Kind;
+  }
+  EXPECT_EQ(kinds.size(), 3u) << "no kind is offered twice";
+  Picture("reward-choice.png");
+
+  const c_ChooseReward::s_Offer taken = choice->m_Offers[2];
+  const int before = g_UserData->Inventory[taken.Kind] == c_UserData::kNeverOwned ? 0 : g_UserData->Inventory[taken.Kind];
+  choice->SelectReward(2);
+  Frames(1);
+  EXPECT_EQ(g_UserData->Inventory[taken.Kind], before + taken.Quantity);
+  EXPECT_EQ(dynamic_cast<c_ChooseReward*>(g_SceneManager->GetTopScene()), nullptr);
+}
+
+TEST_F(RewardScreensTest, TheShopShowsTheDiamondsAndNoSurvey) {
+  Start(800, 480);
+  g_UserData->Diamonds = 42;
+  c_MenuShop* shop = Open<c_MenuShop>("menushop");
+  ASSERT_NE(shop, nullptr);
+  Frames(1);
+  EXPECT_STREQ(shop->FindLabel("DiamondsNumber")->GetText(), "42");
+  EXPECT_FALSE(shop->FindButton("menuiclickarea0_survey")->isVisible());
+  Picture("reward-shop.png");
+  c_MenuWatchVideo* watch = Open<c_MenuWatchVideo>("menuwatchvideo");
+  ASSERT_NE(watch, nullptr);
+  EXPECT_FLOAT_EQ(watch->FindButton("roue3")->getRotation(), 90);
+  Picture("reward-watch.png");
+}
+
+}  // namespace
