@@ -20,6 +20,8 @@
 #include "interface/Interface.h"
 #include "interface/InterfaceTouch.h"
 #include "interface/Links.h"
+#include "menus/Menu.h"
+#include "menus/RewardScreens.h"
 #include "save/UserData.h"
 #include "services/AdManager.h"
 #include "services/DesktopServices.h"
@@ -491,6 +493,55 @@ bool PlaceItemInterface(const s_TouchEvent& event) {
   return Done(event, true);
 }
 
+// ---- Menus: lists, story pages, the reward screens ----
+
+template <class T>
+T* Top() {
+  return dynamic_cast<T*>(TopScene());
+}
+
+bool ScrollUp(const s_TouchEvent&) {
+  if (c_Menu* menu = Top<c_Menu>()) menu->ScrollUp();
+  return true;
+}
+
+bool ScrollDown(const s_TouchEvent&) {
+  if (c_Menu* menu = Top<c_Menu>()) menu->ScrollDown();
+  return true;
+}
+
+bool MenuItemClick(const s_TouchEvent& event) {
+  if (c_Scene* top = TopScene(); top && event.Button) top->MenuItemClick(event.Button->Parameter1);
+  return Done(event, false);
+}
+
+bool MenuItemInfo(const s_TouchEvent& event) {
+  if (c_Scene* top = TopScene(); top && event.Button) top->MenuItemInfo(event.Button->Parameter1);
+  return Done(event, false);
+}
+
+bool SkipIntro(const s_TouchEvent& event) {
+  if (c_Menu* menu = Top<c_Menu>()) menu->SkipIntro();
+  return Done(event, true);
+}
+
+bool SkipText(const s_TouchEvent& event) {
+  if (c_Menu* menu = Top<c_Menu>()) menu->SkipText();
+  return Done(event, true);
+}
+
+bool Spin(const s_TouchEvent& event) {
+  if (c_PopUpWheel* wheel = Top<c_PopUpWheel>()) wheel->Spin();
+  return Done(event, true);
+}
+
+bool SelectReward(const s_TouchEvent& event) {
+  if (c_ChooseReward* choice = Top<c_ChooseReward>(); choice && event.Button) {
+    choice->SelectReward(event.Button->Parameter1);
+  }
+  return Done(event, true);
+}
+
 // ---- The table ----
 
 constexpr t_Limits kAny{};
@@ -504,6 +555,9 @@ constexpr t_Limits kPlaceTarget{-1, 0};
 // A menu opened by name, with the character's sex (1 or 2) or 0.
 constexpr t_Limits kMenuName{0, 2, INT_MIN, INT_MAX, true};
 constexpr t_Limits kVideoButton{0, 1};
+// A menu's entry, and one of the three reward offers.
+constexpr t_Limits kEntry{0, INT_MAX};
+constexpr t_Limits kRewardSlot{0, 2};
 // The teleport kinds: 0 the respawn point, 1 to 4 the four lands.
 constexpr t_Limits kTeleportType{0, 4};
 
@@ -536,8 +590,20 @@ const std::vector<s_TouchActionRow>& GameTouchActionRows() {
       {"CloseSeedSelector", nullptr, CloseSeedSelector, kAny},
       {"SelectSeed", nullptr, SelectSeed, kSeedSlot},
 
-      // Item lists
+      // Item lists and every menu
       {"PlaceItemInterface", nullptr, PlaceItemInterface, kPlaceTarget},
+      {"Up", ScrollUp, nullptr, kAny},
+      {"Down", ScrollDown, nullptr, kAny},
+      {"MenuItemClick", nullptr, MenuItemClick, kEntry},
+      {"MenuItemInfo", nullptr, MenuItemInfo, kEntry},
+
+      // Story pages
+      {"skipintro", nullptr, SkipIntro, kAny},
+      {"skiptext", nullptr, SkipText, kAny},
+
+      // Reward screens
+      {"Spin", nullptr, Spin, kAny},
+      {"SelectReward", nullptr, SelectReward, kRewardSlot},
 
       // Settings
       {"ToggleSound", nullptr, ToggleSound, kAny},

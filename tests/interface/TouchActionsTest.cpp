@@ -220,6 +220,30 @@ TEST_F(TouchActionTest, MovePlayerSetsTheTargetOnlyWhenNotPaused) {
   EXPECT_FLOAT_EQ(player->TouchY, 110) << "top-down, as the movement control reads it";
 }
 
+// Menu entries reach the top scene with their number.
+TEST_F(TouchActionTest, MenuEntriesReachTheTopScene) {
+  struct c_Probe : c_Scene {
+    explicit c_Probe(const char* name) : c_Scene(name) {}
+    void MenuItemClick(int index) override { clicked = index; }
+    void MenuItemInfo(int index) override { info = index; }
+    int clicked = -1, info = -1;
+  };
+  c_Probe* probe = nullptr;
+  m_Manager->SetMenuFactory([&probe](const char* name, int, bool) -> c_Scene* {
+    probe = new c_Probe(name);
+    probe->autorelease();
+    return probe;
+  });
+  m_Manager->PushMenu("menuitem", 0, true);
+  m_Manager->update(0);
+  ASSERT_NE(probe, nullptr);
+  EXPECT_TRUE(Press("MenuItemClick", 3, 0, nullptr, e_Slot::Released));
+  EXPECT_TRUE(Press("MenuItemInfo", 5, 0, nullptr, e_Slot::Released));
+  EXPECT_EQ(probe->clicked, 3);
+  EXPECT_EQ(probe->info, 5);
+  EXPECT_FALSE(g_Input->PrevTouchDown[0]);
+}
+
 // The layouts the game ships name only actions that exist, with parameters they take.
 TEST(ShippedLayouts, NameOnlyRegisteredActions) {
   const std::string old = engine::FileUtils::getInstance()->getResourceRoot();
