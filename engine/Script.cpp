@@ -101,20 +101,7 @@ const char* keyCodeName(KeyCode key) {
   return "";
 }
 
-std::string encodeScriptText(const std::string& utf8) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : utf8) {
-    if (IsPlainTextByte(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+std::string encodeScriptText(const std::string& utf8) { return percentEncode(utf8, IsPlainTextByte); }
 
 bool decodeScriptText(const std::string& word, std::string& utf8) {
   utf8.clear();

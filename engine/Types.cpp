@@ -34,4 +34,20 @@ Rect transformRect(const Rect& r, const Transform& t) {
   return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
+std::string percentEncode(const std::string& text, bool (*plain)(unsigned char byte)) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (plain(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace engine

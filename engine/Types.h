@@ -4,6 +4,7 @@
 // y growing upwards (as the game expects of its engine).
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -75,5 +76,8 @@ struct Transform {
 
 // Axis-aligned box of a rectangle after a transform.
 Rect transformRect(const Rect& r, const Transform& t);
+
+// The text with every byte that `plain` refuses written as %XX (URL queries, script words).
+std::string percentEncode(const std::string& text, bool (*plain)(unsigned char byte));
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/Device.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "engine/Types.h"
 
 namespace {
 
@@ -57,20 +58,11 @@ void Send(const std::string& url) {
 }  // namespace
 
 std::string UrlEncode(const std::string& value) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(value.size());
-  for (unsigned char c : value) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+  // Only the unreserved characters stand as they are.
+  return engine::percentEncode(value, [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+  });
 }
 
 bool SetStatisticsEndpoint(const std::string& address) {
