@@ -1,13 +1,17 @@
-// A headless 1280x720 frame of 15 x 9 tiles of 96 px, 200 sprites and 30 labels:
-// time per frame, and heap allocations per frame (C++ operator new, and SDL's own
-// allocations through SDL_SetMemoryFunctions).
+// A 1280x720 frame of 15 x 9 tiles of 96 px, 200 sprites and 30 labels: time per frame,
+// heap allocations per frame (C++ operator new, and SDL's own allocations through
+// SDL_SetMemoryFunctions), and the draw calls and quads actually drawn. A benchmark
+// whose frame has a refused draw call or a lost quad fails instead of giving a time.
 //
 //   build/bench/quillmoor_bench --benchmark_filter=Render
+//   xvfb-run -s "-screen 0 1280x720x24" build/bench/quillmoor_bench --benchmark_filter=RenderWindow
 //
-// BM_RenderFrame is the director's whole frame; BM_RenderCollectAndSort is the engine's
-// own work (visit, draw-command build, sort); BM_RenderRasterise is the SDL software
-// renderer drawing an already collected queue. mixedLocalZ:1 gives the map's children
-// mixed local Z orders.
+// BM_RenderFrame is the director's whole headless frame; BM_RenderCollectAndSort is the
+// engine's own work (visit, draw-command build, sort); BM_RenderRasterise draws an
+// already collected queue headless, BM_RenderRasteriseSdlOnly the same queue with SDL's
+// software renderer alone (the engine's rasteriser off). BM_RenderWindowFrame is the
+// whole frame in a window (skipped without a display). mixedLocalZ:1 gives the map's
+// children mixed local Z orders.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -26,6 +30,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "Allocations.h"
 
 namespace {
@@ -83,6 +88,8 @@ struct BenchScene {
   Scene* scene = nullptr;
   RenderQueue queue;
   std::vector<Sprite*> sprites;
+  Image* pageImage = nullptr;   // the pictures of its two textures, for the bare SDL program
+  Image* glyphImage = nullptr;
 
   // Mixed local Z orders among the map's children make Node::visit sort a copy of the
   // child list every frame; in order, it walks the list as it is.
@@ -91,8 +98,10 @@ struct BenchScene {
     for (int i = 0; i < 3; ++i) Director::getInstance()->drawFrame(1.0f / 60);
   }
 
-  BenchScene() {
-    Director::getInstance()->initWindow("bench", kWidth, kHeight, true);
+  bool ready = false;
+  explicit BenchScene(bool headless) {
+    if (!Director::getInstance()->initWindow("bench", kWidth, kHeight, headless)) return;
+    ready = true;
     // A 1024x1024 atlas page: a 10 x 10 grid of 96 px tiles with a pattern.
     Image* page = Image::create(1024, 1024);
     for (int y = 0; y < 1024; ++y) {
@@ -104,6 +113,8 @@ struct BenchScene {
         p[3] = ((x / 8 + y / 8) % 7 == 0) ? 0 : 255;  // some holes, as sprites have
       }
     }
+    pageImage = page;
+    page->retain();
     Texture2D* atlas = Texture2D::createWithImage(page);
     atlas->setAliasTexParameters();
     auto frame = [&](int i, int size) {
@@ -118,6 +129,8 @@ struct BenchScene {
     Image* glyphs = Image::create(256, 16);
     for (size_t i = 0; i < glyphs->getData().size(); ++i) glyphs->getData()[i] = (i % 4 == 3) ? ((i / 4) % 3 ? 255 : 0) : 255;
     glyphs->saveToPNG((dir / "bench.png").string());
+    glyphImage = glyphs;
+    glyphs->retain();
     std::ofstream fnt(dir / "bench.fnt");
     fnt << "common lineHeight=16 base=13 scaleW=256 scaleH=16 pages=1\npage id=0 file=\"bench.png\"\n";
     for (int c = 32; c < 127; ++c) {
@@ -131,7 +144,8 @@ struct BenchScene {
     scene->addChild(map);
     for (int r = 0; r < 9; ++r) {
       for (int c = 0; c < 15; ++c) {
-        Sprite* tile = Sprite::createWithSpriteFrame(frame(r * 15 + c, kTile));
+        // The atlas holds 100 tiles: every frame lies inside it.
+        Sprite* tile = Sprite::createWithSpriteFrame(frame((r * 15 + c) % 100, kTile));
         tile->setAnchorPoint(Vec2(0, 0));
         tile->setPosition(static_cast<float>(c * kTile - 40), static_cast<float>(r * kTile - 24));
         map->addChild(tile);
@@ -163,58 +177,269 @@ struct BenchScene {
   }
 };
 
-BenchScene& benchScene() {
-  static BenchScene* s = new BenchScene();
-  return *s;
+// The scene of the present mode (headless or windowed), built again when the mode changes.
+BenchScene* benchScene(bool headless = true) {
+  static BenchScene* s = nullptr;
+  static bool sceneHeadless = true;
+  if (!s || sceneHeadless != headless) {
+    if (s) {
+      s->scene->release();
+      s->pageImage->release();
+      s->glyphImage->release();
+      Director::getInstance()->shutdown();
+      delete s;
+    }
+    s = new BenchScene(headless);
+    sceneHeadless = headless;
+  }
+  return s->ready ? s : nullptr;
 }
 
-void reportAllocations(benchmark::State& state, size_t newBefore, size_t sdlBefore) {
-  double frames = static_cast<double>(state.iterations());
-  state.counters["new_per_frame"] = static_cast<double>(g_newCalls - newBefore) / frames;
-  state.counters["sdl_alloc_per_frame"] = g_sdlHooked ? static_cast<double>(g_sdlAllocs - sdlBefore) / frames : -1;
-}
+// What a frame costs and draws, from the moment of its making to its report.
+class FrameReport {
+ public:
+  FrameReport() : m_new(g_newCalls), m_sdl(g_sdlAllocs), m_stats(renderer()->getStats()) {}
+  // The counters per frame; a failed draw call or a lost quad fails the benchmark.
+  void finish(benchmark::State& state) {
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const RenderStats& now = renderer()->getStats();
+    state.counters["new_per_frame"] = static_cast<double>(g_newCalls - m_new) / frames;
+    state.counters["sdl_alloc_per_frame"] = g_sdlHooked ? static_cast<double>(g_sdlAllocs - m_sdl) / frames : -1;
+    state.counters["draw_calls"] = static_cast<double>(now.drawCalls - m_stats.drawCalls) / frames;
+    state.counters["quads"] = static_cast<double>(now.quadsDrawn - m_stats.quadsDrawn) / frames;
+    state.counters["own_quads"] = static_cast<double>(now.quadsOwn - m_stats.quadsOwn) / frames;
+    if (now.failedCalls != m_stats.failedCalls || now.quadsLost != m_stats.quadsLost) {
+      state.SkipWithError(("SDL refused " + std::to_string(now.failedCalls - m_stats.failedCalls) + " draw calls, " +
+                           std::to_string(now.quadsLost - m_stats.quadsLost) + " quads lost")
+                              .c_str());
+    }
+  }
+
+ private:
+  static Renderer* renderer() { return Director::getInstance()->getRenderer(); }
+  size_t m_new, m_sdl;
+  RenderStats m_stats;
+};
+
+sdl::SdlRenderer* sdlRenderer() { return dynamic_cast<sdl::SdlRenderer*>(Director::getInstance()->getRenderer()); }
 
 void BM_RenderFrame(benchmark::State& state) {
-  BenchScene& bench = benchScene();
+  BenchScene& bench = *benchScene();
   bench.setMixedZ(state.range(0) != 0);
-  size_t newBefore = g_newCalls, sdlBefore = g_sdlAllocs;
+  FrameReport report;
   for (auto _ : state) Director::getInstance()->drawFrame(1.0f / 60);
-  reportAllocations(state, newBefore, sdlBefore);
+  report.finish(state);
 }
 BENCHMARK(BM_RenderFrame)->ArgName("mixedLocalZ")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RenderCollectAndSort(benchmark::State& state) {
-  BenchScene& bench = benchScene();
+  BenchScene& bench = *benchScene();
   bench.setMixedZ(state.range(0) != 0);
   bench.queue.clear();
   bench.scene->visit(bench.queue, Transform::identity(), 255);  // grow the queue once
-  size_t newBefore = g_newCalls, sdlBefore = g_sdlAllocs;
+  FrameReport report;
   for (auto _ : state) {
     bench.queue.clear();
     bench.scene->visit(bench.queue, Transform::identity(), 255);
     bench.queue.sort();
     benchmark::DoNotOptimize(bench.queue.commands().data());
   }
+  report.finish(state);
   state.counters["commands"] = static_cast<double>(bench.queue.commands().size());
-  reportAllocations(state, newBefore, sdlBefore);
 }
 BENCHMARK(BM_RenderCollectAndSort)->ArgName("mixedLocalZ")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderRasterise(benchmark::State& state) {
-  BenchScene& bench = benchScene();
+// Draws the already collected queue; the engine's rasteriser on or off.
+void RenderRasterise(benchmark::State& state, bool ownRasteriser) {
+  BenchScene& bench = *benchScene();
   bench.setMixedZ(false);
   bench.queue.clear();
   bench.scene->visit(bench.queue, Transform::identity(), 255);
   bench.queue.sort();
   Renderer* renderer = Director::getInstance()->getRenderer();
-  size_t newBefore = g_newCalls, sdlBefore = g_sdlAllocs;
+  sdlRenderer()->setOwnRasteriser(ownRasteriser);
+  renderer->beginFrame(Color4B(0, 0, 0, 255));
+  renderer->drawQueue(bench.queue);  // SDL's first use of a texture allocates
+  renderer->endFrame();
+  FrameReport report;
   for (auto _ : state) {
     renderer->beginFrame(Color4B(0, 0, 0, 255));
     renderer->drawQueue(bench.queue);
     renderer->endFrame();
   }
-  reportAllocations(state, newBefore, sdlBefore);
+  report.finish(state);
+  sdlRenderer()->setOwnRasteriser(true);
 }
+
+void BM_RenderRasterise(benchmark::State& state) { RenderRasterise(state, true); }
 BENCHMARK(BM_RenderRasterise)->Unit(benchmark::kMillisecond);
+
+void BM_RenderRasteriseSdlOnly(benchmark::State& state) { RenderRasterise(state, false); }
+BENCHMARK(BM_RenderRasteriseSdlOnly)->Unit(benchmark::kMillisecond);
+
+// A bare SDL program making the engine's calls for the same frame: the quads of the
+// collected queue in the same batches, without the engine. Headless on a surface of the
+// given format, or in a window of its own.
+class BareSdl {
+ public:
+  BareSdl(BenchScene& bench, bool headless, Uint32 surfaceFormat, Uint32 textureFormat) {
+    if (headless) {
+      m_surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, surfaceFormat);
+      m_renderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
+    } else {
+      m_window = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, 0);
+      m_renderer = m_window ? SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    }
+    if (!m_renderer) return;
+    bench.queue.clear();
+    bench.scene->visit(bench.queue, Transform::identity(), 255);
+    bench.queue.sort();
+    for (const DrawCommand& cmd : bench.queue.commands()) {
+      if (cmd.kind != DrawCommand::Kind::TexturedQuad || cmd.color.a == 0) continue;
+      float minX = cmd.corners[0].x, maxX = minX, minY = cmd.corners[0].y, maxY = minY;
+      for (const Vec2& c : cmd.corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+      }
+      if (maxX <= 0 || minX >= kWidth || maxY <= 0 || minY >= kHeight) continue;
+      SDL_Texture* texture = textureOf(cmd.texture, bench, textureFormat);
+      const SDL_BlendMode blend = cmd.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+      if (m_batches.empty() || m_batches.back().texture != texture || m_batches.back().blend != blend) {
+        m_batches.push_back(Batch{texture, blend, {}, {}});
+      }
+      Batch& b = m_batches.back();
+      const int base = static_cast<int>(b.vertices.size());
+      const SDL_Color color{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
+      for (int i = 0; i < 4; ++i) {
+        b.vertices.push_back(SDL_Vertex{SDL_FPoint{cmd.corners[i].x, kHeight - cmd.corners[i].y}, color,
+                                        SDL_FPoint{cmd.uvs[i].x, cmd.uvs[i].y}});
+      }
+      for (int i : {0, 1, 3, 1, 2, 3}) b.indices.push_back(base + i);
+      ++m_quads;
+    }
+  }
+  ~BareSdl() {
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_window) SDL_DestroyWindow(m_window);
+  }
+  bool ready() const { return m_renderer != nullptr; }
+  // One frame; false when SDL refuses a call.
+  bool frame() {
+    bool ok = true;
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    for (const Batch& b : m_batches) {
+      SDL_SetTextureBlendMode(b.texture, b.blend);
+      ok = SDL_RenderGeometry(m_renderer, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                              b.indices.data(), static_cast<int>(b.indices.size())) == 0 && ok;
+    }
+    SDL_RenderPresent(m_renderer);
+    return ok;
+  }
+  size_t batches() const { return m_batches.size(); }
+  size_t quads() const { return m_quads; }
+
+ private:
+  struct Batch {
+    SDL_Texture* texture;
+    SDL_BlendMode blend;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+  SDL_Texture* textureOf(Texture2D* texture, BenchScene& bench, Uint32 format) {
+    for (auto& [engineTexture, sdlTexture] : m_textures) {
+      if (engineTexture == texture) return sdlTexture;
+    }
+    const Image* image = texture->getPixelsWide() == bench.pageImage->getWidth() ? bench.pageImage : bench.glyphImage;
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image->getData().data()), image->getWidth(),
+                                                           image->getHeight(), 32, image->getWidth() * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, format, 0);
+    SDL_Texture* made = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STATIC, image->getWidth(), image->getHeight());
+    SDL_UpdateTexture(made, nullptr, converted->pixels, converted->pitch);
+    SDL_SetTextureScaleMode(made, texture->isAliased() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_FreeSurface(converted);
+    SDL_FreeSurface(rgba);
+    m_textures.emplace_back(texture, made);
+    return made;
+  }
+  SDL_Surface* m_surface = nullptr;
+  SDL_Window* m_window = nullptr;
+  SDL_Renderer* m_renderer = nullptr;
+  std::vector<Batch> m_batches;
+  std::vector<std::pair<Texture2D*, SDL_Texture*>> m_textures;
+  size_t m_quads = 0;
+};
+
+void RunBareSdl(benchmark::State& state, BareSdl& bare) {
+  if (!bare.ready()) {
+    state.SkipWithError("SDL gives no renderer");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  bare.frame();  // textures are set up on first use
+  bool ok = true;
+  for (auto _ : state) ok = bare.frame() && ok;
+  state.counters["draw_calls"] = static_cast<double>(bare.batches());
+  state.counters["quads"] = static_cast<double>(bare.quads());
+  if (!ok) state.SkipWithError("SDL refused a draw call");
+}
+
+// Headless: the surface and textures in RGBA byte order, as the engine had them, and in
+// the formats the engine's headless renderer now gives SDL.
+void BM_RenderBareSdl(benchmark::State& state) {
+  BenchScene& bench = *benchScene();
+  const bool engineFormats = state.range(0) != 0;
+  BareSdl bare(bench, true, engineFormats ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32,
+               engineFormats ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32);
+  RunBareSdl(state, bare);
+}
+BENCHMARK(BM_RenderBareSdl)->ArgName("xrgbSurface")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+bool HaveDisplay() {
+  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")) return false;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// In a window (run it under Xvfb, or on a desktop): skipped where SDL has no display.
+void BM_RenderWindowFrame(benchmark::State& state) {
+  BenchScene* bench = HaveDisplay() ? benchScene(false) : nullptr;
+  if (!bench) {
+    state.SkipWithError("no display: the window benchmark needs one (xvfb-run)");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  // A window presents in step with the display where the driver offers it: that would
+  // measure the display's rate, not the frame.
+  SDL_RenderSetVSync(sdlRenderer()->getSdlRenderer(), 0);
+  bench->setMixedZ(false);
+  FrameReport report;
+  for (auto _ : state) Director::getInstance()->drawFrame(1.0f / 60);
+  report.finish(state);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdlRenderer()->getSdlRenderer(), &info);
+  state.SetLabel(info.name ? info.name : "?");
+  benchScene(true);  // the headless scene again for whatever runs next
+}
+BENCHMARK(BM_RenderWindowFrame)->Unit(benchmark::kMillisecond);
+
+// The bare SDL program in a window of its own, beside the engine's window frame.
+void BM_RenderWindowBareSdl(benchmark::State& state) {
+  if (!HaveDisplay()) {
+    state.SkipWithError("no display: the window benchmark needs one (xvfb-run)");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  BareSdl bare(*benchScene(), false, 0, SDL_PIXELFORMAT_ARGB8888);
+  RunBareSdl(state, bare);
+}
+BENCHMARK(BM_RenderWindowBareSdl)->Unit(benchmark::kMillisecond);
 
 }  // namespace

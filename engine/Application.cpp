@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/Recording.h"
 #include "engine/Scene.h"
 #include "engine/Script.h"
@@ -34,6 +37,9 @@ constexpr float kMaxFixedDt = 1.0f;
 // While the program is in the background the loop only waits for events, waking now
 // and then so that a quit is never missed.
 constexpr int kBackgroundWaitMs = 100;
+// Frames in a row shorter than half a refresh after which the display's sync is not
+// believed.
+constexpr int kUntrustedSyncFrames = 30;
 constexpr long kMaxSeed = 2147483647;
 
 template <typename T>
@@ -96,9 +102,9 @@ bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
     };
     auto needsValue = [&](const char* what) { return bad(std::string("needs ") + what); };
 
-    if (name == "--headless" || name == "--help" || name == "-h") {
+    if (name == "--headless" || name == "--help" || name == "-h" || name == "--show-fps") {
       if (inlineValue) return bad("takes no value");
-      (name == "--headless" ? options.headless : options.help) = true;
+      (name == "--headless" ? options.headless : name == "--show-fps" ? options.showFps : options.help) = true;
     } else if (name == "--size") {
       if (!takeValue()) return needsValue("a size WIDTHxHEIGHT");
       int w = 0, h = 0;
@@ -122,15 +128,16 @@ bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
       }
       options.fixedDt = dt;
     } else if (name == "--screenshot" || name == "--data" || name == "--save-dir" || name == "--script" ||
-               name == "--record" || name == "--replay" || name == "--dump-record") {
+               name == "--record" || name == "--replay" || name == "--dump-record" || name == "--frame-times") {
       if (!takeValue() || value.empty()) return needsValue(name == "--data" || name == "--save-dir" ? "a directory" : "a file");
-      (name == "--screenshot" ? options.screenshot
-       : name == "--data"     ? options.dataDir
-       : name == "--save-dir" ? options.saveDir
-       : name == "--record"   ? options.record
-       : name == "--replay"   ? options.replay
+      (name == "--screenshot"    ? options.screenshot
+       : name == "--data"        ? options.dataDir
+       : name == "--save-dir"    ? options.saveDir
+       : name == "--record"      ? options.record
+       : name == "--replay"      ? options.replay
        : name == "--dump-record" ? options.dumpState
-                              : options.script) = value;
+       : name == "--frame-times" ? options.frameTimes
+                                 : options.script) = value;
       if (name == "--data") options.gameArguments.insert(options.gameArguments.end(), {"--data", value});
     } else if (name == "--seed") {
       if (!takeValue()) return needsValue("a number");
@@ -257,9 +264,23 @@ std::string applicationUsage(const std::string& programName) {
          "  --record FILE       write the session to FILE as it runs, for --replay\n"
          "  --replay FILE       play a recorded session again, frame for frame, on a save of its own\n"
          "  --dump-record FILE  write the progress record as it stands when the run ends\n"
+         "  --show-fps          show the frames per second and the frame time in a corner\n"
+         "  --frame-times FILE  write one line per frame: frame, interval and work in ms\n"
          "  --help              print this and exit\n"
-         "In the window: F12 saves a screenshot; F9 saves the session so far as a recording\n"
-         "in the save folder.\n";
+         "In the window: F3 shows or hides the frame time, F12 saves a screenshot; F9 saves\n"
+         "the session so far as a recording in the save folder.\n";
+}
+
+double frameWait(double interval, double elapsed, double vsyncInterval) {
+  // Presenting in step with the display paces the frames by itself, unless the game asks
+  // for fewer frames than the display shows.
+  if (vsyncInterval > 0 && interval <= vsyncInterval * 1.05) return 0;
+  double wait = interval - elapsed;
+  // With the display's sync the next present waits for the refresh after the wait:
+  // waking half a refresh early lands on the right one.
+  if (vsyncInterval > 0) wait -= vsyncInterval / 2;
+  // A wait under a millisecond is not worth a sleep.
+  return wait > 0.001 ? wait : 0;
 }
 
 Application::Application(ApplicationOptions options) : m_options(std::move(options)) {}
@@ -343,7 +364,27 @@ int Application::run() {
     }
   }
 
+  // The frame times go to their file as they come: a run that ends badly keeps them.
+  std::FILE* frameTimes = nullptr;
+  if (!o.frameTimes.empty()) {
+    frameTimes = std::fopen(o.frameTimes.c_str(), "w");
+    if (!frameTimes) {
+      logError("the frame times cannot be written to %s: %s", o.frameTimes.c_str(), std::strerror(errno));
+      return 1;
+    }
+    std::fputs("# frame interval_ms work_ms\n", frameTimes);
+  }
+  auto closeFrameTimes = [&]() {
+    if (!frameTimes) return true;
+    const bool ok = std::ferror(frameTimes) == 0;
+    const bool closed = std::fclose(frameTimes) == 0;
+    frameTimes = nullptr;
+    if (!ok || !closed) logError("the frame times in %s are incomplete: the file could not be written", o.frameTimes.c_str());
+    return ok && closed;
+  };
+
   if (SDL_Init(SDL_INIT_EVENTS | (o.headless ? 0u : SDL_INIT_VIDEO)) != 0) {
+    closeFrameTimes();
     logError("SDL cannot start: %s", SDL_GetError());
     return 1;
   }
@@ -354,14 +395,17 @@ int Application::run() {
   Director* director = Director::getInstance();
   if (!director->initWindow("Quillmoor", o.width, o.height, o.headless)) {
     logError("the %s cannot be opened", o.headless ? "off-screen surface" : "window");
+    closeFrameTimes();
     SDL_Quit();
     return 1;
   }
   director->setFixedDeltaTime(o.fixedDt);
+  director->setFrameTimeReadout(o.showFps);
 
   Scene* scene = createFirstScene ? createFirstScene() : nullptr;
   if (!scene) {
     logError("the game gave no first scene");
+    closeFrameTimes();
     director->shutdown();
     SDL_Quit();
     return 1;
@@ -387,6 +431,8 @@ int Application::run() {
 
   int exitCode = 0;
   int framesDrawn = 0;
+  bool syncTrusted = true;
+  int shortFrames = 0;
   bool running = true;
   while (running) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -439,6 +485,11 @@ int Application::run() {
     recorder.endFrame(dt);
     director->drawFrame(dt);
     ++framesDrawn;
+    if (frameTimes) {
+      const Director::FrameTiming& t = director->getLastFrameTiming();
+      std::fprintf(frameTimes, "%u %.3f %.3f\n", t.frame, t.interval * 1000.0, t.work * 1000.0);
+    }
+    if (input.takeReadoutToggle()) director->setFrameTimeReadout(!director->isFrameTimeReadoutShown());
 
     for (const std::string& path : frameScript.screenshots) {
       if (!saveScreenshot(path)) exitCode = 1;
@@ -461,10 +512,21 @@ int Application::run() {
     if (replaying && script.isFinished()) break;
 
     if (!o.headless) {
-      double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                       static_cast<double>(SDL_GetPerformanceFrequency());
-      double wait = director->getAnimationInterval() - elapsed;
-      if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+      const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+      // A driver may claim the display's sync and not wait for it: once frames keep coming
+      // much faster than the display refreshes, the loop paces itself again.
+      double vsync = syncTrusted ? director->getRenderer()->getVsyncInterval() : 0;
+      if (vsync > 0 && framesDrawn > 1) {
+        shortFrames = director->getLastFrameTiming().interval < vsync / 2 ? shortFrames + 1 : 0;
+        if (shortFrames >= kUntrustedSyncFrames) {
+          logInfo("the display's sync does not hold the frames back: pacing them in the loop");
+          syncTrusted = false;
+          vsync = 0;
+        }
+      }
+      const double wait = frameWait(director->getAnimationInterval(), elapsed, vsync);
+      if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
   }
 
@@ -474,6 +536,7 @@ int Application::run() {
       exitCode = 1;
     }
   }
+  if (!closeFrameTimes()) exitCode = 1;
   dispatcher->setObserver(nullptr);
   if (!o.record.empty()) {
     if (recorder.close()) {

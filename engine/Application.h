@@ -4,7 +4,8 @@
 //
 // Options: --headless, --size WxH, --frames N, --fixed-dt S, --screenshot FILE,
 // --data DIR, --save-dir DIR, --lang CODE, --script FILE, --seed N, --record FILE,
-// --replay FILE. Unknown options are left for the game (see extraArguments).
+// --replay FILE, --show-fps, --frame-times FILE. Unknown options are left for the game
+// (see extraArguments).
 
 #include <functional>
 #include <memory>
@@ -25,6 +26,8 @@ struct ApplicationOptions {
   std::string saveDir;
   std::string language;
   std::string script;
+  bool showFps = false;     // the frame-time readout from the start (F3 toggles it)
+  std::string frameTimes;   // a file that gets one line per frame
   long seed = -1;       // the random seed; -1: the time at start
   std::string record;   // write the session to this file as it runs
   std::string replay;   // play this recording
@@ -53,6 +56,11 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
 bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options, std::string& error);
 // The text --help prints: the engine's options, one a line.
 std::string applicationUsage(const std::string& programName);
+
+// Seconds the frame loop sleeps after a frame that took `elapsed` seconds, for a frame
+// every `interval` seconds, when presenting waits for a display refreshing every
+// `vsyncInterval` seconds (0: it does not).
+double frameWait(double interval, double elapsed, double vsyncInterval);
 
 class Application {
  public:

@@ -10,6 +10,7 @@
 
 #include "engine/Action.h"
 #include "engine/BitmapFont.h"
+#include "engine/FrameTimeReadout.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
@@ -25,6 +26,7 @@ namespace engine {
 // Frame state kept between frames so that its storage is reused.
 struct Director::Window {
   RenderQueue queue;
+  FrameTimeReadout readout;
   bool updating = false;      // inside the loop over scheduled nodes
   bool videoStarted = false;  // SDL's video subsystem was started by initWindow
 };
@@ -66,6 +68,8 @@ bool Director::initWindow(const std::string& title, int width, int height, bool 
   m_ending = false;
   m_animating = true;
   m_lastTime = -1;
+  m_lastFrameStart = -1;
+  m_lastTiming = FrameTiming();
   m_totalFrames = 0;
   setKeepScreenOn(m_keepScreenOn);
   return true;
@@ -112,6 +116,7 @@ void Director::startAnimation() {
   m_animating = true;
   // The time spent in the background is not a frame.
   m_lastTime = -1;
+  m_lastFrameStart = -1;
 }
 
 float Director::computeDeltaTime() {
@@ -139,11 +144,19 @@ void Director::unscheduleUpdate(Node* node) {
   }
 }
 
+namespace {
+double secondsNow() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
 void Director::drawFrame(float dt) {
   if (!m_animating) {
     AutoreleasePool::getInstance()->clear();
+    m_lastFrameStart = -1;  // the time away is not a frame
     return;
   }
+  const double start = secondsNow();
   // Nodes scheduled during the loop start next frame; nodes unscheduled or destroyed
   // during it leave an empty slot behind.
   m_window->updating = true;
@@ -161,11 +174,19 @@ void Director::drawFrame(float dt) {
     queue.clear();
     if (m_runningScene) m_runningScene->visit(queue, Transform::identity(), 255);
     queue.sort();
+    if (m_readoutShown) m_window->readout.draw(queue, m_visibleSize);
     m_renderer->beginFrame(Color4B(0, 0, 0, 255));
     m_renderer->drawQueue(queue);
-    m_renderer->endFrame();
   }
+  // Presenting may wait for the display: that is no part of the frame's work.
+  const double end = secondsNow();
+  if (m_renderer) m_renderer->endFrame();
   ++m_totalFrames;
+  m_lastTiming.frame = m_totalFrames;
+  m_lastTiming.interval = m_lastFrameStart < 0 ? 0 : start - m_lastFrameStart;
+  m_lastTiming.work = end - start;
+  m_lastFrameStart = start;
+  m_window->readout.addFrame(m_lastTiming.interval, m_lastTiming.work);
   AutoreleasePool::getInstance()->clear();
 }
 

@@ -56,6 +56,18 @@ class Director {
   float computeDeltaTime();
   unsigned getTotalFrames() const { return m_totalFrames; }
 
+  // How long the last frame took: seconds since the frame before began (0 for the
+  // first), and seconds of its updates and drawing (without the wait for the display).
+  struct FrameTiming {
+    unsigned frame = 0;
+    double interval = 0;
+    double work = 0;
+  };
+  const FrameTiming& getLastFrameTiming() const { return m_lastTiming; }
+  // The frame-time readout in the top-right corner (F3 in a window, or --show-fps).
+  void setFrameTimeReadout(bool shown) { m_readoutShown = shown; }
+  bool isFrameTimeReadoutShown() const { return m_readoutShown; }
+
   // A picture of the last frame drawn (rows from the top). The caller owns one reference.
   Image* captureScreen();
 
@@ -86,6 +98,9 @@ class Director {
   bool m_keepScreenOn = false;
   unsigned m_totalFrames = 0;
   double m_lastTime = -1;
+  double m_lastFrameStart = -1;
+  FrameTiming m_lastTiming;
+  bool m_readoutShown = false;
   std::vector<Node*> m_scheduled;
   struct Window;
   Window* m_window = nullptr;

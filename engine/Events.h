@@ -42,6 +42,7 @@ enum class KeyCode : int {
   A = 124,
   S = 142,
   D = 127,
+  F3 = 49,
   F9 = 55,
   F12 = 58,
   OTHER = 1000,

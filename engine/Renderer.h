@@ -48,10 +48,25 @@ class RenderQueue {
   uint32_t m_sequence = 0;
 };
 
+// What a back end drew since it was made. A call SDL refuses draws nothing: it is counted
+// here (and logged once), so that tests and benchmarks see it instead of a blank frame.
+struct RenderStats {
+  uint64_t drawCalls = 0;     // batches given to SDL and copies made by the own rasteriser
+  uint64_t quadsDrawn = 0;    // quads in those calls
+  uint64_t quadsOwn = 0;      // of which the own rasteriser drew
+  uint64_t failedCalls = 0;   // calls SDL refused
+  uint64_t quadsLost = 0;     // quads of refused calls, and quads with nothing inside their texture
+  uint64_t quadsCropped = 0;  // quads cut to the part of their frame that lies in the texture
+};
+
 // A drawing back end: a window, an off-screen surface, or nothing at all.
 class Renderer {
  public:
   virtual ~Renderer() = default;
+  const RenderStats& getStats() const { return m_stats; }
+  // The display's refresh interval in seconds when presenting waits for it (vertical
+  // sync), else 0: the frame loop then paces itself.
+  virtual double getVsyncInterval() const { return 0; }
   virtual int getWidth() const = 0;
   virtual int getHeight() const = 0;
   virtual void beginFrame(const Color4B& clearColor) = 0;
@@ -68,6 +83,9 @@ class Renderer {
   virtual bool readPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
   // Fills the current target with a colour (a render target's clear).
   virtual void clear(const Color4B& color) { (void)color; }
+
+ protected:
+  RenderStats m_stats;
 };
 
 }  // namespace engine

@@ -43,7 +43,7 @@ class Texture2D : public Ref {
   void setAliasTexParameters();
   void setAntiAliasTexParameters();
   bool isAliased() const { return m_aliased; }
-  // The back end's handle (an SDL_Texture* for the SDL renderer).
+  // The back end's handle (the SDL renderer's TextureSlot).
   void* getBackendHandle() const { return m_handle; }
   // The back end is going away and takes its textures with it: every live texture
   // forgets its handle and draws nothing from then on.

@@ -55,16 +55,23 @@ bool xmlDepthWithin(const char* text, size_t size, int maxDepth, int& line) {
       }
       skipTo = q;
     } else {
-      // An element: its tag runs to the first '>' outside quotes.
+      // An element: its tag runs to the first '>' outside quoted values. A quote opens a
+      // value only after '=' (the parser reads a quote in a name as part of the name).
       char quote = 0;
+      bool afterEquals = false;
       const char* q = p;
       for (; q < end; ++q) {
         if (quote) {
           if (*q == quote) quote = 0;
-        } else if (*q == '"' || *q == '\'') {
+        } else if ((*q == '"' || *q == '\'') && afterEquals) {
           quote = *q;
+          afterEquals = false;
         } else if (*q == '>') {
           break;
+        } else if (*q == '=') {
+          afterEquals = true;
+        } else if (*q != ' ' && *q != '\t' && *q != '\n' && *q != '\r') {
+          afterEquals = false;
         }
       }
       const bool selfClosing = q < end && q > p && q[-1] == '/';

@@ -101,6 +101,12 @@ TEST(DataFile, TheDepthIsMeasuredAsTheParserReadsTheText) {
          for (int i = 0; i < 100; ++i) s += "<a>";
          return s;
        }() + "]]></r>", true},
+      {"a quote in a name opens no value", "<r\"x>" + [] {
+         std::string s;
+         for (int i = 0; i < 100; ++i) s += "<a>";
+         return s;
+       }(), false},
+      {"a value after '=' and spaces", "<r><a x = \"/>\">" + std::string("</a></r>"), true},
       {"a doctype with declarations", "<!DOCTYPE r [<!ELEMENT r ANY>]><?xml-stylesheet x?><r/>", true},
       {"unclosed tags", [] {
          std::string s;

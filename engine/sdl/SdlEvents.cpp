@@ -34,6 +34,7 @@ KeyCode SdlInput::keyFromSdl(SDL_Keycode key) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: return KeyCode::BACK;
     case SDLK_BACKSPACE: return KeyCode::BACKSPACE;
+    case SDLK_F3: return KeyCode::F3;
     case SDLK_F9: return KeyCode::F9;
     case SDLK_F12: return KeyCode::F12;
     default: return KeyCode::NONE;
@@ -80,6 +81,12 @@ bool SdlInput::takeRecordingRequest() {
 bool SdlInput::takeScreenshotRequest() {
   bool requested = m_screenshotRequested;
   m_screenshotRequested = false;
+  return requested;
+}
+
+bool SdlInput::takeReadoutToggle() {
+  bool requested = m_readoutToggled;
+  m_readoutToggled = false;
   return requested;
 }
 
@@ -164,6 +171,7 @@ bool SdlInput::handleEvent(const SDL_Event& event, EventDispatcher& dispatcher) 
       KeyCode key = keyFromSdl(event.key.keysym.sym);
       if (key == KeyCode::NONE) return true;
       if (down && key == KeyCode::F12 && !event.key.repeat) m_screenshotRequested = true;
+      if (down && key == KeyCode::F3 && !event.key.repeat) m_readoutToggled = true;
       if (down && key == KeyCode::F9 && !event.key.repeat) m_recordingRequested = true;
       // While a text field takes the typing, letters are text, not moves; it edits with
       // Backspace and confirms with Enter. Escape still reaches the game.

@@ -33,6 +33,8 @@ class SdlInput {
   void cancelAll(EventDispatcher& dispatcher);
   // Whether F12 was pressed since the last call (the shell saves a screenshot).
   bool takeScreenshotRequest();
+  // F3 was pressed since the last call: the frame-time readout is shown or hidden.
+  bool takeReadoutToggle();
   // Whether F9 was pressed since the last call (the shell writes the session's recording).
   bool takeRecordingRequest();
   // Opens the controllers already plugged in (later ones arrive as events).
@@ -57,6 +59,7 @@ class SdlInput {
   std::vector<Finger> m_fingers;
   bool m_mouseDown = false;
   bool m_screenshotRequested = false;
+  bool m_readoutToggled = false;
   bool m_recordingRequested = false;
   struct Stick {
     SDL_JoystickID controller;

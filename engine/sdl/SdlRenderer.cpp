@@ -13,7 +13,64 @@ namespace {
 
 SDL_Color toSdl(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
+bool inUnit(float value) { return value >= 0.0f && value <= 1.0f; }
+
+bool isOpaqueFill(const DrawCommand& cmd) {
+  return cmd.kind == DrawCommand::Kind::SolidQuad && !cmd.additive && cmd.color.a == 255;
+}
+
+SDL_BlendMode blendOf(const DrawCommand& cmd) {
+  if (cmd.additive) return SDL_BLENDMODE_ADD;
+  // An opaque fill (the ground's colour) needs no read of what lies below.
+  return isOpaqueFill(cmd) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+// The texture's interval of a parameter (s or t, 0..1 along one side of the quad) for
+// which one texture coordinate, uv0 + param * step, stays inside 0..1.
+void limitParam(float uv0, float step, float& lo, float& hi) {
+  float a = (0.0f - uv0) / step, b = (1.0f - uv0) / step;
+  if (a > b) std::swap(a, b);
+  lo = std::max(lo, a);
+  hi = std::min(hi, b);
+}
+
 }  // namespace
+
+bool cropToTexture(Vec2 corners[4], Vec2 uvs[4], bool& cropped) {
+  cropped = false;
+  bool inside = true;
+  for (int i = 0; i < 4; ++i) {
+    if (!std::isfinite(uvs[i].x) || !std::isfinite(uvs[i].y)) return false;
+    inside = inside && inUnit(uvs[i].x) && inUnit(uvs[i].y);
+  }
+  if (inside) return true;
+  // The quad is c0 + s (c1 - c0) + t (c3 - c0) for s, t in 0..1, and so are its texture
+  // coordinates; a frame maps each texture axis to one side of the quad.
+  const Vec2 ds = uvs[1] - uvs[0], dt = uvs[3] - uvs[0];
+  float sLo = 0, sHi = 1, tLo = 0, tHi = 1;
+  const float comps[2][3] = {{uvs[0].x, ds.x, dt.x}, {uvs[0].y, ds.y, dt.y}};
+  for (const auto& c : comps) {
+    if (c[1] != 0 && c[2] != 0) return false;  // not a frame's rectangle
+    if (c[1] != 0) {
+      limitParam(c[0], c[1], sLo, sHi);
+    } else if (c[2] != 0) {
+      limitParam(c[0], c[2], tLo, tHi);
+    } else if (!inUnit(c[0])) {
+      return false;
+    }
+  }
+  if (!(sLo < sHi) || !(tLo < tHi)) return false;
+  const Vec2 c0 = corners[0], es = corners[1] - corners[0], et = corners[3] - corners[0];
+  const Vec2 u0 = uvs[0];
+  const float ss[4] = {sLo, sHi, sHi, sLo}, ts[4] = {tLo, tLo, tHi, tHi};
+  for (int i = 0; i < 4; ++i) {
+    corners[i] = c0 + es * ss[i] + et * ts[i];
+    const Vec2 uv = u0 + ds * ss[i] + dt * ts[i];
+    uvs[i] = Vec2(std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f));
+  }
+  cropped = true;
+  return true;
+}
 
 SdlRenderer* SdlRenderer::createWindowed(const char* title, int width, int height) {
   SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -22,7 +79,11 @@ SdlRenderer* SdlRenderer::createWindowed(const char* title, int width, int heigh
     logError("cannot open a %dx%d window: %s", width, height, SDL_GetError());
     return nullptr;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  // Presenting in step with the display keeps frames from tearing; a driver that cannot
+  // gives a renderer without, and the frame loop paces itself as before.
+  SDL_Renderer* renderer = SDL_CreateRenderer(
+      window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     logError("cannot create a renderer for the window: %s", SDL_GetError());
@@ -36,11 +97,21 @@ SdlRenderer* SdlRenderer::createWindowed(const char* title, int width, int heigh
   r->m_renderer = renderer;
   r->m_width = r->m_targetWidth = width;
   r->m_height = r->m_targetHeight = height;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC)) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    r->m_vsyncInterval = 1.0 / (hz > 0 ? hz : 60);
+  }
+  logInfo("drawing with SDL's %s renderer%s", info.name ? info.name : "unknown",
+          r->m_vsyncInterval > 0 ? ", in step with the display" : "");
   return r;
 }
 
 SdlRenderer* SdlRenderer::createHeadless(int width, int height) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // The surface has no alpha: SDL has fast blitters for it, and a screen shows none.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   if (!surface) {
     logError("cannot create a %dx%d off-screen surface: %s", width, height, SDL_GetError());
     return nullptr;
@@ -56,14 +127,27 @@ SdlRenderer* SdlRenderer::createHeadless(int width, int height) {
   r->m_renderer = renderer;
   r->m_width = r->m_targetWidth = width;
   r->m_height = r->m_targetHeight = height;
+  r->m_ownRaster = true;
   return r;
 }
 
 SdlRenderer::~SdlRenderer() {
   // Destroying the renderer destroys every texture it made.
   if (m_renderer) SDL_DestroyRenderer(m_renderer);
+  for (TextureSlot* slot : m_slots) delete slot;
   if (m_surface) SDL_FreeSurface(m_surface);
   if (m_window) SDL_DestroyWindow(m_window);
+}
+
+void SdlRenderer::refused(const char* what, uint64_t quads) {
+  ++m_stats.failedCalls;
+  m_stats.quadsLost += quads;
+  if (!m_loggedRefusal) {
+    // Once: a refusal repeats every frame, and the count tells how often.
+    logError("SDL refused to %s (%llu quads lost): %s; further refusals are only counted", what,
+             static_cast<unsigned long long>(quads), SDL_GetError());
+    m_loggedRefusal = true;
+  }
 }
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
@@ -72,9 +156,28 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 }
 
 void SdlRenderer::clear(const Color4B& color) {
+  if (m_ownRaster && !m_target) {
+    flushSdl();
+    raster::Target target{static_cast<uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h, m_surface->pitch / 4};
+    raster::fill(target, raster::IntRect{0, 0, m_surface->w, m_surface->h}, raster::IntRect{0, 0, m_surface->w, m_surface->h},
+                 color, raster::Blend::Opaque);
+    return;
+  }
   SDL_RenderSetClipRect(m_renderer, nullptr);
   SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
-  SDL_RenderClear(m_renderer);
+  if (SDL_RenderClear(m_renderer) != 0) refused("clear the target", 0);
+  m_sdlPending = true;
+}
+
+raster::IntRect SdlRenderer::clipRect(int clip, const RenderQueue& queue) const {
+  if (clip < 0) return raster::IntRect{0, 0, m_targetWidth, m_targetHeight};
+  const Rect& r = queue.clips()[static_cast<size_t>(clip)];
+  // Screen rectangles have their origin at the bottom left; SDL's at the top left.
+  int x0 = static_cast<int>(std::lround(r.getMinX()));
+  int x1 = static_cast<int>(std::lround(r.getMaxX()));
+  int top = static_cast<int>(std::lround(static_cast<float>(m_targetHeight) - r.getMaxY()));
+  int bottom = static_cast<int>(std::lround(static_cast<float>(m_targetHeight) - r.getMinY()));
+  return raster::IntRect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
 }
 
 void SdlRenderer::applyClip(int clip, const RenderQueue& queue) {
@@ -82,28 +185,101 @@ void SdlRenderer::applyClip(int clip, const RenderQueue& queue) {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     return;
   }
-  const Rect& r = queue.clips()[static_cast<size_t>(clip)];
-  // Screen rectangles have their origin at the bottom left; SDL's at the top left.
-  int x0 = static_cast<int>(std::lround(r.getMinX()));
-  int x1 = static_cast<int>(std::lround(r.getMaxX()));
-  int top = static_cast<int>(std::lround(static_cast<float>(m_targetHeight) - r.getMaxY()));
-  int bottom = static_cast<int>(std::lround(static_cast<float>(m_targetHeight) - r.getMinY()));
-  SDL_Rect rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+  raster::IntRect c = clipRect(clip, queue);
+  SDL_Rect rect{c.x, c.y, c.w, c.h};
   SDL_RenderSetClipRect(m_renderer, &rect);
 }
 
 void SdlRenderer::flush() {
   if (m_indices.empty()) return;
-  SDL_BlendMode mode = m_batchAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-  if (m_batchTexture) {
-    SDL_SetTextureBlendMode(m_batchTexture, mode);
-  } else {
-    SDL_SetRenderDrawBlendMode(m_renderer, mode);
+  const uint64_t quads = m_indices.size() / 6;
+  int status = m_batchTexture ? SDL_SetTextureBlendMode(m_batchTexture, m_batchBlend)
+                              : SDL_SetRenderDrawBlendMode(m_renderer, m_batchBlend);
+  if (status == 0) {
+    status = SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                                m_indices.data(), static_cast<int>(m_indices.size()));
   }
-  SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), static_cast<int>(m_vertices.size()),
-                     m_indices.data(), static_cast<int>(m_indices.size()));
+  if (status == 0) {
+    ++m_stats.drawCalls;
+    m_stats.quadsDrawn += quads;
+    m_sdlPending = true;
+  } else {
+    refused("draw a batch of quads", quads);
+  }
   m_vertices.clear();
   m_indices.clear();
+}
+
+void SdlRenderer::flushSdl() {
+  flush();
+  if (!m_sdlPending) return;
+  // Drawing of the own rasteriser comes after what SDL still holds.
+  SDL_RenderFlush(m_renderer);
+  m_sdlPending = false;
+}
+
+bool SdlRenderer::rasterise(const DrawCommand& cmd, const raster::IntRect& clip, bool clipped) {
+  // In SDL's coordinates (y down), as the batch would hand them over.
+  const float h = static_cast<float>(m_targetHeight);
+  const float x0 = cmd.corners[0].x, x1 = cmd.corners[1].x;
+  const float yBottom = h - cmd.corners[0].y, yTop = h - cmd.corners[3].y;
+  // Upright rectangles only, in the corner order sprites give.
+  if (cmd.corners[1].y != cmd.corners[0].y || cmd.corners[2].y != cmd.corners[3].y ||
+      cmd.corners[3].x != x0 || cmd.corners[2].x != x1 || !(x1 > x0) || !(yBottom > yTop)) {
+    return false;
+  }
+  // Whole pixels must fit an int (a quad scaled beyond reason stays with SDL).
+  constexpr float kFar = 16777216.0f;
+  if (!(std::fabs(x0) < kFar && std::fabs(x1) < kFar && std::fabs(yTop) < kFar && std::fabs(yBottom) < kFar)) {
+    return false;
+  }
+  // SDL's software renderer takes such a quad as a rectangle from its top-left corner to
+  // its bottom-right one and cuts the numbers to whole pixels.
+  const raster::IntRect dst{static_cast<int>(x0), static_cast<int>(yTop), static_cast<int>(x1 - x0),
+                            static_cast<int>(yBottom - yTop)};
+  raster::Target target{static_cast<uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h, m_surface->pitch / 4};
+  if (cmd.kind == DrawCommand::Kind::SolidQuad) {
+    flushSdl();
+    raster::Blend blend = cmd.additive ? raster::Blend::Add : isOpaqueFill(cmd) ? raster::Blend::Opaque : raster::Blend::Alpha;
+    raster::fill(target, clip, dst, cmd.color, blend);
+    ++m_stats.drawCalls;
+    ++m_stats.quadsDrawn;
+    ++m_stats.quadsOwn;
+    return true;
+  }
+  auto* slot = static_cast<TextureSlot*>(cmd.texture->getBackendHandle());
+  if (slot->target || slot->pixels.empty()) return false;
+  const Vec2* uv = cmd.uvs;
+  if (uv[0].x != uv[3].x || uv[1].x != uv[2].x || uv[0].y != uv[1].y || uv[2].y != uv[3].y) return false;
+  const float tw = static_cast<float>(slot->width), th = static_cast<float>(slot->height);
+  raster::IntRect src{static_cast<int>(uv[3].x * tw), static_cast<int>(uv[3].y * th), 0, 0};
+  src.w = static_cast<int>(uv[1].x * tw - static_cast<float>(src.x));
+  src.h = static_cast<int>(uv[1].y * th - static_cast<float>(src.y));
+  if (src.w == 0 || src.h == 0) return false;
+  const bool flipX = src.w < 0, flipY = src.h < 0;
+  if (flipX) {
+    src.w = -src.w;
+    src.x -= src.w;
+  }
+  if (flipY) {
+    src.h = -src.h;
+    src.y -= src.h;
+  }
+  const bool scaled = src.w != dst.w || src.h != dst.h;
+  if (scaled) {
+    // Smooth scaling, and a scaled copy cut by a clip rectangle, stay with SDL.
+    if (!slot->nearest) return false;
+    if (clipped && (dst.x < clip.x || dst.y < clip.y || dst.x + dst.w > clip.x + clip.w || dst.y + dst.h > clip.y + clip.h)) {
+      return false;
+    }
+  }
+  flushSdl();
+  raster::Source source{slot->pixels.data(), slot->width, slot->height};
+  raster::copy(target, clip, source, src, dst, flipX, flipY, cmd.color, cmd.additive ? raster::Blend::Add : raster::Blend::Alpha);
+  ++m_stats.drawCalls;
+  ++m_stats.quadsDrawn;
+  ++m_stats.quadsOwn;
+  return true;
 }
 
 namespace {
@@ -146,48 +322,76 @@ void clipUprightQuad(Vec2 (&c)[4], Vec2 (&uv)[4], float w, float h, int texW, in
 
 void SdlRenderer::drawQueue(const RenderQueue& queue) {
   const float w = static_cast<float>(m_targetWidth), h = static_cast<float>(m_targetHeight);
+  const bool own = m_ownRaster && !m_target;
+  const bool cutToTarget = m_ownRaster || !m_surface;
   int clip = -2;  // none applied yet
   bool clipEmpty = false;
-  for (const DrawCommand& cmd : queue.commands()) {
-    if (cmd.color.a == 0) continue;
+  raster::IntRect ownClip{0, 0, m_targetWidth, m_targetHeight};
+  for (const DrawCommand& original : queue.commands()) {
+    if (original.color.a == 0) continue;
     SDL_Texture* texture = nullptr;
-    if (cmd.kind == DrawCommand::Kind::TexturedQuad) {
-      if (!cmd.texture || !cmd.texture->getBackendHandle()) continue;
-      texture = static_cast<SDL_Texture*>(cmd.texture->getBackendHandle());
+    if (original.kind == DrawCommand::Kind::TexturedQuad) {
+      if (!original.texture || !original.texture->getBackendHandle()) continue;
+      texture = static_cast<TextureSlot*>(original.texture->getBackendHandle())->texture;
     }
     // Quads wholly outside the target cost nothing.
-    float minX = cmd.corners[0].x, maxX = minX, minY = cmd.corners[0].y, maxY = minY;
+    float minX = original.corners[0].x, maxX = minX, minY = original.corners[0].y, maxY = minY;
     for (int i = 1; i < 4; ++i) {
-      minX = std::min(minX, cmd.corners[i].x);
-      maxX = std::max(maxX, cmd.corners[i].x);
-      minY = std::min(minY, cmd.corners[i].y);
-      maxY = std::max(maxY, cmd.corners[i].y);
+      minX = std::min(minX, original.corners[i].x);
+      maxX = std::max(maxX, original.corners[i].x);
+      minY = std::min(minY, original.corners[i].y);
+      maxY = std::max(maxY, original.corners[i].y);
     }
     if (maxX <= 0 || minX >= w || maxY <= 0 || minY >= h) continue;
 
-    if (cmd.clip != clip || texture != m_batchTexture || cmd.additive != m_batchAdditive) {
-      flush();
-      if (cmd.clip != clip) {
-        clip = cmd.clip;
-        applyClip(clip, queue);
-        clipEmpty = clip >= 0 && (queue.clips()[static_cast<size_t>(clip)].size.width <= 0 ||
-                                  queue.clips()[static_cast<size_t>(clip)].size.height <= 0);
+    // A frame reaching past its texture is cut to what lies inside: SDL would refuse the
+    // whole batch for it.
+    const DrawCommand* cmd = &original;
+    DrawCommand cut;
+    const auto inside = [](const Vec2& uv) { return inUnit(uv.x) && inUnit(uv.y); };
+    if (texture && !(inside(original.uvs[0]) && inside(original.uvs[1]) && inside(original.uvs[2]) && inside(original.uvs[3]))) {
+      bool cropped = false;
+      cut = original;
+      if (!cropToTexture(cut.corners, cut.uvs, cropped)) {
+        ++m_stats.quadsLost;
+        continue;
       }
-      m_batchTexture = texture;
-      m_batchAdditive = cmd.additive;
+      if (cropped) {
+        ++m_stats.quadsCropped;
+        cmd = &cut;
+      }
+    }
+
+    if (cmd->clip != clip) {
+      flush();
+      clip = cmd->clip;
+      applyClip(clip, queue);
+      ownClip = clipRect(clip, queue);
+      clipEmpty = clip >= 0 && (queue.clips()[static_cast<size_t>(clip)].size.width <= 0 ||
+                                queue.clips()[static_cast<size_t>(clip)].size.height <= 0);
     }
     if (clipEmpty) continue;
+    if (own && rasterise(*cmd, ownClip, clip >= 0)) continue;
+
+    const SDL_BlendMode blend = blendOf(*cmd);
+    if (texture != m_batchTexture || blend != m_batchBlend) {
+      flush();
+      m_batchTexture = texture;
+      m_batchBlend = blend;
+    }
     int base = static_cast<int>(m_vertices.size());
-    SDL_Color color = toSdl(cmd.color);
-    const bool turnedUv = cmd.uvs[0].x != cmd.uvs[3].x;
-    Vec2 corners[4] = {cmd.corners[0], cmd.corners[1], cmd.corners[2], cmd.corners[3]};
-    Vec2 uvs[4] = {cmd.uvs[0], cmd.uvs[1], cmd.uvs[2], cmd.uvs[3]};
+    SDL_Color color = toSdl(cmd->color);
+    const bool turnedUv = cmd->uvs[0].x != cmd->uvs[3].x;
+    Vec2 corners[4] = {cmd->corners[0], cmd->corners[1], cmd->corners[2], cmd->corners[3]};
+    Vec2 uvs[4] = {cmd->uvs[0], cmd->uvs[1], cmd->uvs[2], cmd->uvs[3]};
     // The software renderer scales a rectangle that crosses the target's edge through a
     // scratch surface of the whole rectangle: a control sized to the screen's height
-    // costs height squared each frame. Cut upright rectangles to the target first.
-    if (!turnedUv) {
-      clipUprightQuad(corners, uvs, w, h, cmd.texture ? cmd.texture->getPixelsWide() : 0,
-                      cmd.texture ? cmd.texture->getPixelsHigh() : 0);
+    // costs height squared each frame. Cut upright rectangles to the target first
+    // (except when SDL alone draws headless: that picture is the reference of the own
+    // rasteriser, which draws such rectangles whole at no such cost).
+    if (!turnedUv && cutToTarget) {
+      clipUprightQuad(corners, uvs, w, h, cmd->texture ? cmd->texture->getPixelsWide() : 0,
+                      cmd->texture ? cmd->texture->getPixelsHigh() : 0);
     }
     for (int i = 0; i < 4; ++i) {
       m_vertices.push_back(SDL_Vertex{SDL_FPoint{corners[i].x, h - corners[i].y}, color, SDL_FPoint{uvs[i].x, uvs[i].y}});
@@ -205,48 +409,85 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
   SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
-void SdlRenderer::endFrame() { SDL_RenderPresent(m_renderer); }
+void SdlRenderer::endFrame() {
+  flush();
+  SDL_RenderPresent(m_renderer);
+  m_sdlPending = false;
+}
 
 void* SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
   SDL_Texture* texture =
-      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) {
     logError("cannot create a %dx%d texture: %s", width, height, SDL_GetError());
     return nullptr;
   }
-  if (rgba) SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+  auto* slot = new TextureSlot();
+  slot->texture = texture;
+  slot->width = width;
+  slot->height = height;
+  if (rgba) {
+    // Kept in the order of the surface's words, for SDL and for the own rasteriser.
+    std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (size_t i = 0; i < words.size(); ++i) {
+      const uint8_t* p = rgba + i * 4;
+      words[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+    if (SDL_UpdateTexture(texture, nullptr, words.data(), width * 4) != 0) {
+      logError("cannot fill a %dx%d texture: %s", width, height, SDL_GetError());
+    }
+    if (m_surface) slot->pixels = std::move(words);
+  }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return texture;
+  m_slots.insert(slot);
+  return slot;
 }
 
 void* SdlRenderer::createTargetTexture(int width, int height) {
   SDL_Texture* texture =
-      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!texture) {
     logError("cannot create a %dx%d render target: %s", width, height, SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return texture;
+  auto* slot = new TextureSlot();
+  slot->texture = texture;
+  slot->width = width;
+  slot->height = height;
+  slot->target = true;
+  m_slots.insert(slot);
+  return slot;
 }
 
 void SdlRenderer::destroyTexture(void* handle) {
-  if (handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+  auto* slot = static_cast<TextureSlot*>(handle);
+  if (!slot || !m_slots.erase(slot)) return;
+  if (slot == m_target) setTarget(nullptr);
+  flush();
+  SDL_DestroyTexture(slot->texture);
+  delete slot;
 }
 
 void SdlRenderer::setTextureFiltering(void* handle, bool linear) {
-  if (handle) SDL_SetTextureScaleMode(static_cast<SDL_Texture*>(handle), linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  auto* slot = static_cast<TextureSlot*>(handle);
+  if (!slot) return;
+  slot->nearest = !linear;
+  SDL_SetTextureScaleMode(slot->texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 void SdlRenderer::setTarget(void* targetHandle) {
-  auto* texture = static_cast<SDL_Texture*>(targetHandle);
-  if (SDL_SetRenderTarget(m_renderer, texture) != 0) {
+  flushSdl();
+  auto* slot = static_cast<TextureSlot*>(targetHandle);
+  if (SDL_SetRenderTarget(m_renderer, slot ? slot->texture : nullptr) != 0) {
     logError("cannot draw into the render target: %s", SDL_GetError());
-    texture = nullptr;
+    slot = nullptr;
     SDL_SetRenderTarget(m_renderer, nullptr);
   }
-  if (texture) {
-    SDL_QueryTexture(texture, nullptr, nullptr, &m_targetWidth, &m_targetHeight);
+  m_target = slot;
+  if (slot) {
+    m_targetWidth = slot->width;
+    m_targetHeight = slot->height;
   } else {
     m_targetWidth = m_width;
     m_targetHeight = m_height;
@@ -259,12 +500,14 @@ bool SdlRenderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) 
     logError("cannot read %dx%d pixels from a %dx%d target", width, height, m_targetWidth, m_targetHeight);
     return false;
   }
+  flush();
   rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   SDL_Rect rect{0, 0, width, height};
   if (SDL_RenderReadPixels(m_renderer, &rect, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
     logError("cannot read the drawn pixels back: %s", SDL_GetError());
     return false;
   }
+  m_sdlPending = false;
   return true;
 }
 

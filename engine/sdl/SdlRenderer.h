@@ -1,12 +1,20 @@
 #pragma once
 // The SDL_Renderer back end: a resizable window whose picture scales from the logical
-// size, or an off-screen software surface that needs no display (headless runs and
-// tests). Both draw the same queue the same way.
+// size, or an off-screen surface that needs no display (headless runs and tests). Both
+// draw the same queue the same way.
+//
+// Headless, the quads that make up nearly every frame (upright rectangles, filled or
+// copied with nearest sampling, mirrored, tinted, translucent) are drawn by the engine's
+// own rasteriser straight into the surface, to the same pixels SDL's software renderer
+// gives; the rest (turned or smoothly scaled quads, render targets) still goes to SDL.
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/Rasteriser.h"
 #include "engine/Renderer.h"
 
 namespace engine::sdl {
@@ -20,6 +28,7 @@ class SdlRenderer : public Renderer {
 
   int getWidth() const override { return m_width; }
   int getHeight() const override { return m_height; }
+  double getVsyncInterval() const override { return m_vsyncInterval; }
   void beginFrame(const Color4B& clearColor) override;
   void drawQueue(const RenderQueue& queue) override;
   void endFrame() override;
@@ -31,28 +40,55 @@ class SdlRenderer : public Renderer {
   bool readPixels(int width, int height, std::vector<uint8_t>& rgba) override;
   void clear(const Color4B& color) override;
 
+  // Headless only: whether the engine's own rasteriser draws what it can (the default),
+  // or everything goes to SDL's software renderer (for comparing the two).
+  void setOwnRasteriser(bool on) { m_ownRaster = on && m_surface; }
+  bool hasOwnRasteriser() const { return m_ownRaster; }
+
   SDL_Window* getWindow() const { return m_window; }
   SDL_Renderer* getSdlRenderer() const { return m_renderer; }
   // Window pixels to screen coordinates (logical size, origin at the bottom left).
   Vec2 windowToScreen(int x, int y) const;
 
+  // A texture of this back end: SDL's, and headless a copy of its pixels (0xAARRGGBB)
+  // for the own rasteriser.
+  struct TextureSlot {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool nearest = false;
+    bool target = false;
+    std::vector<uint32_t> pixels;
+  };
+
  private:
   SdlRenderer() = default;
   void flush();
+  void flushSdl();
   void applyClip(int clip, const RenderQueue& queue);
+  raster::IntRect clipRect(int clip, const RenderQueue& queue) const;
+  // Draws the command with the own rasteriser when it is one it draws as SDL would;
+  // false leaves it to SDL.
+  bool rasterise(const DrawCommand& cmd, const raster::IntRect& clip, bool clipped);
+  void refused(const char* what, uint64_t quads);
 
   SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;  // headless target
   SDL_Renderer* m_renderer = nullptr;
   int m_width = 0, m_height = 0;
+  double m_vsyncInterval = 0;
   // Size of the present target (the screen's logical size or a target texture's).
   int m_targetWidth = 0, m_targetHeight = 0;
+  TextureSlot* m_target = nullptr;  // null: the screen
+  bool m_ownRaster = false;
+  bool m_sdlPending = false;  // SDL holds queued drawing not yet made
+  bool m_loggedRefusal = false;
+  std::unordered_set<TextureSlot*> m_slots;
 
   // Consecutive quads of one texture, blend mode and clip go to SDL in one call.
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;
   SDL_Texture* m_batchTexture = nullptr;
-  bool m_batchAdditive = false;
+  SDL_BlendMode m_batchBlend = SDL_BLENDMODE_BLEND;
 };
 
 // The window of the running back end (null when headless or before initWindow), for the
@@ -60,5 +96,11 @@ class SdlRenderer : public Renderer {
 SDL_Window* getWindow();
 // Maps a window pixel position to the engine's screen coordinates (y from the bottom).
 Vec2 windowToScreen(int x, int y);
+
+// Cuts a textured quad to the part whose texture coordinates lie in 0..1 (SDL refuses a
+// whole batch for one coordinate outside). The quad must map its texture rectangle
+// affinely (as sprites and glyphs do). False when nothing of it is inside its texture,
+// or it cannot be cut; `cropped` tells whether anything changed.
+bool cropToTexture(Vec2 corners[4], Vec2 uvs[4], bool& cropped);
 
 }  // namespace engine::sdl

@@ -48,6 +48,8 @@ TEST(ApplicationOptionsTest, EachOptionSetsItsField) {
       {{"--lang", "pt-BR"}, [](const auto& o) { return o.language == "pt-BR"; }},
       {{"--script", "play.script"}, [](const auto& o) { return o.script == "play.script"; }},
       {{"--help"}, [](const auto& o) { return o.help; }},
+      {{"--show-fps"}, [](const auto& o) { return o.showFps; }},
+      {{"--frame-times", "times.txt"}, [](const auto& o) { return o.frameTimes == "times.txt"; }},
       {{"--frames", "2", "--frames", "9"}, [](const auto& o) { return o.frames == 9; }},  // the last one counts
       // The game's own options pass through untouched, in order, values and all.
       {{"--scene", "menucreation", "--headless", "--check-data", "extra"},
@@ -75,7 +77,7 @@ TEST(ApplicationOptionsTest, BadValuesAreRefusedWithAMessageNamingTheOption) {
       {"--fixed-dt", "-0.1"}, {"--fixed-dt", "inf"}, {"--fixed-dt", "nan"},  {"--fixed-dt", "2"},
       {"--fixed-dt", "fast"}, {"--screenshot"},      {"--screenshot="},      {"--data", "--headless"},
       {"--save-dir"},      {"--lang", "f"},          {"--lang", "french!"},  {"--lang", "../../etc"},
-      {"--script"},        {"--headless=yes"},
+      {"--script"},        {"--headless=yes"},        {"--show-fps=1"},       {"--frame-times"},
       // Sizes that would take minutes per second of play off screen.
       {"--size", "16x16384"}, {"--size", "16384x16384"}, {"--size", "8192x4096"}, {"--size", "4097x4096"},
   };
@@ -92,12 +94,28 @@ TEST(ApplicationOptionsTest, BadValuesAreRefusedWithAMessageNamingTheOption) {
 TEST(ApplicationOptionsTest, TheHelpTextListsEveryOption) {
   std::string usage = applicationUsage("quillmoor");
   for (const char* option : {"--headless", "--size", "--frames", "--fixed-dt", "--screenshot", "--data",
-                             "--save-dir", "--lang", "--script", "--help"}) {
+                             "--save-dir", "--lang", "--script", "--show-fps", "--frame-times", "--help"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
 
 // --- The frame loop ---------------------------------------------------------------
+
+TEST(FrameWaitTest, TheDisplaysSyncPacesUnlessTheGameAsksForFewerFrames) {
+  struct Case {
+    const char* what;
+    double interval, elapsed, vsync, wait;
+  } cases[] = {
+      {"no sync: the rest of the interval", 1.0 / 60, 0.004, 0, 1.0 / 60 - 0.004},
+      {"no sync, a late frame: no wait", 1.0 / 60, 0.02, 0, 0},
+      {"no sync, under a millisecond left: no wait", 1.0 / 60, 1.0 / 60 - 0.0005, 0, 0},
+      {"sync at 60 for 60 frames: the display paces", 1.0 / 60, 0.004, 1.0 / 60, 0},
+      {"sync at 59.94 for 60 frames: the display paces", 1.0 / 60, 0.004, 1.0 / 59.94, 0},
+      {"sync at 60 for 30 frames: half a refresh early", 1.0 / 30, 1.0 / 60, 1.0 / 60, 1.0 / 120},
+      {"sync at 144 for 60 frames", 1.0 / 60, 0.002, 1.0 / 144, 1.0 / 60 - 0.002 - 1.0 / 288},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(frameWait(c.interval, c.elapsed, c.vsync), c.wait, 1e-9) << c.what;
+}
 
 class ApplicationRunTest : public ::testing::Test {
  protected:
@@ -222,6 +240,33 @@ TEST_F(ApplicationRunTest, NoFirstSceneIsAnError) {
   options.frames = 1;
   Application app(options);
   EXPECT_EQ(app.run(), 1);
+}
+
+TEST_F(ApplicationRunTest, FrameTimesGoToTheirFileOneLinePerFrame) {
+  ApplicationOptions options;
+  options.frames = 5;
+  options.frameTimes = (dir / "times.txt").string();
+  EXPECT_EQ(Run(options), 0);
+  std::ifstream in(options.frameTimes);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header, "# frame interval_ms work_ms");
+  unsigned frame = 0, expected = 1;
+  double interval = -1, work = -1;
+  while (in >> frame >> interval >> work) {
+    EXPECT_EQ(frame, expected++);
+    EXPECT_GE(interval, 0);
+    EXPECT_GE(work, 0);
+  }
+  EXPECT_EQ(expected, 6u);
+}
+
+TEST_F(ApplicationRunTest, AFrameTimesFileThatCannotBeWrittenFailsBeforeRunning) {
+  ApplicationOptions options;
+  options.frames = 3;
+  options.frameTimes = (dir / "no-such-dir" / "times.txt").string();
+  EXPECT_EQ(Run(options), 1);
+  EXPECT_EQ(frames, 0);
 }
 
 TEST_F(ApplicationRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

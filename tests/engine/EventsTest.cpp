@@ -314,13 +314,13 @@ TEST_F(SdlInputTest, KeyboardKeysMapToTheGamesKeyCodes) {
       {SDLK_DOWN, KeyCode::DOWN_ARROW}, {SDLK_w, KeyCode::W},               {SDLK_a, KeyCode::A},
       {SDLK_s, KeyCode::S},             {SDLK_d, KeyCode::D},               {SDLK_SPACE, KeyCode::SPACE},
       {SDLK_RETURN, KeyCode::ENTER},    {SDLK_KP_ENTER, KeyCode::ENTER},    {SDLK_ESCAPE, KeyCode::BACK},
-      {SDLK_F12, KeyCode::F12},         {SDLK_q, KeyCode::NONE},
+      {SDLK_F12, KeyCode::F12},         {SDLK_F3, KeyCode::F3},             {SDLK_q, KeyCode::NONE},
   };
   for (const auto& row : table) EXPECT_EQ(SdlInput::keyFromSdl(row.sdl), row.key) << SDL_GetKeyName(row.sdl);
   EXPECT_EQ(static_cast<int>(SdlInput::keyFromSdl(SDLK_ESCAPE)), 6);
 }
 
-TEST_F(SdlInputTest, HeldKeysRepeatNothingAndF12AsksForAScreenshot) {
+TEST_F(SdlInputTest, HeldKeysRepeatNothingF12AsksForAScreenshotAndF3ForTheReadout) {
   Key(SDL_KEYDOWN, SDLK_SPACE);
   Key(SDL_KEYDOWN, SDLK_SPACE, true);
   Key(SDL_KEYUP, SDLK_SPACE);
@@ -331,6 +331,11 @@ TEST_F(SdlInputTest, HeldKeysRepeatNothingAndF12AsksForAScreenshot) {
   Key(SDL_KEYDOWN, SDLK_F12);
   EXPECT_TRUE(input.takeScreenshotRequest());
   EXPECT_FALSE(input.takeScreenshotRequest());
+  EXPECT_FALSE(input.takeReadoutToggle());
+  Key(SDL_KEYDOWN, SDLK_F3);
+  Key(SDL_KEYDOWN, SDLK_F3, true);  // held: one toggle
+  EXPECT_TRUE(input.takeReadoutToggle());
+  EXPECT_FALSE(input.takeReadoutToggle());
 }
 
 TEST_F(SdlInputTest, AControllerArrivesAsKeys) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ClippingNode.h"
+#include "engine/FrameTimeReadout.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/RenderTexture.h"
@@ -371,6 +372,41 @@ TEST_F(RenderTest, BadTargetsAndImagesGiveNullNotACrash) {
   EXPECT_EQ(Image::createWithFile("/nonexistent/picture.png"), nullptr);
   EXPECT_EQ(Sprite::create("/nonexistent/picture.png"), nullptr);
   EXPECT_EQ(Texture2D::createWithImage(nullptr), nullptr);
+}
+
+TEST(FrameTimeReadoutTest, AveragesHalfASecondOfFrames) {
+  FrameTimeReadout readout;
+  EXPECT_STREQ(readout.getText(), "-- fps -- ms");
+  for (int i = 0; i < 29; ++i) readout.addFrame(1.0 / 60, 0.004);
+  EXPECT_STREQ(readout.getText(), "-- fps -- ms") << "less than half a second so far";
+  for (int i = 0; i < 2; ++i) readout.addFrame(1.0 / 60, 0.004);
+  EXPECT_STREQ(readout.getText(), "60 fps 4.0 ms");
+  for (int i = 0; i < 20; ++i) readout.addFrame(1.0 / 40, 0.0125);
+  EXPECT_STREQ(readout.getText(), "40 fps 12.5 ms");
+}
+
+TEST_F(RenderTest, TheFrameTimeReadoutShowsInTheTopRightCornerWhenAsked) {
+  scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255)));
+  Director* director = Director::getInstance();
+  const Color4B white(255, 255, 255, 255);
+  // Its dark box sits four pixels in from the corner, its text three more; the rest of
+  // the screen is untouched. (Each picture is read before the next frame drains it.)
+  const unsigned before = director->getLastFrameTiming().frame;
+  Image* image = drawAndCapture();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(director->getLastFrameTiming().frame, before + 1);
+  EXPECT_GE(director->getLastFrameTiming().work, 0);
+  EXPECT_EQ(screenPixel(image, kW - 5, kH - 5), white) << "not asked for";
+  director->setFrameTimeReadout(true);
+  image = drawAndCapture();
+  ASSERT_NE(image, nullptr);
+  EXPECT_LT(screenPixel(image, kW - 5, kH - 5).r, 128);
+  EXPECT_EQ(screenPixel(image, kW - 2, kH - 2), white);
+  EXPECT_EQ(screenPixel(image, 2, 2), white);
+  director->setFrameTimeReadout(false);
+  image = drawAndCapture();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(screenPixel(image, kW - 5, kH - 5), white) << "hidden again";
 }
 
 }  // namespace

@@ -1,0 +1,382 @@
+#include "engine/Rasteriser.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at once where the processor has AVX2, chosen when the program runs.
+#define QM_RASTER_AVX2 1
+#include <immintrin.h>
+#define QM_AVX2 __attribute__((target("avx2")))
+#endif
+
+namespace engine::raster {
+
+namespace {
+
+// x / 255 for products of two bytes, as SDL's blitters divide.
+inline uint32_t div255(uint32_t x) { return x / 255u; }
+
+// SDL's blitter for an unscaled, unmodulated, blended copy works in 256ths: each side of
+// the blend is rounded down on its own.
+struct PlainAlpha {
+  static inline void apply(uint32_t& d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 255) {
+      d = s;
+      return;
+    }
+    if (a == 0) return;
+    const uint32_t na = 255 - a;
+    const uint32_t rb = ((((s & 0xff00ffu) * a) >> 8) & 0xff00ffu) + ((((d & 0xff00ffu) * na) >> 8) & 0xff00ffu);
+    const uint32_t g = ((((s & 0xff00u) * a) >> 8) & 0xff00u) + ((((d & 0xff00u) * na) >> 8) & 0xff00u);
+    d = rb | g;
+  }
+#if defined(__SSE2__)
+  // Four pixels at once, to the same sums: no branch on the alpha of each.
+  static inline __m128i apply4(__m128i d, __m128i s) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+    const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+    auto half = [&](__m128i s16, __m128i d16) {
+      __m128i a16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+      __m128i src = _mm_srli_epi16(_mm_mullo_epi16(s16, a16), 8);
+      __m128i dst = _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a16)), 8);
+      return _mm_add_epi16(src, dst);
+    };
+    __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    __m128i blended = _mm_packus_epi16(lo, hi);
+    blended = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, blended));
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, blended));
+  }
+#endif
+#if QM_RASTER_AVX2
+  QM_AVX2 static inline __m256i half8(__m256i s16, __m256i d16) {
+    const __m256i a16 = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+    const __m256i src = _mm256_srli_epi16(_mm256_mullo_epi16(s16, a16), 8);
+    const __m256i dst = _mm256_srli_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a16)), 8);
+    return _mm256_add_epi16(src, dst);
+  }
+  QM_AVX2 static inline __m256i apply8(__m256i d, __m256i s) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_srli_epi32(s, 24);
+    const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255));
+    const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+    const __m256i lo = half8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i hi = half8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    __m256i blended = _mm256_packus_epi16(lo, hi);
+    blended = _mm256_blendv_epi8(blended, s, opaque);
+    return _mm256_blendv_epi8(blended, d, clear);
+  }
+#endif
+};
+
+// Every other copy goes through SDL's generic blitter: colour and alpha modulated, the
+// colour premultiplied, each step divided by 255 and rounded down. A white tint and a
+// full alpha change nothing in those sums, and leave fully opaque and fully clear
+// pixels as plain copies and skips.
+template <bool Tinted, bool Faded, bool Add>
+struct Modulated {
+  uint32_t mr, mg, mb, ma;
+  inline void apply(uint32_t& d, uint32_t s) const {
+    uint32_t a = s >> 24;
+    if constexpr (Faded) a = div255(a * ma);
+    if (a == 0) return;
+    uint32_t r = (s >> 16) & 0xffu, g = (s >> 8) & 0xffu, b = s & 0xffu;
+    if constexpr (Tinted) {
+      r = div255(r * mr);
+      g = div255(g * mg);
+      b = div255(b * mb);
+    }
+    if (a < 255) {
+      r = div255(r * a);
+      g = div255(g * a);
+      b = div255(b * a);
+    } else if constexpr (!Add) {
+      d = (r << 16) | (g << 8) | b;
+      return;
+    }
+    const uint32_t dr = (d >> 16) & 0xffu, dg = (d >> 8) & 0xffu, db = d & 0xffu;
+    if constexpr (Add) {
+      r = std::min(255u, r + dr);
+      g = std::min(255u, g + dg);
+      b = std::min(255u, b + db);
+    } else {
+      const uint32_t na = 255 - a;
+      r += div255(na * dr);
+      g += div255(na * dg);
+      b += div255(na * db);
+    }
+    d = (r << 16) | (g << 8) | b;
+  }
+#if defined(__SSE2__)
+  // x / 255 for 16-bit lanes up to 255 * 255, exactly.
+  static inline __m128i div255x(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(-32639)), 7); }
+  // Four pixels at once, to the same sums: the sums need no branch, since a full alpha
+  // and a clear one give the plain copy and the skip by themselves.
+  inline __m128i apply4(__m128i d, __m128i s) const {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i tint = _mm_set_epi16(255, static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb), 255,
+                                       static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb));
+    const __m128i fade = _mm_set1_epi16(static_cast<short>(ma));
+    auto half = [&](__m128i s16, __m128i d16) {
+      __m128i a16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+      if constexpr (Faded) a16 = div255x(_mm_mullo_epi16(a16, fade));
+      __m128i c = s16;
+      if constexpr (Tinted) c = div255x(_mm_mullo_epi16(c, tint));
+      c = div255x(_mm_mullo_epi16(c, a16));
+      if constexpr (Add) {
+        return _mm_add_epi16(c, d16);  // packing saturates at 255
+      } else {
+        return _mm_add_epi16(c, div255x(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a16))));
+      }
+    };
+    __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    return _mm_packus_epi16(lo, hi);
+  }
+#endif
+#if QM_RASTER_AVX2
+  QM_AVX2 static inline __m256i div255y(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(-32639)), 7);
+  }
+  QM_AVX2 inline __m256i half8(__m256i s16, __m256i d16, __m256i tint, __m256i fade) const {
+    __m256i a16 = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+    if constexpr (Faded) a16 = div255y(_mm256_mullo_epi16(a16, fade));
+    __m256i c = s16;
+    if constexpr (Tinted) c = div255y(_mm256_mullo_epi16(c, tint));
+    c = div255y(_mm256_mullo_epi16(c, a16));
+    if constexpr (Add) {
+      return _mm256_add_epi16(c, d16);
+    } else {
+      return _mm256_add_epi16(c, div255y(_mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a16))));
+    }
+  }
+  QM_AVX2 inline __m256i apply8(__m256i d, __m256i s) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const short r = static_cast<short>(mr), g = static_cast<short>(mg), b = static_cast<short>(mb);
+    const __m256i tint = _mm256_set_epi16(255, r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b);
+    const __m256i fade = _mm256_set1_epi16(static_cast<short>(ma));
+    const __m256i lo = half8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), tint, fade);
+    const __m256i hi = half8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), tint, fade);
+    return _mm256_packus_epi16(lo, hi);
+  }
+#endif
+};
+
+// The part of `dst` that lies inside both the clip and the target, as offsets into dst.
+bool visibleSpan(const Target& target, const IntRect& clip, const IntRect& dst, int& i0, int& i1, int& j0, int& j1) {
+  const int left = std::max({0, clip.x, dst.x});
+  const int top = std::max({0, clip.y, dst.y});
+  const int right = std::min({target.width, clip.x + clip.w, dst.x + dst.w});
+  const int bottom = std::min({target.height, clip.y + clip.h, dst.y + dst.h});
+  if (right <= left || bottom <= top) return false;
+  i0 = left - dst.x;
+  i1 = right - dst.x;
+  j0 = top - dst.y;
+  j1 = bottom - dst.y;
+  return true;
+}
+
+// Nearest sampling as SDL steps it: 16.16 fixed point, starting half a step in.
+struct Stepper {
+  int64_t inc = 0x10000, start = 0;
+  bool scaled = false;
+  Stepper(int srcSize, int dstSize) {
+    scaled = srcSize != dstSize;
+    if (scaled) {
+      inc = (static_cast<int64_t>(srcSize) << 16) / dstSize;
+      start = inc / 2;
+    }
+  }
+  int at(int i) const { return scaled ? static_cast<int>((start + inc * i) >> 16) : i; }
+};
+
+template <typename Op>
+void copyWith(const Target& target, const Source& source, const IntRect& src, const IntRect& dst, bool flipX,
+              bool flipY, int i0, int i1, int j0, int j1, const Op& op) {
+  const Stepper cols(src.w, dst.w), rows(src.h, dst.h);
+  for (int j = j0; j < j1; ++j) {
+    const int sy = rows.at(flipY ? dst.h - 1 - j : j);
+    const uint32_t* srcRow = source.pixels + static_cast<std::ptrdiff_t>(src.y + sy) * source.width + src.x;
+    uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(dst.y + j) * target.pitch + dst.x;
+    int i = i0;
+    if (!cols.scaled && !flipX) {
+#if defined(__SSE2__)
+      for (; i + 4 <= i1; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srcRow + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), op.apply4(d, s));
+      }
+#endif
+      for (; i < i1; ++i) op.apply(out[i], srcRow[i]);
+    } else {
+      // The source column of each target column, stepped as SDL steps it.
+      int64_t pos = cols.scaled ? cols.start + cols.inc * (flipX ? dst.w - 1 - i0 : i0) : (flipX ? dst.w - 1 - i0 : i0);
+      const int64_t step = cols.scaled ? (flipX ? -cols.inc : cols.inc) : (flipX ? -1 : 1);
+      const int shift = cols.scaled ? 16 : 0;
+#if defined(__SSE2__)
+      for (; i + 4 <= i1; i += 4) {
+        const uint32_t s0 = srcRow[pos >> shift], s1 = srcRow[(pos + step) >> shift];
+        const uint32_t s2 = srcRow[(pos + 2 * step) >> shift], s3 = srcRow[(pos + 3 * step) >> shift];
+        pos += 4 * step;
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        __m128i s = _mm_set_epi32(static_cast<int>(s3), static_cast<int>(s2), static_cast<int>(s1), static_cast<int>(s0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), op.apply4(d, s));
+      }
+#endif
+      for (; i < i1; ++i, pos += step) op.apply(out[i], srcRow[pos >> shift]);
+    }
+  }
+}
+
+#if QM_RASTER_AVX2
+template <typename Op>
+QM_AVX2 void copyWide(const Target& target, const Source& source, const IntRect& src, const IntRect& dst, bool flipX,
+                      bool flipY, int i0, int i1, int j0, int j1, const Op& op) {
+  const Stepper cols(src.w, dst.w), rows(src.h, dst.h);
+  for (int j = j0; j < j1; ++j) {
+    const int sy = rows.at(flipY ? dst.h - 1 - j : j);
+    const uint32_t* srcRow = source.pixels + static_cast<std::ptrdiff_t>(src.y + sy) * source.width + src.x;
+    uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(dst.y + j) * target.pitch + dst.x;
+    int i = i0;
+    if (!cols.scaled && !flipX) {
+      for (; i + 8 <= i1; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(srcRow + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), op.apply8(d, s));
+      }
+      for (; i < i1; ++i) op.apply(out[i], srcRow[i]);
+    } else {
+      int64_t pos = cols.scaled ? cols.start + cols.inc * (flipX ? dst.w - 1 - i0 : i0) : (flipX ? dst.w - 1 - i0 : i0);
+      const int64_t step = cols.scaled ? (flipX ? -cols.inc : cols.inc) : (flipX ? -1 : 1);
+      const int shift = cols.scaled ? 16 : 0;
+      // The eight source columns are fetched in one gather while their positions fit
+      // 32 bits (a copy shrunk more than a thousand times steps on alone).
+      if (step > -(1 << 26) && step < (1 << 26)) {
+        const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                                 _mm256_set1_epi32(static_cast<int>(step)));
+        const __m128i bits = _mm_cvtsi32_si128(shift);
+        const int* row = reinterpret_cast<const int*>(srcRow);
+        for (; i + 8 <= i1; i += 8, pos += 8 * step) {
+          const __m256i at = _mm256_sra_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pos)), steps), bits);
+          const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), op.apply8(d, _mm256_i32gather_epi32(row, at, 4)));
+        }
+      }
+      for (; i < i1; ++i, pos += step) op.apply(out[i], srcRow[pos >> shift]);
+    }
+  }
+}
+
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+bool g_wide = true;
+
+// Eight pixels at a time where the processor can, else four.
+template <typename Op>
+void copyRect(const Target& target, const Source& source, const IntRect& src, const IntRect& dst, bool flipX, bool flipY,
+              int i0, int i1, int j0, int j1, const Op& op) {
+#if QM_RASTER_AVX2
+  if (kHasAvx2 && g_wide) {
+    copyWide(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
+    return;
+  }
+#endif
+  copyWith(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
+}
+
+}  // namespace
+
+bool useWideCopies(bool on) {
+#if QM_RASTER_AVX2
+  g_wide = on;
+  return on && kHasAvx2;
+#else
+  g_wide = on;
+  return false;
+#endif
+}
+
+void copy(const Target& target, const IntRect& clip, const Source& source, const IntRect& src, const IntRect& dst,
+          bool flipX, bool flipY, const Color4B& mod, Blend blend) {
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > source.width || src.y + src.h > source.height) return;
+  int i0, i1, j0, j1;
+  if (!visibleSpan(target, clip, dst, i0, i1, j0, j1)) return;
+  const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+  // SDL blends a scaled copy in one pass through its generic blitter; a mirrored copy,
+  // or one reaching past the target, is scaled first and then blended unscaled.
+  const bool reachesOut = dst.x < 0 || dst.y < 0 || dst.x + dst.w > target.width || dst.y + dst.h > target.height;
+  const bool blendedUnscaled = (src.w == dst.w && src.h == dst.h) || flipX || flipY || reachesOut;
+  if (blend == Blend::Alpha && plain && blendedUnscaled) {
+    copyRect(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, PlainAlpha{});
+  } else {
+    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255, faded = mod.a != 255;
+    const bool add = blend == Blend::Add;
+    auto run = [&](auto op) {
+      op.mr = mod.r;
+      op.mg = mod.g;
+      op.mb = mod.b;
+      op.ma = mod.a;
+      copyRect(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
+    };
+    const int kind = (tinted ? 4 : 0) | (faded ? 2 : 0) | (add ? 1 : 0);
+    switch (kind) {
+      case 0: run(Modulated<false, false, false>{}); break;
+      case 1: run(Modulated<false, false, true>{}); break;
+      case 2: run(Modulated<false, true, false>{}); break;
+      case 3: run(Modulated<false, true, true>{}); break;
+      case 4: run(Modulated<true, false, false>{}); break;
+      case 5: run(Modulated<true, false, true>{}); break;
+      case 6: run(Modulated<true, true, false>{}); break;
+      default: run(Modulated<true, true, true>{}); break;
+    }
+  }
+}
+
+void fill(const Target& target, const IntRect& clip, const IntRect& dst, const Color4B& color, Blend blend) {
+  int i0, i1, j0, j1;
+  if (!visibleSpan(target, clip, dst, i0, i1, j0, j1)) return;
+  if (blend == Blend::Opaque || (blend == Blend::Alpha && color.a == 255)) {
+    const uint32_t word = 0xff000000u | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+    for (int j = j0; j < j1; ++j) {
+      uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(dst.y + j) * target.pitch + dst.x;
+      std::fill(out + i0, out + i1, word);
+    }
+    return;
+  }
+  // SDL's blended fill premultiplies the colour, then treats every pixel alike.
+  const uint32_t a = color.a;
+  const uint32_t r = div255(color.r * a), g = div255(color.g * a), b = div255(color.b * a);
+  const uint32_t na = 255 - a;
+  for (int j = j0; j < j1; ++j) {
+    uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(dst.y + j) * target.pitch + dst.x;
+    for (int i = i0; i < i1; ++i) {
+      const uint32_t d = out[i];
+      const uint32_t dr = (d >> 16) & 0xffu, dg = (d >> 8) & 0xffu, db = d & 0xffu;
+      uint32_t nr, ng, nb;
+      if (blend == Blend::Add) {
+        nr = std::min(255u, r + dr);
+        ng = std::min(255u, g + dg);
+        nb = std::min(255u, b + db);
+      } else {
+        nr = r + div255(na * dr);
+        ng = g + div255(na * dg);
+        nb = b + div255(na * db);
+      }
+      out[i] = (nr << 16) | (ng << 8) | nb;
+    }
+  }
+}
+
+}  // namespace engine::raster

@@ -1,0 +1,299 @@
+// The headless renderer's own rasteriser against SDL's software renderer: the same
+// queue drawn both ways must give the same pixels, on the shipped art and on every
+// blend of colour, alpha, tint and what lies below.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <utility>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/ClippingNode.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/LayerColor.h"
+#include "engine/Rasteriser.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture.h"
+#include "engine/sdl/SdlRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 640, kH = 360;
+
+struct Difference {
+  int count = 0;
+  std::string first;  // where the first differences are, for the failure message
+};
+
+Difference compare(const Image& a, const Image& b) {
+  Difference d;
+  for (int y = 0; y < a.getHeight(); ++y) {
+    for (int x = 0; x < a.getWidth(); ++x) {
+      Color4B p = a.getPixel(x, y), q = b.getPixel(x, y);
+      if (p.r == q.r && p.g == q.g && p.b == q.b) continue;
+      if (++d.count <= 5) {
+        char line[128];
+        std::snprintf(line, sizeof line, " (%d,%d) own %d,%d,%d sdl %d,%d,%d;", x, y, p.r, p.g, p.b, q.r, q.g, q.b);
+        d.first += line;
+      }
+    }
+  }
+  return d;
+}
+
+// The frame names of a shipped atlas, in the order of the file.
+std::vector<std::string> frameNames(const std::string& plist) {
+  std::ifstream in(std::string(QM_BUILT_DATA_DIR) + "/" + plist);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> names;
+  static const std::regex kKey("<key>([^<]+\\.png)</key>");
+  const std::string s = text.str();
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), kKey); it != std::sregex_iterator(); ++it) {
+    names.push_back((*it)[1]);
+  }
+  return names;
+}
+
+class RasteriserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Director::getInstance()->initWindow("test", kW, kH, true));
+    renderer = dynamic_cast<sdl::SdlRenderer*>(Director::getInstance()->getRenderer());
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(renderer->hasOwnRasteriser());
+    scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+  }
+  void TearDown() override {
+    FileUtils::getInstance()->setResourceRoot(m_savedRoot);
+    Director::getInstance()->shutdown();
+  }
+
+  // Up to `perAtlas` shipped frames of each atlas, spread over it.
+  std::vector<SpriteFrame*> shippedFrames(size_t perAtlas) {
+    m_savedRoot = FileUtils::getInstance()->getResourceRoot();
+    FileUtils::getInstance()->setResourceRoot(QM_BUILT_DATA_DIR);
+    std::vector<SpriteFrame*> frames;
+    for (const char* atlas : {"res/tiles.plist", "res/main_gameplay0.plist", "res/items.plist", "res/npc.plist"}) {
+      EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas)) << atlas;
+      std::vector<std::string> names = frameNames(atlas);
+      const size_t step = std::max<size_t>(1, names.size() / perAtlas);
+      for (size_t i = 0; i < names.size(); i += step) {
+        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(names[i]);
+        if (!frame) continue;
+        // Pixel art is sampled nearest, as the game sets it.
+        frame->getTexture()->setAliasTexParameters();
+        frames.push_back(frame);
+      }
+    }
+    return frames;
+  }
+
+  // The picture of a new frame; the caller releases it (the next frame drains the pool).
+  Image* capture() {
+    Director::getInstance()->drawFrame(0);
+    return Director::getInstance()->captureScreen();
+  }
+
+  // Draws the scene with the own rasteriser (eight pixels at a time where the processor
+  // can, and four) and with SDL alone. Returns the quads the own rasteriser drew and all
+  // quads drawn, in its first run.
+  std::pair<uint64_t, uint64_t> expectSamePicture(const char* what) {
+    const bool wide = raster::useWideCopies(true);
+    const RenderStats before = renderer->getStats();
+    Image* own = capture();
+    const RenderStats after = renderer->getStats();
+    raster::useWideCopies(false);
+    Image* narrow = capture();
+    raster::useWideCopies(true);
+    renderer->setOwnRasteriser(false);
+    Image* sdl = capture();
+    renderer->setOwnRasteriser(true);
+    struct Release {
+      Image* image;
+      ~Release() {
+        if (image) image->release();
+      }
+    } releaseOwn{own}, releaseNarrow{narrow}, releaseSdl{sdl};
+    EXPECT_TRUE(own && narrow && sdl);
+    if (!own || !narrow || !sdl) return {0, 0};
+    EXPECT_EQ(after.failedCalls, before.failedCalls) << what;
+    Difference d = compare(*own, *sdl);
+    EXPECT_EQ(d.count, 0) << what << (wide ? " (eight at a time)" : "") << ":" << d.first;
+    if (wide) {
+      Difference n = compare(*narrow, *sdl);
+      EXPECT_EQ(n.count, 0) << what << " (four at a time):" << n.first;
+    }
+    // The own rasteriser did draw (a comparison of two SDL pictures proves nothing).
+    EXPECT_GT(after.quadsOwn, before.quadsOwn + (after.quadsDrawn - before.quadsDrawn) / 2) << what;
+    if (const char* dir = std::getenv("QM_RASTER_PICTURES")) {
+      own->saveToPNG(std::string(dir) + "/" + what + "-own.png");
+      sdl->saveToPNG(std::string(dir) + "/" + what + "-sdl.png");
+    }
+    return {after.quadsOwn - before.quadsOwn, after.quadsDrawn - before.quadsDrawn};
+  }
+
+  // Lays the frames out over a striped ground, each sprite set up by `dress`.
+  void layOut(const std::vector<SpriteFrame*>& frames, const std::function<void(Sprite*, size_t)>& dress) {
+    for (int i = 0; i < 12; ++i) {
+      auto* square = LayerColor::create(Color4B(static_cast<uint8_t>(40 + i * 17), 90, static_cast<uint8_t>(200 - i * 13), 255),
+                                        60, 360);
+      square->setPosition(static_cast<float>(i * 60 - 10), 0);
+      scene->addChild(square);
+    }
+    // Scattered so that sprites overlap each other and the edges of the screen.
+    for (size_t i = 0; i < frames.size(); ++i) {
+      Sprite* s = Sprite::createWithSpriteFrame(frames[i]);
+      dress(s, i);
+      s->setPosition(static_cast<float>(static_cast<int>(i * 97 % (kW + 60)) - 30),
+                     static_cast<float>(static_cast<int>(i * 61 % (kH + 60)) - 30));
+      scene->addChild(s);
+    }
+  }
+
+  sdl::SdlRenderer* renderer = nullptr;
+  Scene* scene = nullptr;
+  std::string m_savedRoot;
+};
+
+struct SceneCase {
+  const char* name;
+  std::function<void(Sprite*, size_t)> dress;
+};
+
+TEST_F(RasteriserTest, DrawsTheShippedArtAsSdlDoes) {
+  const std::vector<SpriteFrame*> frames = shippedFrames(12);
+  ASSERT_GT(frames.size(), 40u);
+  const SceneCase cases[] = {
+      {"plain", [](Sprite*, size_t) {}},
+      {"scaled by 2 and 3", [](Sprite* s, size_t i) { s->setScale(i % 2 ? 2.0f : 3.0f); }},
+      {"scaled by 1.5 and a half", [](Sprite* s, size_t i) { s->setScale(i % 2 ? 1.5f : 0.5f); }},
+      {"tinted and translucent",
+       [](Sprite* s, size_t i) {
+         s->setColor(Color3B(static_cast<uint8_t>(255 - i * 7 % 200), static_cast<uint8_t>(90 + i * 13 % 160), 255));
+         s->setOpacity(static_cast<uint8_t>(20 + i * 37 % 236));
+       }},
+      {"added", [](Sprite* s, size_t i) {
+         s->setAdditiveBlending(true);
+         s->setOpacity(static_cast<uint8_t>(60 + i * 29 % 196));
+         if (i % 3 == 0) s->setScale(2);
+       }},
+      {"mirrored", [](Sprite* s, size_t i) {
+         s->setFlippedX(i % 2 == 0);
+         s->setFlippedY(i % 3 == 0);
+         if (i % 4 == 1) s->setScale(2);
+         if (i % 5 == 2) s->setOpacity(150);
+       }},
+      {"mirrored, scaled by 1.5 and moved by fractions", [](Sprite* s, size_t i) {
+         s->setFlippedX(i % 2 == 1);
+         s->setFlippedY(i % 4 == 0);
+         s->setScale(i % 3 == 0 ? 1.5f : 1.0f);
+         s->setColor(Color3B(255, static_cast<uint8_t>(255 - i * 5 % 120), 255));
+       }},
+      {"at fractional positions", [](Sprite* s, size_t i) {
+         s->setScale(i % 3 == 0 ? 2.0f : 1.0f);
+         s->setOpacity(i % 2 ? 255 : 180);
+       }},
+  };
+  for (const SceneCase& c : cases) {
+    scene->removeAllChildren();
+    layOut(frames, c.dress);
+    if (std::string(c.name).find("fraction") != std::string::npos) {
+      for (Node* child : scene->getChildren()) child->setPosition(child->getPosition() + Vec2(0.37f, -0.61f));
+    }
+    expectSamePicture(c.name);
+  }
+}
+
+TEST_F(RasteriserTest, ColourFillsAndClipsMatchSdl) {
+  scene->removeAllChildren();
+  const Color4B colours[] = {{10, 200, 30, 255}, {250, 20, 90, 128}, {0, 0, 0, 77}, {255, 255, 255, 1}, {90, 140, 230, 254}};
+  for (int i = 0; i < 5; ++i) {
+    auto* layer = LayerColor::create(colours[i], 300, 150);
+    layer->setPosition(static_cast<float>(i * 70 - 30), static_cast<float>(i * 50 - 20));
+    scene->addChild(layer);
+  }
+  std::vector<SpriteFrame*> frames = shippedFrames(15);
+  auto* stencil = LayerColor::create(Color4B(255, 255, 255, 255), 333, 171);
+  stencil->setPosition(100, 80);
+  auto* clip = ClippingNode::create(stencil);
+  scene->addChild(clip);
+  for (size_t i = 0; i < frames.size() && i < 60; ++i) {
+    Sprite* s = Sprite::createWithSpriteFrame(frames[i]);
+    s->setPosition(static_cast<float>(60 + (i * 53) % 520), static_cast<float>(40 + (i * 31) % 280));
+    s->setOpacity(static_cast<uint8_t>(100 + i * 3));
+    // Turned sprites and scaled ones cut by the clip stay with SDL: the two kinds of
+    // drawing interleave in the order of the queue.
+    if (i % 3 == 1) s->setScale(2);
+    if (i % 7 == 3) s->setRotation(30);
+    clip->addChild(s);
+  }
+  const auto [own, all] = expectSamePicture("fills and a clip");
+  EXPECT_LT(own, all) << "some quads went to SDL";
+}
+
+// Every source colour and alpha over every ground, in each way a sprite is drawn.
+TEST_F(RasteriserTest, EveryBlendOfColourAlphaAndGroundMatchesSdl) {
+  scene->removeAllChildren();
+  for (int i = 0; i < 64; ++i) {
+    auto* stripe = LayerColor::create(Color4B(static_cast<uint8_t>(i * 4), static_cast<uint8_t>(255 - i * 4),
+                                              static_cast<uint8_t>(i * 37 % 256), 255),
+                                      10, kH);
+    stripe->setPosition(static_cast<float>(i * 10), 0);
+    scene->addChild(stripe);
+  }
+  Image* image = Image::create(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = image->getData().data() + (y * 64 + x) * 4;
+      p[0] = static_cast<uint8_t>(x * 4 + 3);
+      p[1] = static_cast<uint8_t>(y * 4);
+      p[2] = static_cast<uint8_t>((x ^ y) * 4 + 1);
+      p[3] = static_cast<uint8_t>((y * 64 + x) % 256);  // every alpha, four times
+    }
+  }
+  Texture2D* texture = Texture2D::createWithImage(image);
+  ASSERT_NE(texture, nullptr);
+  texture->setAliasTexParameters();
+  struct Way {
+    Color3B tint;
+    uint8_t opacity;
+    bool additive, flipX, flipY;
+    float scale;
+  };
+  const Way ways[] = {
+      {{255, 255, 255}, 255, false, false, false, 1}, {{255, 255, 255}, 200, false, false, false, 1},
+      {{200, 100, 50}, 255, false, false, false, 1},  {{0, 255, 128}, 77, false, false, false, 1},
+      {{255, 255, 255}, 255, true, false, false, 1},  {{90, 200, 255}, 140, true, false, false, 1},
+      {{255, 255, 255}, 255, false, false, false, 3}, {{255, 255, 255}, 255, false, true, false, 1},
+      {{255, 255, 255}, 255, false, true, true, 2},   {{180, 255, 90}, 99, false, false, true, 1.5f},
+  };
+  for (size_t i = 0; i < std::size(ways); ++i) {
+    const Way& w = ways[i];
+    Sprite* s = Sprite::createWithTexture(texture);
+    s->setAnchorPoint(Vec2(0, 0));
+    s->setColor(w.tint);
+    s->setOpacity(w.opacity);
+    s->setAdditiveBlending(w.additive);
+    s->setFlippedX(w.flipX);
+    s->setFlippedY(w.flipY);
+    s->setScale(w.scale);
+    s->setPosition(static_cast<float>(i % 5 * 128), static_cast<float>(i / 5 * 192));
+    scene->addChild(s);
+  }
+  expectSamePicture("every blend");
+}
+
+}  // namespace
