@@ -45,6 +45,10 @@ enum class KeyCode : int {
   F3 = 49,
   F9 = 55,
   F12 = 58,
+  MENU = 136,  // M on the desktop, Start on a controller
+  // One notch of the mouse wheel, sent as a press and a release.
+  WHEEL_UP = 62,
+  WHEEL_DOWN = 63,
   OTHER = 1000,
 };
 

@@ -62,6 +62,8 @@ const struct {
     {"s", KeyCode::S},             {"d", KeyCode::D},               {"space", KeyCode::SPACE},
     {"enter", KeyCode::ENTER},     {"back", KeyCode::BACK},         {"escape", KeyCode::BACK},
     {"backspace", KeyCode::BACKSPACE}, {"f9", KeyCode::F9},          {"f12", KeyCode::F12},
+    {"wheelup", KeyCode::WHEEL_UP},    {"wheeldown", KeyCode::WHEEL_DOWN}, {"m", KeyCode::MENU},
+    {"menu", KeyCode::MENU},
 };
 
 constexpr float kMaxFrameTime = 1.0f;

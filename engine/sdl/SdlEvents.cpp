@@ -37,6 +37,7 @@ KeyCode SdlInput::keyFromSdl(SDL_Keycode key) {
     case SDLK_F3: return KeyCode::F3;
     case SDLK_F9: return KeyCode::F9;
     case SDLK_F12: return KeyCode::F12;
+    case SDLK_m: return KeyCode::MENU;
     default: return KeyCode::NONE;
   }
 }
@@ -49,6 +50,7 @@ KeyCode SdlInput::keyFromControllerButton(int button) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::DOWN_ARROW;
     case SDL_CONTROLLER_BUTTON_A: return KeyCode::SPACE;  // the south button: the action key
     case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::BACK;
+    case SDL_CONTROLLER_BUTTON_START: return KeyCode::MENU;
     default: return KeyCode::NONE;
   }
 }
@@ -161,6 +163,18 @@ bool SdlInput::handleEvent(const SDL_Event& event, EventDispatcher& dispatcher) 
           m_fingers.erase(it);
           dispatcher.dispatchTouchEnded(id, location);
         }
+      }
+      return true;
+    }
+
+    case SDL_MOUSEWHEEL: {
+      // Each notch becomes a key stroke, so lists scroll by the wheel as by the arrows.
+      int notches = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      const KeyCode key = notches > 0 ? KeyCode::WHEEL_UP : KeyCode::WHEEL_DOWN;
+      for (int i = 0; i < std::abs(notches) && i < 10; ++i) {
+        dispatcher.dispatchKeyPressed(key);
+        dispatcher.dispatchKeyReleased(key);
       }
       return true;
     }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/Quillmoor.h"
+#include "app/SceneManager.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Node.h"
@@ -51,6 +52,7 @@ void c_Input::Init() {
   m_KeyLeft = m_KeyRight = m_KeyUp = m_KeyDown = false;
   m_ActionKey = false;
   m_ActionKeyDown = m_ActionKeyWasDown = m_ActionKeyPressed = false;
+  m_NavCount = 0;
   if (m_TouchListener) return;
 
   engine::EventDispatcher* dispatcher = engine::EventDispatcher::getInstance();
@@ -131,12 +133,52 @@ void c_Input::OnKeyPressed(engine::KeyCode key) {
       break;
     default: break;
   }
+  switch (key) {
+    case engine::KeyCode::LEFT_ARROW:
+    case engine::KeyCode::A: PushNavigation(e_Nav::Left); break;
+    case engine::KeyCode::RIGHT_ARROW:
+    case engine::KeyCode::D: PushNavigation(e_Nav::Right); break;
+    case engine::KeyCode::UP_ARROW:
+    case engine::KeyCode::W: PushNavigation(e_Nav::Up); break;
+    case engine::KeyCode::DOWN_ARROW:
+    case engine::KeyCode::S: PushNavigation(e_Nav::Down); break;
+    case engine::KeyCode::SPACE:
+    case engine::KeyCode::ENTER: PushNavigation(e_Nav::Press); break;
+    case engine::KeyCode::WHEEL_UP: PushNavigation(e_Nav::WheelUp); break;
+    case engine::KeyCode::WHEEL_DOWN: PushNavigation(e_Nav::WheelDown); break;
+    case engine::KeyCode::MENU:
+      // The menu key opens the in-game menu over the world (as the HUD's menu button).
+      if (g_SceneManager && g_SceneManager->GetMenuCount() == 0 && !g_SceneManager->IsFading()) {
+        const c_Scene* base = g_SceneManager->GetCurrentBaseScene();
+        if (base && base->getName() == "game") g_SceneManager->PushMenu("menu", 0, true);
+      }
+      break;
+    default: break;
+  }
+}
+
+void c_Input::PushNavigation(e_Nav nav) {
+  if (m_NavCount < kNavQueue) m_Nav[m_NavCount++] = nav;
+}
+
+c_Input::e_Nav c_Input::ConsumeNavigation() {
+  if (m_NavCount == 0) return e_Nav::None;
+  const e_Nav first = m_Nav[0];
+  for (int i = 1; i < m_NavCount; ++i) m_Nav[i - 1] = m_Nav[i];
+  --m_NavCount;
+  return first;
 }
 
 void c_Input::OnKeyReleased(engine::KeyCode key) {
   switch (key) {
-    // The progress is saved before the game ends.
-    case engine::KeyCode::BACK: c_TouchActions::EndGame(); break;
+    case engine::KeyCode::BACK:
+      // Back closes the top menu; with none open it saves and ends the program.
+      if (g_SceneManager && g_SceneManager->GetMenuCount() > 0) {
+        PushNavigation(e_Nav::Back);
+      } else {
+        c_TouchActions::EndGame();
+      }
+      break;
     case engine::KeyCode::SPACE:
     case engine::KeyCode::ENTER: m_ActionKeyDown = false; break;
     case engine::KeyCode::LEFT_ARROW:
@@ -169,6 +211,7 @@ void c_Input::Update() {
   m_ActionKey = false;
   m_ActionKeyWasDown = m_ActionKeyDown;
   m_ActionKeyPressed = false;
+  m_NavCount = 0;
 }
 
 void c_Input::Reset(int slot) {

@@ -67,6 +67,14 @@ class c_Input {
   bool ActionKeyDown() const { return m_ActionKeyDown; }
   bool ActionKeyReleased() const { return !m_ActionKeyDown && (m_ActionKeyWasDown || m_ActionKeyPressed); }
 
+  // Menu navigation: the keys and buttons pressed this frame, in order, for the top
+  // menu to read (arrows or the d-pad, Enter or the south button, Escape or Back, the
+  // mouse wheel). Presses nobody read are dropped at the end of the frame.
+  enum class e_Nav { None, Up, Down, Left, Right, Press, Back, WheelUp, WheelDown };
+  e_Nav ConsumeNavigation();
+  // Queues a press as the keys do (tests and the listener).
+  void PushNavigation(e_Nav nav);
+
   int TouchId[kSlots];
   int TouchX[kSlots], TouchY[kSlots];
   int PrevX[kSlots], PrevY[kSlots];
@@ -86,6 +94,9 @@ class c_Input {
   bool m_KeyLeft = false, m_KeyRight = false, m_KeyUp = false, m_KeyDown = false;
   bool m_ActionKey = false;
   bool m_ActionKeyDown = false, m_ActionKeyWasDown = false, m_ActionKeyPressed = false;
+  static constexpr int kNavQueue = 16;
+  e_Nav m_Nav[kNavQueue] = {};
+  int m_NavCount = 0;
 };
 
 extern c_Input* g_Input;

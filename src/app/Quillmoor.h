@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The root scene, the one engine scene that ever runs. It fixes the display metrics,
 // shows the loading screen while the atlases are read and the singletons are made
 // (one loading step per frame), then drives every frame of the game: frame pacing, the

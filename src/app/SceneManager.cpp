@@ -20,8 +20,20 @@
 #if QM_GAME_SCENE_READY
 #include "game/Game.h"
 #endif
+#include "menus/Dialog.h"
+#include "menus/FullMap.h"
+#include "menus/Help.h"
 #include "menus/Menu.h"
+#include "menus/BuyQuantity.h"
+#include "menus/MenuConvert.h"
+#include "menus/MenuCreation.h"
+#include "menus/MenuCreationDetail.h"
+#include "menus/MenuItemDetail.h"
+#include "menus/MenuItemLists.h"
+#include "menus/MenuNPCShop.h"
+#include "menus/MenuQuestDetail.h"
 #include "menus/RewardScreens.h"
+#include "menus/Tutorial.h"
 
 c_SceneManager* g_SceneManager = nullptr;
 
@@ -55,23 +67,23 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"chapter", nullptr},                    // c_Chapter
     {"menu", &MenuOf<c_Menu>},
     {"gamesettings", nullptr},               // c_GameSettings
-    {"fullmap", nullptr},                    // c_FullMap
-    {"help", nullptr},                       // c_Help
-    {"dialog", nullptr},                     // c_Dialog
-    {"tutorial", nullptr},                   // c_Tutorial
-    {"menuitem", nullptr},                   // c_MenuItem
-    {"menutools", nullptr},                  // c_MenuTools
-    {"menufood", nullptr},                   // c_MenuFood
-    {"menuequipment", nullptr},              // c_MenuEquipment
+    {"fullmap", &MenuOf<c_FullMap>},
+    {"help", &MenuOf<c_Help>},
+    {"dialog", &MenuOf<c_Dialog>},
+    {"tutorial", &MenuOf<c_Tutorial>},
+    {"menuitem", &MenuOf<c_MenuItem>},
+    {"menutools", &MenuOf<c_MenuTools>},
+    {"menufood", &MenuOf<c_MenuFood>},
+    {"menuequipment", &MenuOf<c_MenuEquipment>},
     {"menushop", &MenuOf<c_MenuShop>},
-    {"menumap", nullptr},                    // c_MenuMap
-    {"menuquest", nullptr},                  // c_MenuQuest
-    {"detailitem", nullptr},                 // c_MenuItemDetail
+    {"menumap", &MenuOf<c_MenuMap>},
+    {"menuquest", &MenuOf<c_MenuQuest>},
+    {"detailitem", &MenuOf<c_MenuItemDetail>},
     {"popupwheel", &MenuOf<c_PopUpWheel>},
     {"choosereward", &MenuOf<c_ChooseReward>},
-    {"detailquest", nullptr},                // c_MenuQuestDetail
-    {"menucreation", nullptr},               // c_MenuCreation
-    {"detailcreation", nullptr},             // c_MenuCreationDetail
+    {"detailquest", &MenuOf<c_MenuQuestDetail>},
+    {"menucreation", &MenuOf<c_MenuCreation>},
+    {"detailcreation", &MenuOf<c_MenuCreationDetail>},
     {"popupcontinuegame", nullptr},          // c_ContinueGame
     {"popupchallenge", nullptr},             // c_ContinueGame
     {"popupdiewatchmovie", nullptr},         // c_ConfirmReset
@@ -79,11 +91,11 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"paused", nullptr},                     // c_ConfirmReset
     {"menuwatchvideo", &MenuOf<c_MenuWatchVideo>},
     {"finalcutscene", nullptr},              // c_FinalCutscene
-    {"menunpcshop", nullptr},                // c_MenuNPCShop
-    {"buyquantity", nullptr},                // c_BuyQuantity
+    {"menunpcshop", &MenuOf<c_MenuNPCShop>},
+    {"buyquantity", &MenuOf<c_BuyQuantity>},
     {"popupwarningdatacorrupted", nullptr},  // c_ConfirmReset
     {"popupwarningunabletosave", nullptr},   // c_ConfirmReset
-    {"menuconvert", nullptr},                // c_MenuConvert
+    {"menuconvert", &MenuOf<c_MenuConvert>},
     {"movementselection", nullptr},          // c_MovementSelection
 };
 
@@ -105,14 +117,15 @@ bool c_SceneManager::IsMenuName(const char* name) {
   return false;
 }
 
-bool c_SceneManager::CanOpenMenu(const char* name) const {
-  if (m_MenuFactory) return true;
+bool c_SceneManager::OpensMenu(const char* name) {
   if (!name) return false;
   for (const s_MenuClass& entry : kMenuClasses) {
     if (std::strcmp(entry.name, name) == 0) return entry.create != nullptr;
   }
   return false;
 }
+
+bool c_SceneManager::CanOpenMenu(const char* name) const { return m_MenuFactory ? true : OpensMenu(name); }
 
 c_SceneManager* c_SceneManager::create() {
   c_SceneManager* manager = new (std::nothrow) c_SceneManager();
@@ -346,6 +359,10 @@ void c_SceneManager::update(float dt) {
       c_Scene* top = GetTopScene();
       if (top && top->getName() == "game" && g_UserData && g_UserData->FirstLaunch == 0) {
         PushMenu("movementselection", 0, true);
+      }
+      if (top && top->getName() == "game" && !s_MenuAtStart.empty()) {
+        PushMenu(s_MenuAtStart.c_str(), s_MenuAtStartValue, true);
+        s_MenuAtStart.clear();
       }
       SetFilterOpacity(0);
       m_Fading = false;

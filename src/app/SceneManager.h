@@ -56,6 +56,12 @@ class c_SceneManager : public engine::Node {
   static c_Scene* CreateMenuByName(const char* name, int value, bool activate);
   // The name is in the scene-name table (whether or not its screen is built yet).
   static bool IsMenuName(const char* name);
+  // The name is in the table and opens a screen.
+  static bool OpensMenu(const char* name);
+
+  // A menu opened once the first fade into the world ends (the --menu option).
+  static inline std::string s_MenuAtStart;
+  static inline int s_MenuAtStartValue = 0;
   // Whether a menu of that name can be opened (its screen exists).
   bool CanOpenMenu(const char* name) const;
 

@@ -7,6 +7,8 @@
 //   --preview-map NAME [--at X,Y]   draw one map around a tile (or its centre)
 //   --start MAP:X,Y      play from that tile of that map
 //   --clock HH:MM        play from that time of day (or a number of seconds)
+//   --menu NAME[:VALUE]  in the world: open that menu over it once it has faded in
+//                        (also --open)
 // Both play on a copy of the save in a folder of their own unless --save-dir is given.
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +20,14 @@
 
 #include "app/GameData.h"
 #include "app/Quillmoor.h"
+#include "app/SceneManager.h"
 #include "app/TestScene.h"
 #include "content/DataCheck.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "hud/HudPreview.h"
+#include "menus/MenuLayouts.h"
 #include "save/UserData.h"
 #include "services/DesktopServices.h"
 #include "services/InBrain.h"
@@ -35,6 +39,8 @@ struct s_GameOptions {
   bool checkData = false;
   std::string scene;
   std::string previewMap;
+  std::string menu;  // --menu NAME[:VALUE]
+  int menuValue = 0;
   bool hasAt = false;
   int atX = 0, atY = 0;
   bool instantVideo = false;
@@ -141,6 +147,24 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
         error = "--clock needs a time of day as HH:MM (00:00 to 23:59) or seconds (0 to 86399), not '" + clock + "'";
         return false;
       }
+    } else if (Is(a, "--menu") || Is(a, "--open")) {
+      // --open is the same option under the dialogue screens' name for it.
+      const std::string option = Is(a, "--menu") ? "--menu" : "--open";
+      std::string menu;
+      if (!TakeValue(arguments, i, option, menu, error)) return false;
+      const size_t colon = menu.find(':');
+      game.menu = menu.substr(0, colon);
+      if (colon != std::string::npos) {
+        char rest = 0;
+        if (std::sscanf(menu.c_str() + colon + 1, "%d%c", &game.menuValue, &rest) != 1) {
+          error = "--menu needs NAME or NAME:NUMBER, not '" + menu + "'";
+          return false;
+        }
+      }
+      if (!c_SceneManager::OpensMenu(game.menu.c_str())) {
+        error = "--menu: '" + game.menu + "' is not a menu that can be opened";
+        return false;
+      }
     } else if (Is(a, "--at")) {
       std::string at;
       if (!TakeValue(arguments, i, "--at", at, error)) return false;
@@ -154,6 +178,10 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  if (!game.menu.empty() && game.scene != "game" && !game.start.Set && game.clock < 0) {
+    error = "--menu goes with a start in the world (--scene game, --start or --clock)";
+    return false;
   }
   if (game.hasAt && game.previewMap.empty()) {
     error = "--at goes with --preview-map";
@@ -194,18 +222,26 @@ int main(int argc, char** argv) {
                "  --scene test        show the engine's test scene instead of the game\n"
                "  --scene hud         show the HUD over a plain ground\n"
                "  --scene game        go straight from the loading screen to the game\n"
+               "  --menu NAME[:VALUE] in the world: open that menu over it (menunpcshop:4)\n"
                "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n"
                "  --instant-video     a rewarded video ends at once (no intermission)\n"
                "  --survey-credit N   a stand-in survey that earns N diamonds each time\n"
                "  --start MAP:X,Y     play from tile X,Y of MAP\n"
                "  --clock HH:MM       play from that time of day (or seconds, 0 to 86399)\n"
-               "                      (both on a copy of the save in a folder of their own, unless --save-dir)\n",
+               "                      (both on a copy of the save in a folder of their own, unless --save-dir)\n"
+               "  --open NAME[:N]     the same as --menu\n",
                stdout);
     return 0;
   }
   if (game.checkData) {
     if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.dataDir);
-    return RunDataCheck(std::cout);
+    // The story texts are laid out with the real fonts, whose pages are textures: an
+    // off-screen window gives them somewhere to live.
+    const bool window = engine::Director::getInstance()->initWindow("check", 1280, 720, true);
+    const int content = RunDataCheck(std::cout);
+    const int layouts = RunLayoutCheck(std::cout);
+    if (window) engine::Director::getInstance()->shutdown();
+    return content != 0 || layouts != 0 ? 1 : 0;
   }
 
   if (!game.previewMap.empty()) {
@@ -284,6 +320,8 @@ int main(int argc, char** argv) {
     application.createFirstScene = [] { return static_cast<engine::Scene*>(c_TestScene::create()); };
   } else {
     if (game.scene == "game") Quillmoor::FirstBaseScene = "game";
+    c_SceneManager::s_MenuAtStart = game.menu;
+    c_SceneManager::s_MenuAtStartValue = game.menuValue;
     application.createFirstScene = [] { return Quillmoor::Launch(); };
     application.onEnterBackground = [] { Quillmoor::EnterBackground(); };
     application.onEnterForeground = [] { Quillmoor::EnterForeground(); };

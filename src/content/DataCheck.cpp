@@ -12,6 +12,7 @@
 #include "content/FileCheck.h"
 #include "content/MapCheck.h"
 #include "content/TutorialList.h"
+#include "menus/StoryCheck.h"
 #include "engine/FileUtils.h"
 #include "interface/TouchActionCheck.h"
 
@@ -367,11 +368,33 @@ void CheckNPCs(c_Checker& check) {
         questRef(IntAttribute(quest, "id"), "quest", element);
       }
       for (const char* trade : {"Shop", "Convert"}) {
-        for (xml_node* shop = FirstElement(node, trade); shop; shop = NextNamed(shop, trade)) {
-          const int item = IntAttribute(shop, "item");
+        const bool shop = std::strcmp(trade, "Shop") == 0;
+        int entries = 0;
+        for (xml_node* entry = FirstElement(node, trade); entry; entry = NextNamed(entry, trade), ++entries) {
+          const std::string where = element + " " + trade + " #" + std::to_string(entries);
+          const int item = IntAttribute(entry, "item"), cost = IntAttribute(entry, "cost");
+          const int currency = IntAttribute(entry, "currency"), result = IntAttribute(entry, "result");
           if (!check.Objects.count(item)) {
             check.Fault(kNPCs, element, std::string(trade) + " item " + std::to_string(item) + " is not defined");
           }
+          // The diamond counter (kind 3) pays exchanges; shops take currency objects.
+          if (!check.Objects.count(currency) && (shop || currency != 3)) {
+            check.Fault(kNPCs, where, "currency " + std::to_string(currency) + " is not defined; it is not offered");
+          }
+          if (cost <= 0) {
+            check.Fault(kNPCs, where, "cost " + std::to_string(cost) + " is not above 0; it is not offered");
+          }
+          if (shop && (cost >= 1000 || currency >= 1000)) {
+            check.Fault(kNPCs, where, "a shop's cost and currency must stay below 1000; it is not offered");
+          }
+          if (!shop && result <= 0) {
+            check.Fault(kNPCs, where, "result " + std::to_string(result) + " is not above 0; it is not offered");
+          }
+        }
+        const int limit = shop ? 100 : 3;
+        if (entries > limit) {
+          check.Fault(kNPCs, element, std::to_string(entries) + " " + trade + " entries; the screen shows the first " +
+                                          std::to_string(limit));
         }
       }
     }
@@ -504,7 +527,8 @@ int RunDataCheck(std::ostream& report, bool contentOnly) {
   CheckHelp(check);
   check.CheckTexts();
   int faults = check.Faults() + RunMapCheck(report);
-  if (!contentOnly) faults += RunFileCheck(report) + RunTouchActionCheck(report);
+  // The files beyond the content lists, and the story pages laid out in their screens.
+  if (!contentOnly) faults += RunFileCheck(report) + RunStoryCheck(report) + RunTouchActionCheck(report);
   if (faults == 0) {
     report << "content check: no faults\n";
     return 0;

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
+#include "menus/Dialog.h"
 #include "player/Player.h"
 #include "save/UserData.h"
 #include "world/Map.h"
@@ -20,6 +21,12 @@ void c_Game::ConnectSceneSeams() {
   };
   Seams.RecipeLearned = [this](int) {
     if (m_HUD) m_HUD->ShowExclamation();
+  };
+  // The reward of a quest page blinks on the dialogue that shows the page.
+  Seams.ShowReward = [](int object, int) {
+    if (auto* dialog = dynamic_cast<c_Dialog*>(g_SceneManager ? g_SceneManager->GetTopScene() : nullptr)) {
+      dialog->ShowReward(object);
+    }
   };
 
   s_HudSeams& hud = c_MainInterface::Seams;

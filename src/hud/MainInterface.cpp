@@ -244,10 +244,7 @@ void c_MainInterface::Arrange() {
   Show(e.Exclamation, false);
   Show(e.ExplanationBox, true);
 
-  if (e.JoystickBackground && g_UserData && g_UserData->MovementMode == 0) {
-    SetPicture(e.JoystickBackground, "MovementPad");
-    e.JoystickBackground->SetOpacity(0.6f);
-  }
+  if (g_UserData && g_UserData->MovementMode == 0) SetMovementButtonVisual();
 
   if (height <= 529) SetY(e.Beep, height / 2 - 115 * s);
 
@@ -464,6 +461,14 @@ void c_MainInterface::UpdateExplanation(float dt) {
     if (e.Explanation) e.Explanation->SetOpacity(m_ExplanationTimer);
     if (e.ExplanationBox) e.ExplanationBox->SetOpacity(0.7f * m_ExplanationTimer);
   }
+}
+
+void c_MainInterface::SetMovementButtonVisual() {
+  c_InterfaceTouch* control = FindButton("joystick_background");
+  if (!control) return;
+  const bool joystick = g_UserData && g_UserData->MovementMode == 1;
+  SetPicture(control, joystick ? "joystick" : "MovementPad");
+  control->SetOpacity(0.6f);
 }
 
 void c_MainInterface::ShowExclamation() {

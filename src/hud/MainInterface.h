@@ -49,6 +49,8 @@ class c_MainInterface : public c_Interface {
   void ShowDiamondReward(int kind);
   // The recipe-learned mark grows for half a second.
   void ShowExclamation();
+  // The movement control's picture follows the chosen mode: the joystick or the pad.
+  void SetMovementButtonVisual();
 
   // ---- The food and seed selectors (MainInterfaceSelectors.cpp) ----
   void ShowFoodSelector();

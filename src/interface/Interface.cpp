@@ -1,5 +1,6 @@
 #include "interface/Interface.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -436,11 +437,223 @@ void c_Interface::ProcessTooltips() {
   for (c_InterfaceTouch* touch : m_Touches) touch->CheckforTooltip(x, y);
 }
 
+namespace {
+
+// The button's box on the screen, top-down: left, top, right, bottom.
+struct s_ScreenBox {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+s_ScreenBox ScreenBox(const c_InterfaceTouch* button) {
+  const engine::Rect box = button->getBoundingBox();
+  engine::Vec2 low(box.origin.x, box.origin.y), high(box.origin.x + box.size.width, box.origin.y + box.size.height);
+  if (const engine::Node* parent = button->getParent()) {
+    low = parent->convertToWorldSpace(low);
+    high = parent->convertToWorldSpace(high);
+  }
+  const float height = static_cast<float>(GetVisibleHeight());
+  return {low.x, height - high.y, high.x, height - low.y};
+}
+
+// Every node from the button up to the layer is shown.
+bool ShownOnLayer(const c_InterfaceTouch* button, const engine::Node* layer) {
+  for (const engine::Node* node = button; node && node != layer; node = node->getParent()) {
+    if (!node->isVisible()) return false;
+  }
+  return true;
+}
+
+// A button in a clipping area counts only while its middle lies inside the area.
+bool InsideItsArea(const c_InterfaceTouch* button, const engine::Node* layer) {
+  const engine::Node* parent = button->getParent();
+  if (!parent || parent == layer) return true;
+  const engine::Rect box = button->getBoundingBox();
+  const engine::Vec2 middle(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+  const engine::Size area = parent->getContentSize();
+  return middle.x >= 0 && middle.y >= 0 && middle.x <= area.width && middle.y <= area.height;
+}
+
+}  // namespace
+
+std::vector<c_InterfaceTouch*> c_Interface::FocusOrder() const {
+  struct s_Place {
+    c_InterfaceTouch* button;
+    int band;
+    float x;
+    size_t index;
+  };
+  std::vector<s_Place> places;
+  const float band = 12.0f * static_cast<float>(g_GlobalScaling > 0 ? g_GlobalScaling : 1);
+  for (size_t i = 0; i < m_Touches.size(); ++i) {
+    c_InterfaceTouch* button = m_Touches[i];
+    // Only buttons a press can run: held-only actions (the list arrows) are the keys' own.
+    const char* action = button->GetAction();
+    const c_TouchActions::s_Entry* entry = c_TouchActions::Find(action);
+    if (!entry || !entry->Release || Equal(action, "donothing")) continue;
+    if (!ShownOnLayer(button, this) || !InsideItsArea(button, this)) continue;
+    const s_ScreenBox box = ScreenBox(button);
+    const float middleY = (box.top + box.bottom) / 2;
+    places.push_back({button, static_cast<int>(middleY / band), (box.left + box.right) / 2, i});
+  }
+  std::sort(places.begin(), places.end(), [](const s_Place& a, const s_Place& b) {
+    if (a.band != b.band) return a.band < b.band;
+    if (a.x != b.x) return a.x < b.x;
+    return a.index < b.index;
+  });
+  std::vector<c_InterfaceTouch*> order;
+  order.reserve(places.size());
+  for (const s_Place& place : places) order.push_back(place.button);
+  return order;
+}
+
+c_InterfaceTouch* c_Interface::GetFocus() const {
+  if (!m_Focus) return nullptr;
+  for (c_InterfaceTouch* button : FocusOrder()) {
+    if (button == m_Focus) return m_Focus;
+  }
+  return nullptr;
+}
+
+void c_Interface::SetFocus(c_InterfaceTouch* button) { m_Focus = button; }
+
+void c_Interface::MoveFocus(int step) {
+  const std::vector<c_InterfaceTouch*> order = FocusOrder();
+  if (order.empty()) {
+    m_Focus = nullptr;
+    return;
+  }
+  const int count = static_cast<int>(order.size());
+  int at = -1;
+  for (int i = 0; i < count; ++i) {
+    if (order[static_cast<size_t>(i)] == m_Focus) at = i;
+  }
+  if (at < 0) {
+    // No focus yet: the first step lands on the first (or, going back, the last) button.
+    m_Focus = order[step >= 0 ? 0 : static_cast<size_t>(count - 1)];
+    return;
+  }
+  const int next = ((at + step) % count + count) % count;
+  m_Focus = order[static_cast<size_t>(next)];
+}
+
+bool c_Interface::PressButton(c_InterfaceTouch* button) {
+  if (!button) return false;
+  const c_TouchActions::s_Entry* entry = c_TouchActions::Find(button->GetAction());
+  if (!entry) return false;
+  const s_ScreenBox box = ScreenBox(button);
+  const float height = static_cast<float>(GetVisibleHeight());
+  s_TouchEvent event;
+  event.Button = button;
+  event.X = static_cast<unsigned>(std::max(0.0f, (box.left + box.right) / 2));
+  event.Y = static_cast<unsigned>(std::max(0.0f, height - (box.top + box.bottom) / 2));
+  event.Slot = 0;
+  if (entry->Release) return entry->Release(event);
+  if (entry->Held) return entry->Held(event);
+  return false;
+}
+
+bool c_Interface::Navigate(c_Input::e_Nav) { return false; }
+
+void c_Interface::NavigateBack() {
+  for (const char* action : {"BackMenu", "closetutorial", "CloseMenu"}) {
+    for (c_InterfaceTouch* button : m_Touches) {
+      if (Equal(button->GetAction(), action) && ShownOnLayer(button, this)) {
+        PressButton(button);
+        return;
+      }
+    }
+  }
+  if (g_SceneManager && g_SceneManager->GetMenuCount() > 0) {
+    g_SceneManager->PopMenu(false);
+    c_TouchActions::Click();
+  }
+}
+
+void c_Interface::ProcessNavigation() {
+  if (!m_KeyboardFocus || !g_Input) return;
+  // Only the top layer reads the keys (a layer outside the stack, in tests, counts as it).
+  if (g_SceneManager) {
+    const c_Scene* top = g_SceneManager->GetTopScene();
+    if (top && top != this) return;
+  }
+  for (c_Input::e_Nav nav = g_Input->ConsumeNavigation(); nav != c_Input::e_Nav::None;
+       nav = g_Input->ConsumeNavigation()) {
+    s_ShowFocus = true;
+    if (!GetFocus()) m_Focus = nullptr;
+    if (Navigate(nav)) continue;
+    bool stop = false;
+    switch (nav) {
+      case c_Input::e_Nav::Up:
+      case c_Input::e_Nav::Left: MoveFocus(-1); break;
+      case c_Input::e_Nav::Down:
+      case c_Input::e_Nav::Right: MoveFocus(1); break;
+      case c_Input::e_Nav::Press:
+        // The press belongs to the menu, not to the player's action button below it.
+        g_Input->ConsumeActionKey();
+        if (c_InterfaceTouch* focus = GetFocus()) {
+          PressButton(focus);
+        } else {
+          MoveFocus(1);
+        }
+        stop = true;
+        break;
+      case c_Input::e_Nav::Back:
+        NavigateBack();
+        stop = true;
+        break;
+      default: break;
+    }
+    // A press may open or close a screen: the rest of the frame's presses wait for it.
+    if (stop) break;
+  }
+  PlaceFocusMark();
+}
+
+void c_Interface::PlaceFocusMark() {
+  c_InterfaceTouch* focus = s_ShowFocus ? GetFocus() : nullptr;
+  if (!focus) {
+    for (c_Sprite* edge : m_FocusMark) {
+      if (edge) edge->setVisible(false);
+    }
+    return;
+  }
+  const float s = static_cast<float>(g_GlobalScaling > 0 ? g_GlobalScaling : 1);
+  if (!m_FocusMark[0]) {
+    for (c_Sprite*& edge : m_FocusMark) {
+      edge = new c_Sprite("focus_edge", 0, true);
+      edge->autorelease();
+      edge->setGlobalZOrder(3);
+      addChild(edge);
+    }
+  }
+  // A gold frame two pixels (times the scaling) outside the button.
+  const s_ScreenBox box = ScreenBox(focus);
+  const float margin = 2 * s, thickness = 2 * s;
+  const float left = box.left - margin - thickness, top = box.top - margin - thickness;
+  const float width = box.right - box.left + 2 * (margin + thickness);
+  const float height = box.bottom - box.top + 2 * (margin + thickness);
+  const struct {
+    float x, y, w, h;
+  } edges[4] = {{left, top, width, thickness},
+                {left, top + height - thickness, width, thickness},
+                {left, top, thickness, height},
+                {left + width - thickness, top, thickness, height}};
+  for (int i = 0; i < 4; ++i) {
+    c_Sprite* edge = m_FocusMark[i];
+    const engine::Size image = edge->getContentSize();
+    edge->setScaleX(image.width > 0 ? edges[i].w / image.width : 1);
+    edge->setScaleY(image.height > 0 ? edges[i].h / image.height : 1);
+    edge->setPosition(edges[i].x, edges[i].y);
+    edge->setVisible(true);
+  }
+}
+
 void c_Interface::update(float dt) {
   // The player's touch-movement request lasts one frame: the movement control sets it
   // again while it is held.
   if (g_Player) g_Player->TouchMove = false;
   if (!m_Active) return;
+  ProcessNavigation();
   ProcessTouches(dt);
   ProcessTooltips();
   if (m_Blinking) {

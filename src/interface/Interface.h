@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ClippingNode.h"
+#include "app/Input.h"
 #include "app/Scene.h"
 #include "interface/InterfaceLabel.h"
 #include "interface/InterfaceTouch.h"
@@ -49,6 +50,29 @@ class c_Interface : public c_Scene {
   void ProcessTouches(float dt);
   void ProcessTooltips();
 
+  // ---- Keyboard and controller: a focus that visits the buttons (every menu) ----
+  // The buttons the focus visits: shown, inside their clipping area, carrying an action
+  // that a press runs; top to bottom, then left to right.
+  std::vector<c_InterfaceTouch*> FocusOrder() const;
+  // Moves the focus `step` buttons on in that order, wrapping round at both ends.
+  void MoveFocus(int step);
+  void SetFocus(c_InterfaceTouch* button);
+  // The focused button, or null when none (or when it is no longer visited).
+  c_InterfaceTouch* GetFocus() const;
+  // Runs a button's action as a tap on it would; false when it has none.
+  static bool PressButton(c_InterfaceTouch* button);
+  // Reads this frame's navigation presses (the top layer only) and places the mark.
+  void ProcessNavigation();
+  // A screen's own use of a press before the focus moves; true when it took it.
+  virtual bool Navigate(c_Input::e_Nav nav);
+  // Escape or Back: the layer's back (or close) button, else the top menu closes.
+  virtual void NavigateBack();
+
+  // Set by the layers that take the keyboard (the menus).
+  bool m_KeyboardFocus = false;
+  // The focus shows once a key or button has been used, so the mouse alone never sees it.
+  static inline bool s_ShowFocus = false;
+
   static inline s_InterfaceSeams Seams;
 
   std::vector<c_InterfaceTouch*> m_Touches;
@@ -64,4 +88,8 @@ class c_Interface : public c_Scene {
   void AddButton(const xml_node* element, const char* file, int index);
   c_InterfaceLabel* AddText(const xml_node* element, const char* file, int index, bool screenRelative);
   void AddClipper(const xml_node* element, const char* file, int index);
+  void PlaceFocusMark();
+
+  c_InterfaceTouch* m_Focus = nullptr;
+  c_Sprite* m_FocusMark[4] = {};  // top, bottom, left, right edges; children of the layer
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/ClippingNode.h"
 #include "app/Input.h"
 #include "app/SceneManager.h"
 #include "app/Sound.h"
@@ -103,7 +104,14 @@ c_InterfaceTouch::~c_InterfaceTouch() {
 bool c_InterfaceTouch::HitTest(int x, int y) const {
   engine::Vec2 point(static_cast<float>(x), static_cast<float>(y));
   // Inside a clipping area the box is in the area's own (scaled) space.
-  if (m_parent && m_parent != m_Layer) point = m_parent->convertToNodeSpace(point);
+  if (m_parent && m_parent != m_Layer) {
+    point = m_parent->convertToNodeSpace(point);
+    // What the area clips away is not there to touch (the half-hidden edge rows of a list).
+    if (dynamic_cast<const c_ClippingNode*>(m_parent)) {
+      const engine::Size area = m_parent->getContentSize();
+      if (point.x < 0 || point.y < 0 || point.x > area.width || point.y > area.height) return false;
+    }
+  }
   const engine::Rect box = getBoundingBox();
   return point.x >= box.origin.x && point.x <= box.origin.x + box.size.width && point.y >= box.origin.y &&
          point.y <= box.origin.y + box.size.height;

@@ -20,7 +20,10 @@
 #include "interface/Interface.h"
 #include "interface/InterfaceTouch.h"
 #include "interface/Links.h"
+#include "menus/BuyQuantity.h"
 #include "menus/Menu.h"
+#include "menus/MenuConvert.h"
+#include "menus/MenuCreationDetail.h"
 #include "menus/RewardScreens.h"
 #include "save/UserData.h"
 #include "services/AdManager.h"
@@ -542,6 +545,13 @@ bool SelectReward(const s_TouchEvent& event) {
   return Done(event, true);
 }
 
+// The quantity buttons of the crafting detail, the quantity screen and the exchange.
+template <class T>
+bool AddNumber(const s_TouchEvent& event) {
+  if (T* menu = Top<T>(); menu && event.Button) menu->AddCreationNumber(event.Button->Parameter1, event.Button->Parameter2);
+  return Done(event, true);
+}
+
 // ---- The table ----
 
 constexpr t_Limits kAny{};
@@ -555,8 +565,8 @@ constexpr t_Limits kPlaceTarget{-1, 0};
 // A menu opened by name, with the character's sex (1 or 2) or 0.
 constexpr t_Limits kMenuName{0, 2, INT_MIN, INT_MAX, true};
 constexpr t_Limits kVideoButton{0, 1};
-// A menu's entry, and one of the three reward offers.
-constexpr t_Limits kEntry{0, INT_MAX};
+// A menu's entry (-1: the screen's own extra button), and one of the three reward offers.
+constexpr t_Limits kEntry{-1, INT_MAX};
 constexpr t_Limits kRewardSlot{0, 2};
 // The teleport kinds: 0 the respawn point, 1 to 4 the four lands.
 constexpr t_Limits kTeleportType{0, 4};
@@ -596,6 +606,11 @@ const std::vector<s_TouchActionRow>& GameTouchActionRows() {
       {"Down", ScrollDown, nullptr, kAny},
       {"MenuItemClick", nullptr, MenuItemClick, kEntry},
       {"MenuItemInfo", nullptr, MenuItemInfo, kEntry},
+
+      // Crafting and trade
+      {"AddCreation", nullptr, AddNumber<c_MenuCreationDetail>, kAny},
+      {"AddQuantity", nullptr, AddNumber<c_BuyQuantity>, kAny},
+      {"AddConvert", nullptr, AddNumber<c_MenuConvert>, kAny},
 
       // Story pages
       {"skipintro", nullptr, SkipIntro, kAny},

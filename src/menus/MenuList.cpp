@@ -76,11 +76,16 @@ void c_MenuList::HideRow(int row) {
   }
 }
 
+void c_MenuList::PrepareRow(int row) {
+  if (c_InterfaceTouch* info = RowButton("menuinfoitem%d", row)) info->setVisible(false);
+}
+
 void c_MenuList::InsertElements(int first) {
   if (m_RowNodes.empty()) CacheRowElements();
   BuildEntries();
   m_NbEntries = static_cast<int>(m_Entries.size());
   m_RowIds.clear();
+  for (int row = 0; row < kRows; ++row) PrepareRow(row);
   for (int position = first < -1 ? -1 : first;
        static_cast<int>(m_RowIds.size()) < kRows && position < m_NbEntries; ++position) {
     if (position < 0) {
@@ -188,6 +193,32 @@ void c_MenuList::MoveUp() {
     InitiateScroll(kRowPitch * g_GlobalScaling);
   }
   SetRowBackground(m_Selected, "menuitemsextrasmall_selector");
+}
+
+bool c_MenuList::Navigate(c_Input::e_Nav nav) {
+  const int pitch = kRowPitch * g_GlobalScaling;
+  switch (nav) {
+    case c_Input::e_Nav::WheelUp: InitiateScroll(pitch); return true;
+    case c_Input::e_Nav::WheelDown: InitiateScroll(-pitch); return true;
+    case c_Input::e_Nav::Up:
+    case c_Input::e_Nav::Down: {
+      if (m_RowIds.size() <= 1) return false;
+      c_InterfaceTouch* selected = RowButton("menutextitem%d", m_Selected);
+      if (selected && GetFocus() == selected) {
+        if (nav == c_Input::e_Nav::Up) {
+          MoveUp();
+        } else {
+          MoveDown();
+        }
+      } else {
+        // The first press shows the selection where it is.
+        SetRowBackground(m_Selected, "menuitemsextrasmall_selector");
+      }
+      SetFocus(RowButton("menutextitem%d", m_Selected));
+      return true;
+    }
+    default: return false;
+  }
 }
 
 void c_MenuList::SetActive(bool active) {

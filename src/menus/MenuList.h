@@ -29,6 +29,8 @@ class c_MenuList : public c_Menu {
   void ScrollDown() override;
   void MoveDown() override;
   void MoveUp() override;
+  // Up and down move the row selection (the focus follows it), the wheel scrolls.
+  bool Navigate(c_Input::e_Nav nav) override;
 
   // Shifts the rows by `amount` pixels (positive: down the screen, toward the first
   // entry) and re-bases the list when a whole row has passed.
@@ -54,6 +56,8 @@ class c_MenuList : public c_Menu {
 
   // The entries in display order (called at the start of every fill).
   virtual void BuildEntries() = 0;
+  // Before a fill, for every row: the list's own resets (icon scale, info button).
+  virtual void PrepareRow(int row);
   // Fills row `row` with entry `entry` (an element of m_Entries).
   virtual void FillRow(int row, int entry) = 0;
   // The row's elements are hidden (the row is past the end of the list).

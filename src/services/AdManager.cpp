@@ -5,6 +5,7 @@
 #include "app/Sound.h"
 #include "engine/Log.h"
 #include "game/Game.h"
+#include "menus/Help.h"
 #include "save/UserData.h"
 #include "services/DeviceInfo.h"
 #include "world/Map.h"
@@ -18,8 +19,7 @@ constexpr int kLantern = 160;
 
 // The help screen shows the hint's second part, paid by the video.
 void ShowPaidHelp(c_Scene* help) {
-  (void)help;
-  engine::logInfo("the help screen's second part is paid by a video");
+  if (auto* screen = dynamic_cast<c_Help*>(help)) screen->ShowHelp();
 }
 
 void ResumeSound() {

@@ -39,10 +39,9 @@ struct s_Hook {
 
 #define QM_HOOK(group, owner, field) s_Hook{group "." #field, static_cast<bool>(owner.field), sizeof(owner.field)}
 
-// Hooks still open because what answers them is being built: the full map and the
-// dialogue's reward. Connecting one makes this test ask for its removal from the list.
+// Hooks still open because what answers them is being built: the full map. Connecting
+// one makes this test ask for its removal from the list.
 const std::set<std::string> kKnownOpen = {
-    "s_GameSeams.ShowReward",          // the dialogue screen's reward
     "s_HudSeams.HasMinimap",           // the full map says which maps have none ("MinimapCrop" does not)
 };
 

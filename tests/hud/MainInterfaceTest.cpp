@@ -100,6 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
         s_HeartCase{"max60_hp0", 60, 0, std::vector<const char*>(15, "heart_empty")}),
     [](const ::testing::TestParamInfo<s_HeartCase>& info) { return std::string(info.param.label); });
 
+TEST_F(HudTest, TheMovementControlShowsTheChosenMode) {
+  c_InterfaceTouch* control = m_Hud->FindButton("joystick_background");
+  ASSERT_NE(control, nullptr);
+  for (const auto& [mode, picture] : {std::pair{1, "joystick"}, std::pair{0, "MovementPad"}, std::pair{1, "joystick"}}) {
+    g_UserData->MovementMode = static_cast<uint8_t>(mode);
+    m_Hud->SetMovementButtonVisual();
+    EXPECT_STREQ(Picture(control), picture) << mode;
+    EXPECT_NEAR(control->GetOpacity(), 0.6f, 0.01f) << mode;
+  }
+}
+
 TEST_F(HudTest, NewContainerWithTheSameHealthIsDrawnAtOnce) {
   g_UserData->MaxHp = 12;
   g_UserData->SetHp(12);
