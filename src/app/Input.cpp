@@ -10,6 +10,7 @@
 #include "engine/Node.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
+#include "interface/InterfaceTouch.h"
 
 bool g_TouchProcessed = false;
 c_Input* g_Input = nullptr;
@@ -51,6 +52,7 @@ void c_Input::Init() {
   }
   m_KeyLeft = m_KeyRight = m_KeyUp = m_KeyDown = false;
   m_ActionKey = false;
+  m_ActionKeyDown = m_ActionKeyWasDown = m_ActionKeyPressed = false;
   m_NavCount = 0;
   if (m_TouchListener) return;
 
@@ -122,7 +124,14 @@ void c_Input::OnKeyPressed(engine::KeyCode key) {
     case engine::KeyCode::DOWN_ARROW:
     case engine::KeyCode::S: m_KeyDown = true; break;
     case engine::KeyCode::SPACE:
-    case engine::KeyCode::ENTER: m_ActionKey = true; break;
+    case engine::KeyCode::ENTER:
+      // A key already down is not pressed again (the platform's key repeat).
+      if (!m_ActionKeyDown) {
+        m_ActionKey = true;
+        m_ActionKeyPressed = true;
+      }
+      m_ActionKeyDown = true;
+      break;
     case engine::KeyCode::F11: c_DesktopSettings::ToggleFullscreen(); break;
     default: break;
   }
@@ -165,13 +174,15 @@ c_Input::e_Nav c_Input::ConsumeNavigation() {
 void c_Input::OnKeyReleased(engine::KeyCode key) {
   switch (key) {
     case engine::KeyCode::BACK:
-      // Back closes the top menu; with none open it ends the program.
+      // Back closes the top menu; with none open it saves and ends the program.
       if (g_SceneManager && g_SceneManager->GetMenuCount() > 0) {
         PushNavigation(e_Nav::Back);
       } else {
-        engine::Director::getInstance()->end();
+        c_TouchActions::EndGame();
       }
       break;
+    case engine::KeyCode::SPACE:
+    case engine::KeyCode::ENTER: m_ActionKeyDown = false; break;
     case engine::KeyCode::LEFT_ARROW:
     case engine::KeyCode::A: m_KeyLeft = false; break;
     case engine::KeyCode::RIGHT_ARROW:
@@ -200,10 +211,17 @@ void c_Input::Update() {
   }
   // An action key nobody read this frame does not linger into the next.
   m_ActionKey = false;
+  m_ActionKeyWasDown = m_ActionKeyDown;
+  m_ActionKeyPressed = false;
   m_NavCount = 0;
 }
 
 void c_Input::Reset(int slot) {
+  if (slot == kKeySlot) {
+    m_ActionKeyWasDown = false;
+    m_ActionKeyPressed = false;
+    return;
+  }
   if (slot < 0 || slot >= kSlots) return;
   PrevTouchDown[slot] = false;
 }

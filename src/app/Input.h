@@ -24,6 +24,9 @@ void ResetHudHoldTimer();
 class c_Input {
  public:
   static constexpr int kSlots = 2;
+  // The action key (Space, Enter, the controller's south button) as a slot of its own:
+  // it presses the HUD's action button.
+  static constexpr int kKeySlot = -1;
 
   // Registers the touch and keyboard listeners with the root node's graph priority.
   explicit c_Input(engine::Node* root);
@@ -59,6 +62,10 @@ class c_Input {
   int KeyDirectionY() const;
   // True once after Space or Enter was pressed this frame; reading it consumes it.
   bool ConsumeActionKey();
+  // The action key is held now; it was let go this frame (a press and release within
+  // one frame counts too). A key held down fires once: repeats are not presses.
+  bool ActionKeyDown() const { return m_ActionKeyDown; }
+  bool ActionKeyReleased() const { return !m_ActionKeyDown && (m_ActionKeyWasDown || m_ActionKeyPressed); }
 
   // Menu navigation: the keys and buttons pressed this frame, in order, for the top
   // menu to read (arrows or the d-pad, Enter or the south button, Escape or Back, the
@@ -86,6 +93,7 @@ class c_Input {
   engine::EventListenerKeyboard* m_KeyListener = nullptr;
   bool m_KeyLeft = false, m_KeyRight = false, m_KeyUp = false, m_KeyDown = false;
   bool m_ActionKey = false;
+  bool m_ActionKeyDown = false, m_ActionKeyWasDown = false, m_ActionKeyPressed = false;
   static constexpr int kNavQueue = 16;
   e_Nav m_Nav[kNavQueue] = {};
   int m_NavCount = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -109,6 +111,14 @@ c_Scene* c_SceneManager::CreateMenuByName(const char* name, int value, bool acti
     if (std::strcmp(entry.name, name) == 0) return entry.create ? entry.create(name, value, activate) : nullptr;
   }
   return nullptr;
+}
+
+bool c_SceneManager::IsMenuName(const char* name) {
+  if (!name) return false;
+  for (const s_MenuClass& entry : kMenuClasses) {
+    if (std::strcmp(entry.name, name) == 0) return true;
+  }
+  return false;
 }
 
 bool c_SceneManager::OpensMenu(const char* name) {

@@ -59,6 +59,8 @@ class c_SceneManager : public engine::Node {
   void SetMenuFactory(t_MenuFactory factory) { m_MenuFactory = std::move(factory); }
   // The scene-name table: the class that each menu name opens, or null.
   static c_Scene* CreateMenuByName(const char* name, int value, bool activate);
+  // The name is in the scene-name table (whether or not its screen is built yet).
+  static bool IsMenuName(const char* name);
   // The name is in the table and opens a screen.
   static bool OpensMenu(const char* name);
 
@@ -69,6 +71,8 @@ class c_SceneManager : public engine::Node {
   bool CanOpenMenu(const char* name) const;
 
   int GetMenuCount() const { return m_MenuCount; }
+  // A menu was asked for during this frame and opens at its end.
+  bool IsMenuRequested() const { return m_OpenRequested; }
   bool IsFading() const { return m_Fading; }
   c_Scene* GetCurrentBaseScene() const { return m_CurrentScene; }
   c_Sprite* GetTopFilter() const { return m_TopFilter; }

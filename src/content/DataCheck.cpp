@@ -14,6 +14,7 @@
 #include "content/TutorialList.h"
 #include "menus/StoryCheck.h"
 #include "engine/FileUtils.h"
+#include "interface/TouchActionCheck.h"
 
 using namespace content;
 
@@ -527,7 +528,7 @@ int RunDataCheck(std::ostream& report, bool contentOnly) {
   check.CheckTexts();
   int faults = check.Faults() + RunMapCheck(report);
   // The files beyond the content lists, and the story pages laid out in their screens.
-  if (!contentOnly) faults += RunFileCheck(report) + RunStoryCheck(report);
+  if (!contentOnly) faults += RunFileCheck(report) + RunStoryCheck(report) + RunTouchActionCheck(report);
   if (faults == 0) {
     report << "content check: no faults\n";
     return 0;

@@ -52,6 +52,15 @@ class c_MainInterface : public c_Interface {
   // The movement control's picture follows the chosen mode: the joystick or the pad.
   void SetMovementButtonVisual();
 
+  // ---- The food and seed selectors (MainInterfaceSelectors.cpp) ----
+  void ShowFoodSelector();
+  void CloseFoodSelector();
+  // The seed selector pauses the game while it is open.
+  void ShowSeedSelector();
+  void CloseSeedSelector();
+  // (Whether the seed selector is open: SeedSelectorOpen.)
+  bool FoodSelectorActif() const;
+
   // The clock text and the sky picture of a time of day (seconds).
   static std::string ClockText(unsigned seconds);
   static bool IsNight(unsigned seconds);
@@ -91,6 +100,8 @@ class c_MainInterface : public c_Interface {
   void UpdateAward(float dt);
   void UpdateKnob();
   void SetAmountLabel(c_InterfaceLabel* label, int count, int* shown);
+  void SetSelectorSlot(const char* prefix, const char* amountPrefix, int slot, const char* emptyPicture, int shownKind,
+                       int countedKind, const char* tooltip);
 
   s_Elements* m_Elements = nullptr;
   long long m_LastHp = -1000000;

@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "interface/LayoutValues.h"
+#include "interface/Links.h"
 #include "player/Player.h"
 #include "save/UserData.h"
 
@@ -163,6 +164,16 @@ void c_Interface::AddButton(const xml_node* element, const char* file, int index
   const bool fullHeight = Attribute(element, "fullheight") != nullptr;
   const bool tiled = Attribute(element, "fullwidthtiled") != nullptr;
 
+  // A button whose action cannot run does nothing (a typo in a layout, or parameters
+  // out of range), and the layout is named in the log.
+  const std::string problem =
+      c_TouchActions::CheckButton(Attribute(element, "action"), IntAttribute(element, "Parameter1"),
+                                  IntAttribute(element, "Parameter2"), Attribute(element, "ParameterSring"));
+  if (!problem.empty()) {
+    engine::logError("%s: button %d \"%s\": %s; the button does nothing", file, index, ElementName(element),
+                     problem.c_str());
+  }
+
   int copies = 1;
   float step = 0;
   for (int k = 0; k < copies; ++k) {
@@ -171,6 +182,11 @@ void c_Interface::AddButton(const xml_node* element, const char* file, int index
                                        Attribute(element, "ParameterSring"), Attribute(element, "Tooltip"), this,
                                        Attribute(element, "resource"), 1.0f, true);
     touch->autorelease();
+    if (!problem.empty()) touch->DropAction();
+    // A link button without an address of ours has nothing to open.
+    if (c_Links::IsLinkAction(touch->GetAction()) && !c_Links::HasAddress(touch->GetAction())) {
+      touch->setVisible(false);
+    }
     const engine::Size image = touch->getContentSize();
     if (k == 0 && tiled) {
       // Copies stand side by side, one drawn width apart, until the screen is covered.
@@ -398,6 +414,17 @@ void c_Interface::ProcessTouches(float dt) {
       }
     }
     g_Input->Reset(slot);
+  }
+  // Space, Enter or the controller's south button press the layer's action button,
+  // but not through a menu opened over it.
+  const bool menuOpen = g_SceneManager && g_SceneManager->GetMenuCount() > 0;
+  if (!g_TouchProcessed && !menuOpen && (g_Input->ActionKeyDown() || g_Input->ActionKeyReleased()) &&
+      !(Seams.TransitionRunning && Seams.TransitionRunning())) {
+    if (c_InterfaceTouch* button = FindButton(kActionButtonName)) {
+      const bool released = g_Input->ActionKeyReleased();
+      if (button->CheckforKey(dt)) g_TouchProcessed = true;
+      if (released) g_Input->Reset(c_Input::kKeySlot);
+    }
   }
 }
 

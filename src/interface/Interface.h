@@ -21,6 +21,8 @@ struct s_InterfaceSeams {
 
 class c_Interface : public c_Scene {
  public:
+  // The button the action key presses.
+  static constexpr const char* kActionButtonName = "action_buttonItem";
   explicit c_Interface(const char* name);
   ~c_Interface() override;
 

@@ -3,8 +3,10 @@
 // tap does), two number arguments and a text argument, and the name of a tooltip label
 // shown while it is held.
 
+#include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/Sprite.h"
 
@@ -19,6 +21,14 @@ struct s_TouchEvent {
   float Dt = 0;
 };
 
+// What a layout may give an action: a parameter outside its range, or a missing text
+// parameter, leaves the button without its action (reported with the layout file).
+struct s_TouchLimits {
+  int Min1 = INT_MIN, Max1 = INT_MAX;
+  int Min2 = INT_MIN, Max2 = INT_MAX;
+  bool NeedsText = false;
+};
+
 // The table of touch actions, by name. A held handler runs every frame while the finger
 // is down on the button; a release handler runs on the frame the finger lifts, and its
 // result says whether the button took the touch. A button whose action has no entry
@@ -27,13 +37,16 @@ class c_TouchActions {
  public:
   using t_Handler = std::function<bool(const s_TouchEvent&)>;
 
+  using s_Limits = s_TouchLimits;
+
   struct s_Entry {
     t_Handler Held;     // may be empty: holding still takes the touch
     t_Handler Release;  // may be empty: the release is not handled
+    s_Limits Limits;
   };
 
   // Adds or replaces the entry of `name`.
-  static void Register(const char* name, t_Handler held, t_Handler release);
+  static void Register(const char* name, t_Handler held, t_Handler release, s_Limits limits = {});
   static void Unregister(const char* name);
   // The entry of `name`, or null.
   static const s_Entry* Find(const char* name);
@@ -42,7 +55,23 @@ class c_TouchActions {
   // menu click plays.
   static void ResetSlot(int slot);
   static void Click();
+  // Saves the progress record, then ends the game ("Exit" and the back key).
+  static void EndGame();
+
+  // What is wrong with a button carrying this action and these parameters, or empty
+  // when it can run: an unknown action name, a parameter out of range, a missing text.
+  static std::string CheckButton(const char* action, int parameter1, int parameter2, const char* parameterString);
 };
+
+// One row of the game's action table (src/interface/TouchActionTable.cpp).
+struct s_TouchActionRow {
+  const char* Name;
+  bool (*Held)(const s_TouchEvent&);     // null: holding takes the touch and does nothing
+  bool (*Release)(const s_TouchEvent&);  // null: the release is not handled
+  c_TouchActions::s_Limits Limits;
+};
+// The rows, grouped by the screens that use them; the table starts with these.
+const std::vector<s_TouchActionRow>& GameTouchActionRows();
 
 class c_InterfaceTouch : public c_Sprite {
  public:
@@ -58,10 +87,15 @@ class c_InterfaceTouch : public c_Sprite {
   void CheckforTooltip(unsigned x, unsigned y);
   // Offers one slot's touch; true when the button took it.
   bool CheckforTouch(unsigned x, unsigned y, int slot, float dt);
+  // Offers the action key as a press of this button (held, then released); true when
+  // the button took it.
+  bool CheckforKey(float dt);
 
   const char* GetAction() const { return m_HasAction ? m_Action.c_str() : nullptr; }
   const char* GetParameterString() const { return m_HasParameterString ? m_ParameterString.c_str() : nullptr; }
   const char* GetTooltip() const { return m_HasTooltip ? m_TooltipName.c_str() : nullptr; }
+  // The layout gave this button an action it cannot run: it takes no touch.
+  void DropAction() { m_HasAction = false; }
 
   int Parameter1 = 0;
   int Parameter2 = 0;

@@ -119,6 +119,8 @@ class c_Player : public c_Sprite {
   bool TalkToNPC(int column, int row);
   // Predicts what the action button will do and stores it as the record's ActionItem.
   void SetActionButton();
+  // The prediction itself: an object id, or a negative code (-1 hand ... -7 exchange).
+  int PredictAction() const;
   void LearnedRecipe(int recipe);
 
   // ---- Combat (PlayerCombat.cpp) ----

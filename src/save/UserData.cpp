@@ -725,7 +725,9 @@ void c_UserData::AddInventory(int kind, int amount, bool silent) {
       }
     }
   }
-  Inventory[kind] = static_cast<uint16_t>(Inventory[kind] + amount);
+  // Counts stay within 0 to 65534: one more would read as "never owned", one less wrap.
+  const long long count = static_cast<long long>(Inventory[kind]) + amount;
+  Inventory[kind] = static_cast<uint16_t>(std::clamp<long long>(count, 0, kNeverOwned - 1));
 }
 
 void c_UserData::AddCreation(int kind, int amount) {
@@ -735,7 +737,7 @@ void c_UserData::AddCreation(int kind, int amount) {
 
 void c_UserData::AddGathered(int kind, int amount) {
   if (!InBound(kind, kObjectKinds)) return SendStat("WrongGatherID", kind);
-  Gathered[kind] = static_cast<uint16_t>(Gathered[kind] + amount);
+  Gathered[kind] = static_cast<uint16_t>(std::clamp<long long>(static_cast<long long>(Gathered[kind]) + amount, 0, 65535));
 }
 
 void c_UserData::AddMonsterKilled(int kind) {

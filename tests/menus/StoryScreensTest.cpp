@@ -284,6 +284,10 @@ TEST_F(StoryScreensTest, TheChapterSceneEndsWhenItsLastPageCloses) {
   ASSERT_NE(visitor->NPC, nullptr);
   ASSERT_TRUE(g_Game->m_UpperBar->isVisible());
 
+  // The visitor's arrival has the player talk to it; the chapter's own page replaces
+  // that conversation here.
+  g_SceneManager->RemoveAllMenus();
+  Frames(1);
   c_Dialog* dialog = Open<c_Dialog>("dialog", 230);
   ASSERT_NE(dialog, nullptr);
   dialog->SelectItem();
@@ -425,7 +429,7 @@ TEST_F(StoryScreensTest, TheHintsSecondPartCostsFifteenDiamondsOnce) {
     ASSERT_NE(help, nullptr);
     ASSERT_GE(help->m_Help, 0);
     EXPECT_FALSE(Button(help, "clickhelp2")->isVisible());
-    EXPECT_FALSE(Button(help, "WatchVideo")->isVisible());  // no video service yet
+    EXPECT_TRUE(Button(help, "WatchVideo")->isVisible());  // the video service and its action are there
     EXPECT_NEAR(Button(help, "Diamond")->GetOpacity(), row.diamonds < 15 ? 0.5f : 1.0f, 0.01f);
     help->MenuItemClick(0);
     const c_HelpList* hint = nullptr;

@@ -126,8 +126,10 @@ TEST_F(UserData, FirstOwnershipStartsFromZeroMarksTheKindAndExplainsIt) {
   EXPECT_EQ(m_Record->Inventory[7], 3);
   m_Record->AddInventory(8, 1, true);  // silent: no mark, no explanation
   m_Record->AddInventory(40, 1, false);  // type 10: marked but not explained
-  m_Record->AddInventory(9, -1, false);  // the count is 16-bit and not clamped
-  EXPECT_EQ(m_Record->Inventory[9], 0xFFFF);
+  m_Record->AddInventory(9, -1, false);  // owned from now on: the count never wraps to "never owned"
+  EXPECT_EQ(m_Record->Inventory[9], 0);
+  m_Record->AddInventory(7, 70000, true);
+  EXPECT_EQ(m_Record->Inventory[7], 0xFFFE) << "a full count stays the highest count";
 
   EXPECT_EQ(marked, (std::vector<int>{7, 40, 9}));
   EXPECT_EQ(shown, (std::vector<std::string>{"New item: Kind7", "New item: Kind9"}));

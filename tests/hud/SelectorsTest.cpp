@@ -1,0 +1,133 @@
+// The food and seed selectors and the food button's touch: holding it opens the food
+// selector, a short tap eats, and picking a seed plants it.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/SceneManager.h"
+#include "game/Game.h"
+#include "hud/MainInterface.h"
+#include "save/UserData.h"
+#include "tests/interface/InterfaceTestSupport.h"
+
+namespace {
+
+class SelectorTest : public interfacetest::LayerTest {
+ protected:
+  void SetUp() override {
+    LayerTest::SetUp();
+    engine::FileUtils::getInstance()->setResourceRoot(QM_BUILT_DATA_DIR);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/main_gameplay1.plist");
+    m_Record.reset(new c_UserData());
+    m_Record->Init();
+    for (uint16_t& count : m_Record->Inventory) count = c_UserData::kNeverOwned;
+    m_Record->MaxHp = 10;
+    m_Record->Hp = 4;
+    m_Record->InterfaceItem = -1;
+    g_UserData = m_Record.get();
+    m_Game = std::make_unique<c_Game>("game");
+    g_Game = m_Game.get();
+    m_Hud = new c_MainInterface();
+    m_Hud->init(0, false);
+    m_Hud->SetActive(true);
+    g_Input = new c_Input(nullptr);
+  }
+  void TearDown() override {
+    m_Hud->release();
+    c_MainInterface::Seams = s_HudSeams();
+    g_Game = nullptr;
+    m_Game.reset();
+    g_UserData = nullptr;
+    m_Record.reset();
+    LayerTest::TearDown();
+  }
+  void AddKind(int id, int type, int heal = 0) {
+    if (static_cast<int>(m_Game->ObjectKinds.size()) <= id) m_Game->ObjectKinds.resize(id + 1);
+    auto kind = std::make_unique<c_ObjectList>();
+    kind->Id = id;
+    kind->Type = type;
+    kind->Heal = heal;
+    kind->Max = -1;
+    std::snprintf(kind->Resource, sizeof kind->Resource, "item_icon_%d", id);
+    m_Game->ObjectKinds[id] = std::move(kind);
+  }
+  // The food button, held or released in slot 0 over its centre.
+  bool TouchFoodButton(bool down, float dt) {
+    c_InterfaceTouch* button = m_Hud->FindButton("action_item_0");
+    if (!button || !button->isVisible()) button = m_Hud->FindButton("emptyfood");
+    const engine::Rect box = button->getBoundingBox();
+    g_Input->TouchX[0] = static_cast<int>(box.getMidX());
+    g_Input->TouchY[0] = static_cast<int>(box.getMidY());
+    g_Input->TouchDown[0] = down;
+    g_Input->PrevTouchDown[0] = !down;
+    return button->CheckforTouch(static_cast<unsigned>(g_Input->TouchX[0]), static_cast<unsigned>(g_Input->TouchY[0]),
+                                 0, dt);
+  }
+
+  std::unique_ptr<c_UserData> m_Record;
+  std::unique_ptr<c_Game> m_Game;
+  c_MainInterface* m_Hud = nullptr;
+};
+
+TEST_F(SelectorTest, FoodSelectorShowsTheHighestFoodsThenThePotion) {
+  AddKind(2, 2, 100);  // the full heal potion
+  m_Record->Inventory[2] = 1;
+  for (int id = 10; id < 22; ++id) {
+    AddKind(id, id % 2 ? 7 : 2, 1);
+    m_Record->Inventory[id] = static_cast<uint16_t>(id == 21 ? 0 : 3);
+  }
+  AddKind(30, 1);
+  m_Record->Inventory[30] = 1;  // a tool is no food
+  m_Hud->ShowFoodSelector();
+  EXPECT_TRUE(m_Hud->FoodSelectorActif());
+  for (int slot = 0; slot < 8; ++slot) EXPECT_EQ(m_Hud->m_FoodSlots[slot], 14 + slot) << "slot " << slot;
+  EXPECT_EQ(m_Hud->m_FoodSlots[8], 2);
+  EXPECT_EQ(m_Hud->FindLabel("foodamount7")->getString(), "0") << "a food run out still shows";
+  m_Hud->CloseFoodSelector();
+  EXPECT_FALSE(m_Hud->FoodSelectorActif());
+  EXPECT_FALSE(m_Hud->FindButton("food0")->isVisible());
+}
+
+TEST_F(SelectorTest, SeedSelectorListsSeedsByWhatTheyGrowAndPausesTheGame) {
+  AddKind(40, 11);
+  AddKind(41, 2);
+  m_Game->ObjectKinds[40]->Plant = 41;
+  m_Record->Inventory[40] = 2;
+  m_Hud->ShowSeedSelector();
+  EXPECT_TRUE(m_Hud->SeedSelectorOpen());
+  EXPECT_EQ(m_Game->m_Paused, 1);
+  EXPECT_EQ(m_Hud->m_SeedSlots[0], 40);
+  EXPECT_EQ(m_Hud->m_SeedSlots[1], -1);
+  EXPECT_STREQ(m_Hud->FindButton("seed0")->GetImageName(), "item_icon_41");
+  m_Hud->CloseSeedSelector();
+  EXPECT_EQ(m_Game->m_Paused, 0);
+  EXPECT_FALSE(m_Hud->SeedSelectorOpen());
+}
+
+TEST_F(SelectorTest, HoldingTheFoodButtonOpensTheSelectorATapEats) {
+  AddKind(5, 2, 3);
+  m_Record->Inventory[5] = 2;
+  m_Record->InterfaceItem = 5;
+  m_Hud->ShowItems();
+
+  EXPECT_TRUE(TouchFoodButton(true, 0.1f));
+  EXPECT_TRUE(TouchFoodButton(true, 0.1f));
+  EXPECT_FALSE(m_Hud->FoodSelectorActif()) << "0.2 s not yet reached before this frame";
+  EXPECT_TRUE(TouchFoodButton(true, 0.1f));
+  EXPECT_TRUE(m_Hud->FoodSelectorActif());
+  TouchFoodButton(false, 0);
+  EXPECT_EQ(m_Record->Hp, 4) << "no eating while the selector is open";
+  EXPECT_FLOAT_EQ(m_Hud->m_FoodHoldTime, 0);
+
+  m_Hud->CloseFoodSelector();
+  EXPECT_TRUE(TouchFoodButton(true, 0.1f));
+  EXPECT_TRUE(TouchFoodButton(false, 0));
+  EXPECT_EQ(m_Record->Hp, 7);
+  EXPECT_EQ(m_Record->Inventory[5], 1);
+  EXPECT_FLOAT_EQ(m_Hud->m_EatCooldown, 4);
+}
+
+}  // namespace
