@@ -29,6 +29,13 @@ const char* Text(const char* key) {
   return text ? text : key;
 }
 
+constexpr float kOverlayDepth = 1e6f;
+
+void RaiseAbove(engine::Node* node) {
+  node->setGlobalZOrder(kOverlayDepth);
+  for (engine::Node* child : node->getChildren()) RaiseAbove(child);
+}
+
 // "Your reward in %i s": the text is data, so the number goes in by hand, never
 // through printf.
 std::string CountdownText(int seconds) {
@@ -53,6 +60,7 @@ class c_Overlay : public engine::Node {
     overlay->autorelease();
     overlay->Build();
     g_Quillmoor->addChild(overlay, kOverlayZ);
+    RaiseAbove(overlay);
     return overlay;
   }
 
@@ -104,7 +112,17 @@ class c_Overlay : public engine::Node {
   std::function<void(float)> onUpdate;
 
   void update(float dt) override {
-    if (onUpdate && !m_Closed) onUpdate(dt);
+    if (!onUpdate || m_Closed) return;
+    // The step may close the window: it stays alive until the step is over.
+    retain();
+    onUpdate(dt);
+    release();
+  }
+
+  // Draws above everything the scenes draw (the map's figures sort by their own depth).
+  void addChild(engine::Node* child, int z) {
+    engine::Node::addChild(child, z);
+    RaiseAbove(child);
   }
 
  private:
@@ -161,15 +179,17 @@ class c_IntermissionNetwork : public engine::VideoNetwork {
     overlay->AddPicture("WatchVideoActive", 0, -10);
     engine::Label* countdown = overlay->AddLabel("", "font_medium", -80);
     overlay->AddButton("button_close", "", 270, 170, [this, overlay, placement] {
+      const std::string shown = placement;  // the window and this handler go with Close
       overlay->Close();
-      Report(placement, engine::VideoEnd::Skipped);
+      Report(shown, engine::VideoEnd::Skipped);
     });
     auto left = std::make_shared<float>(IntermissionSeconds());
     overlay->onUpdate = [this, overlay, placement, countdown, left](float dt) {
       *left -= dt;
       if (*left <= 0) {
+        const std::string shown = placement;  // the window and this step go with Close
         overlay->Close();
-        Report(placement, engine::VideoEnd::Completed);
+        Report(shown, engine::VideoEnd::Completed);
         return;
       }
       if (countdown) countdown->setString(CountdownText(static_cast<int>(std::ceil(*left))));

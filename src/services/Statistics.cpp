@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/DataFile.h"
 #include "engine/Device.h"
+#include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Types.h"
@@ -25,7 +27,16 @@ s_StatisticsSettings& Settings() {
   static s_StatisticsSettings settings;
   if (!settings.read) {
     settings.read = true;
-    if (const char* env = std::getenv("QUILLMOOR_STATS_ENDPOINT"); env && *env) SetStatisticsEndpoint(env);
+    if (const char* env = std::getenv("QUILLMOOR_STATS_ENDPOINT"); env && *env) {
+      SetStatisticsEndpoint(env);
+    } else if (engine::FileUtils::getInstance()->isFileExist("scenes/links.data")) {
+      // The setting beside the other outside addresses of ours.
+      c_DataFile data("scenes/links.data");
+      xml_node* root = data.Root();
+      xml_node* statistics = root ? root->first_node("Statistics") : nullptr;
+      const char* endpoint = statistics ? Attribute(statistics, "endpoint") : nullptr;
+      if (endpoint && *endpoint) SetStatisticsEndpoint(endpoint);
+    }
   }
   return settings;
 }

@@ -12,6 +12,8 @@
 #include "interface/InterfaceLabel.h"
 #include "interface/InterfaceTouch.h"
 #include "menus/RewardScreens.h"
+#include "services/AdManager.h"
+#include "services/DesktopServices.h"
 #include "save/UserData.h"
 #include "tests/game/RealGame.h"
 
@@ -60,9 +62,18 @@ class RewardScreensTest : public qm_test::GameStartUpTest {
     Frames(1);
     return dynamic_cast<T*>(g_SceneManager->GetTopScene());
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) m_Root->update(1.0f / 60);
+  void Frames(float n) {
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+      // With the director running the root (and the overlays above it) the frames are
+      // the program's own; otherwise the root is stepped by hand.
+      if (m_Overlays) {
+        engine::Director::getInstance()->drawFrame(1.0f / 60);
+      } else {
+        m_Root->update(1.0f / 60);
+      }
+    }
   }
+  bool m_Overlays = false;
   // Draws the screen and checks that it is not blank; the picture stays beside the
   // test binary for a look.
   void Picture(const char* file) {
@@ -160,6 +171,33 @@ TEST_F(RewardScreensTest, ThreeDifferentOffersAndTheOneTakenIsAdded) {
   Frames(1);
   EXPECT_EQ(g_UserData->Inventory[taken.Kind], before + taken.Quantity);
   EXPECT_EQ(dynamic_cast<c_ChooseReward*>(g_SceneManager->GetTopScene()), nullptr);
+}
+
+TEST_F(RewardScreensTest, TheIntermissionCountsDownThenPaysOnceAndCloses) {
+  Start(1280, 720);
+  engine::Director::getInstance()->runWithScene(m_Root);
+  m_Overlays = true;
+  Frames(30);
+  ASSERT_NE(g_GlobalAdManager, nullptr);
+  InstallDesktopServices();  // as the program's launch does, before the ad manager
+  SetInstantVideos(false);
+  CAdManager ads;  // listens to the intermission
+  auto wheelOpen = [] { return dynamic_cast<c_PopUpWheel*>(g_SceneManager->GetTopScene()) != nullptr; };
+  const size_t before = m_Root->getChildrenCount();
+  ads.Show();
+  EXPECT_EQ(m_Root->getChildrenCount(), before + 1) << "the intermission stands over every scene";
+  EXPECT_FALSE(ads.AdAvailable()) << "no second video while one shows";
+  Frames(60);
+  Picture("reward-intermission.png");
+  EXPECT_FALSE(wheelOpen()) << "nothing is paid before the end";
+  // The last step of the countdown closes the window it belongs to; the reward (here
+  // the wheel) follows.
+  Frames(IntermissionSeconds() * 60 + 10);
+  EXPECT_TRUE(wheelOpen());
+  EXPECT_EQ(m_Root->getChildrenCount(), before);
+  g_SceneManager->PopMenu(false);
+  Frames(120);
+  EXPECT_FALSE(wheelOpen()) << "one view pays once";
 }
 
 TEST_F(RewardScreensTest, TheShopShowsTheDiamondsAndNoSurvey) {
