@@ -23,8 +23,15 @@ struct s_StatisticsSettings {
   std::string version;  // empty: no gameplay scene
 };
 
-s_StatisticsSettings& Settings() {
+// The settings as they stand, without reading the file (a scene's end at the program's
+// exit must not read files any more).
+s_StatisticsSettings& Stored() {
   static s_StatisticsSettings settings;
+  return settings;
+}
+
+s_StatisticsSettings& Settings() {
+  s_StatisticsSettings& settings = Stored();
   if (!settings.read) {
     settings.read = true;
     if (const char* env = std::getenv("QUILLMOOR_STATS_ENDPOINT"); env && *env) {
@@ -95,7 +102,7 @@ bool SetStatisticsEndpoint(const std::string& address) {
 
 const std::string& StatisticsEndpoint() { return Settings().endpoint; }
 
-void SetStatisticsVersion(const char* version) { Settings().version = version ? version : ""; }
+void SetStatisticsVersion(const char* version) { Stored().version = version ? version : ""; }
 
 std::string StatisticUrl(const std::string& endpoint, const char* name, const std::string& value, bool isText,
                          int user) {
