@@ -700,7 +700,7 @@ void c_MainInterface::SetMapButton() {
     Show(e.MapIconLight, false);
     Show(e.CandleAmount, false);
   }
-  if (Seams.HasMinimap && !Seams.HasMinimap()) Show(e.MapIcon, false);
+  // Every map has a minimap: the full map shows one without "MinimapCrop" whole.
 }
 
 void c_MainInterface::SetCandle(float dt) {

@@ -14,7 +14,6 @@
 // which may not exist. An empty function answers as noted.
 struct s_HudSeams {
   std::function<bool()> IsCaveMap;          // the live map's type is Cave (empty: false)
-  std::function<bool()> HasMinimap;         // the live map has a minimap (empty: true)
   std::function<bool()> IsPaused;           // the gameplay scene is paused (empty: the scene stack's word)
   std::function<float()> ReviveDelay;       // seconds until a revive is offered again (empty: 0)
 };

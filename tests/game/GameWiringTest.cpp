@@ -39,11 +39,9 @@ struct s_Hook {
 
 #define QM_HOOK(group, owner, field) s_Hook{group "." #field, static_cast<bool>(owner.field), sizeof(owner.field)}
 
-// Hooks still open because what answers them is being built: the full map. Connecting
-// one makes this test ask for its removal from the list.
-const std::set<std::string> kKnownOpen = {
-    "s_HudSeams.HasMinimap",           // the full map says which maps have none ("MinimapCrop" does not)
-};
+// Hooks still open because what answers them is being built. Connecting one makes this
+// test ask for its removal from the list.
+const std::set<std::string> kKnownOpen = {};
 
 TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
   Start(1280, 720);
@@ -64,7 +62,7 @@ TEST_F(GameStartUpTest, EveryHookTheGameplaySceneOwnsIsConnected) {
         QM_HOOK("s_GameSeams", game, ShowReward)}},
       {"s_HudSeams",
        sizeof(s_HudSeams),
-       {QM_HOOK("s_HudSeams", hud, IsCaveMap), QM_HOOK("s_HudSeams", hud, HasMinimap),
+       {QM_HOOK("s_HudSeams", hud, IsCaveMap),
         QM_HOOK("s_HudSeams", hud, IsPaused), QM_HOOK("s_HudSeams", hud, ReviveDelay)}},
       {"s_InterfaceSeams",
        sizeof(s_InterfaceSeams),
