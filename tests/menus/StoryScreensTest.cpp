@@ -30,47 +30,24 @@
 #include "services/Statistics.h"
 #include "world/Map.h"
 #include "world/Tile.h"
+#include "tests/game/RealGame.h"
 
 namespace {
 
-class StoryScreensTest : public ::testing::Test {
+class StoryScreensTest : public qm_test::GameStartUpTest {
  protected:
   void TearDown() override { Stop(); }
 
   void Stop() {
-    if (m_Root) m_Root->release();
-    m_Root = nullptr;
-    engine::AutoreleasePool::getInstance()->clear();
-    engine::ActionManager::getInstance()->clear();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!m_OldRoot.empty()) files->setResourceRoot(m_OldRoot);
-    if (!m_OldWritable.empty()) files->setWritablePath(m_OldWritable);
-    std::error_code ignored;
-    if (!m_SaveDir.empty()) std::filesystem::remove_all(m_SaveDir, ignored);
+    qm_test::GameStartUpTest::TearDown();
     Quillmoor::FirstBaseScene = "introscreen";
-    engine::Director::getInstance()->shutdown();
   }
 
   // A new game on "beginning", the gameplay scene in front, the first fade over.
   void Start(int width = 1280, int height = 720) {
     if (m_Root) Stop();
-    ASSERT_TRUE(engine::Director::getInstance()->initWindow("test", width, height, true));
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    m_OldRoot = files->getResourceRoot();
-    m_OldWritable = files->getWritablePath();
-    files->setResourceRoot(QM_BUILT_DATA_DIR);
-    m_SaveDir = std::filesystem::path(QM_TEST_BINARY_DIR) / "story-save" /
-                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                 std::to_string(width));
-    std::filesystem::remove_all(m_SaveDir);
-    std::filesystem::create_directories(m_SaveDir);
-    files->setWritablePath(m_SaveDir.string() + "/");
     Quillmoor::FirstBaseScene = "game";
-    m_Root = Quillmoor::create();
-    ASSERT_NE(m_Root, nullptr);
-    m_Root->retain();
-    for (int frame = 0; frame < Quillmoor::kLoadingSteps; ++frame) m_Root->update(1.0f / 60);
-    ASSERT_NE(g_Game, nullptr);
+    qm_test::GameStartUpTest::Start(width, height);
     for (int frame = 0; frame < 120 && g_SceneManager->IsFading(); ++frame) Frame();
     // Past the opening's first moment, so that its own dialogue does not come up.
     g_Game->m_StoryTimerA = 0;
@@ -99,10 +76,6 @@ class StoryScreensTest : public ::testing::Test {
 
   static c_InterfaceLabel* Label(c_Interface* screen, const char* name) { return screen->FindLabel(name); }
   static c_InterfaceTouch* Button(c_Interface* screen, const char* name) { return screen->FindButton(name); }
-
-  Quillmoor* m_Root = nullptr;
-  std::string m_OldRoot, m_OldWritable;
-  std::filesystem::path m_SaveDir;
 };
 
 TEST(StoryText, SentenceEndsHoldTheTypingAndCharactersStayWhole) {
