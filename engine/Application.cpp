@@ -480,10 +480,15 @@ int Application::run() {
     }
 
     InputScript::FrameOutput frameScript = scripted ? script.runFrame(*dispatcher) : InputScript::FrameOutput{};
+    FrameDrive drive;
+    if (driveFrame) driveFrame(*dispatcher, drive);
     observeInput(false);
     const float dt = frameScript.dt >= 0 ? frameScript.dt : director->computeDeltaTime();
     recorder.endFrame(dt);
-    director->drawFrame(dt);
+    // Only an off-screen frame that nobody looks at may go undrawn.
+    const bool render = drive.draw || !o.headless || !frameScript.screenshots.empty() || !drive.screenshots.empty() ||
+                        drive.quit || frameScript.quit;
+    director->drawFrame(dt, render);
     ++framesDrawn;
     if (frameTimes) {
       const Director::FrameTiming& t = director->getLastFrameTiming();
@@ -492,6 +497,9 @@ int Application::run() {
     if (input.takeReadoutToggle()) director->setFrameTimeReadout(!director->isFrameTimeReadoutShown());
 
     for (const std::string& path : frameScript.screenshots) {
+      if (!saveScreenshot(path)) exitCode = 1;
+    }
+    for (const std::string& path : drive.screenshots) {
       if (!saveScreenshot(path)) exitCode = 1;
     }
     if (input.takeScreenshotRequest()) {
@@ -507,7 +515,7 @@ int Application::run() {
         logError("the session cannot be saved: %s", error.c_str());
       }
     }
-    if (frameScript.quit || director->isEnding() || (o.frames > 0 && framesDrawn >= o.frames)) break;
+    if (frameScript.quit || drive.quit || director->isEnding() || (o.frames > 0 && framesDrawn >= o.frames)) break;
     // A replay ends with its last recorded frame.
     if (replaying && script.isFinished()) break;
 

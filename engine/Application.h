@@ -62,6 +62,15 @@ std::string applicationUsage(const std::string& programName);
 // `vsyncInterval` seconds (0: it does not).
 double frameWait(double interval, double elapsed, double vsyncInterval);
 
+// What a program that drives the game frame by frame (the playthrough) asks of a frame.
+struct FrameDrive {
+  std::vector<std::string> screenshots;  // PNGs of this frame once it is drawn
+  bool quit = false;                     // the program ends after this frame
+  bool draw = true;  // false: the world updates but nothing is drawn (off screen only)
+};
+
+class EventDispatcher;
+
 class Application {
  public:
   explicit Application(ApplicationOptions options);
@@ -76,6 +85,9 @@ class Application {
   // Writes the game's lasting state (its progress record) to a file, for --dump-record;
   // called when the frame loop has ended, before the scenes are released.
   std::function<bool(const std::string& path)> writeStateDump;
+  // Called every frame before it runs, after the script's input: may send input to the
+  // dispatcher as a player would, and ask for screenshots, the end, or an undrawn frame.
+  std::function<void(EventDispatcher&, FrameDrive&)> driveFrame;
   // The files of the save folder that a recording keeps as they were at the start.
   std::vector<std::string> saveFileNames;
 

@@ -150,7 +150,7 @@ double secondsNow() {
 }
 }  // namespace
 
-void Director::drawFrame(float dt) {
+void Director::drawFrame(float dt, bool render) {
   if (!m_animating) {
     AutoreleasePool::getInstance()->clear();
     m_lastFrameStart = -1;  // the time away is not a frame
@@ -169,7 +169,7 @@ void Director::drawFrame(float dt) {
 
   ActionManager::getInstance()->update(dt);
 
-  if (m_renderer) {
+  if (m_renderer && render) {
     RenderQueue& queue = m_window->queue;
     queue.clear();
     if (m_runningScene) m_runningScene->visit(queue, Transform::identity(), 255);
@@ -180,7 +180,7 @@ void Director::drawFrame(float dt) {
   }
   // Presenting may wait for the display: that is no part of the frame's work.
   const double end = secondsNow();
-  if (m_renderer) m_renderer->endFrame();
+  if (m_renderer && render) m_renderer->endFrame();
   ++m_totalFrames;
   m_lastTiming.frame = m_totalFrames;
   m_lastTiming.interval = m_lastFrameStart < 0 ? 0 : start - m_lastFrameStart;

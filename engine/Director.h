@@ -50,8 +50,9 @@ class Director {
   bool isAnimating() const { return m_animating; }
 
   // One frame: events are expected to have been dispatched already; runs scheduled
-  // updates, then actions, draws, clears the autorelease pool. dt in seconds.
-  void drawFrame(float dt);
+  // updates, then actions, draws, clears the autorelease pool. dt in seconds. Without
+  // `render` the frame updates exactly as a drawn one and leaves the screen as it was.
+  void drawFrame(float dt, bool render = true);
   // The next frame's dt as the loop measures it (or the fixed dt).
   float computeDeltaTime();
   unsigned getTotalFrames() const { return m_totalFrames; }

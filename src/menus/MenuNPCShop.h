@@ -24,13 +24,12 @@ class c_MenuNPCShop : public c_MenuList {
 
   int m_Npc = -1;
   std::vector<s_ShopList> m_Offers;  // the offers listed; m_Entries index them
+  // The offer row `row` shows, or null.
+  const s_ShopList* RowOffer(int row) const;
   c_CreatedObject m_Created;
 
  protected:
   void BuildEntries() override;
   void FillRow(int row, int offer) override;
   void PrepareRow(int row) override;
-
- private:
-  const s_ShopList* RowOffer(int row) const;
 };

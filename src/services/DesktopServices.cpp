@@ -52,6 +52,7 @@ class c_Overlay : public engine::Node {
   struct s_Button {
     engine::Rect box;
     std::function<void()> press;
+    std::string text;
   };
 
   static c_Overlay* Open() {
@@ -61,10 +62,18 @@ class c_Overlay : public engine::Node {
     overlay->Build();
     g_Quillmoor->addChild(overlay, kOverlayZ);
     RaiseAbove(overlay);
+    s_Shown = overlay;
     return overlay;
   }
 
-  ~c_Overlay() override { engine::EventDispatcher::getInstance()->removeEventListener(&m_Touch); }
+  ~c_Overlay() override {
+    engine::EventDispatcher::getInstance()->removeEventListener(&m_Touch);
+    if (s_Shown == this) s_Shown = nullptr;
+  }
+
+  // The window up now, or null.
+  static inline c_Overlay* s_Shown = nullptr;
+  const std::vector<s_Button>& Buttons() const { return m_Buttons; }
 
   float Scale() const { return static_cast<float>(g_GlobalScaling); }
   engine::Vec2 Centre() const { return engine::Vec2(m_Width / 2, m_Height / 2); }
@@ -99,12 +108,13 @@ class c_Overlay : public engine::Node {
     const engine::Size size = sprite->getContentSize();
     const float w = size.width * Scale(), h = size.height * Scale();
     const engine::Vec2 at(m_Width / 2 + dx * Scale(), m_Height / 2 + dy * Scale());
-    m_Buttons.push_back({engine::Rect(at.x - w / 2, at.y - h / 2, w, h), std::move(press)});
+    m_Buttons.push_back({engine::Rect(at.x - w / 2, at.y - h / 2, w, h), std::move(press), text.empty() ? image : text});
   }
 
   void Close() {
     if (m_Closed) return;
     m_Closed = true;
+    if (s_Shown == this) s_Shown = nullptr;
     m_Buttons.clear();
     removeFromParent();
   }
@@ -276,3 +286,14 @@ void PayForRating() {
   g_UserData->AddDiamonds(kRatingDiamonds, true);
   if (g_Game && g_Game->m_HUD) g_Game->m_HUD->ShowDiamondReward(3);
 }
+
+std::vector<s_OverlayButton> OpenOverlayButtons() {
+  std::vector<s_OverlayButton> buttons;
+  if (c_Overlay* overlay = c_Overlay::s_Shown) {
+    for (const c_Overlay::s_Button& b : overlay->Buttons()) {
+      buttons.push_back({b.text, b.box.origin.x + b.box.size.width / 2, b.box.origin.y + b.box.size.height / 2});
+    }
+  }
+  return buttons;
+}
+

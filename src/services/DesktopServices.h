@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 // What a phone's plug-ins show, done the desktop's way and by us: a rewarded "video" is
 // a short intermission of the game's own art with a visible countdown (no third-party
 // content, no network), after which the completed view is reported and paid exactly as
@@ -16,3 +19,10 @@ void SetInstantVideos(bool instant);
 float IntermissionSeconds();
 // The rating's reward: 25 diamonds, saved, and the HUD's diamond animation.
 void PayForRating();
+// The buttons of the window up now (none: empty), as a player sees them: each one's text
+// (its picture's name when it has none) and its centre on the screen, y up from the bottom.
+struct s_OverlayButton {
+  std::string Text;
+  float X = 0, Y = 0;
+};
+std::vector<s_OverlayButton> OpenOverlayButtons();

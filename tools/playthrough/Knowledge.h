@@ -1,0 +1,72 @@
+#pragma once
+// What the content tells about the world beyond the live map: every map's size, tiles
+// and ways out (read from the map files), so that routes between maps can be planned.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace playthrough {
+
+struct s_Way {
+  int X = 0, Y = 0;           // the transition tile
+  std::string To;
+  int ToX = 0, ToY = 0;
+  int Condition = -1;         // the way is shut until this condition is set
+  bool TowardCave = false;
+};
+
+struct s_Spot {
+  std::string Map;
+  int X = 0, Y = 0;
+};
+
+// A cell that takes an item (or is pressed) to set a story condition.
+struct s_Socket {
+  s_Spot At;
+  int Condition = -1;
+  int Object = -1;  // the item it takes; -1: a button
+};
+
+struct s_MapFacts {
+  std::string Name;
+  int Id = -1;
+  int Type = 0;               // as the map's "Type": 0 Outside, 1 Cave, 2 Inside, 3 OutsideNoMap
+  int Width = 0, Height = 0;
+  std::vector<signed char> Block;  // x + y * Width: 0 free, 1 blocked, 2+ water
+  std::vector<s_Way> Ways;
+  std::vector<std::pair<int, s_Spot>> Npcs;  // NPC id and where it stands
+  std::vector<s_Spot> Fires, Crushers, Beds;
+  bool Free(int x, int y) const {
+    return x >= 0 && y >= 0 && x < Width && y < Height && Block[static_cast<size_t>(x + y * Width)] == 0;
+  }
+};
+
+class c_Knowledge {
+ public:
+  // Reads every map file under scenes/maps of the game data; false with a message when
+  // one cannot be read.
+  bool Load(std::string* error);
+  const s_MapFacts* Map(const std::string& name) const;
+  const s_MapFacts* MapById(int id) const;
+  const std::map<std::string, s_MapFacts>& Maps() const { return m_Maps; }
+  const std::vector<s_Socket>& Sockets() const { return m_Sockets; }
+  // Setting `condition` turns a blocked cell of `map` into floor (a gate, a grate).
+  bool Opens(const std::string& map, int condition) const { return m_Opens.count({map, condition}) != 0; }
+  // Where NPC `id` stands (the first map that lists it); false when no map does.
+  bool FindNpc(int id, s_Spot* spot) const;
+  // The ways to take, in order, from map `from` towards map `to` (each a transition on
+  // the map the player will be on); empty when `to` is `from` or cannot be reached. Ways
+  // shut by a condition not yet set, and caves without a light, are left out.
+  std::vector<s_Way> Route(const std::string& from, int fromX, int fromY, const std::string& to) const;
+  // The same, as if the player carried a light: the caves' ways are open too.
+  std::vector<s_Way> RouteWithLight(const std::string& from, const std::string& to) const;
+
+ private:
+  std::vector<s_Way> Search(const std::string& from, const std::string& to, bool light) const;
+  std::map<std::string, s_MapFacts> m_Maps;
+  std::vector<s_Socket> m_Sockets;
+  std::set<std::pair<std::string, int>> m_Opens;
+};
+
+}  // namespace playthrough

@@ -1,0 +1,748 @@
+#include "Planner.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "Playthrough.h"
+#include "app/SceneManager.h"
+#include "content/ContentLimits.h"
+#include "interface/Interface.h"
+#include "interface/InterfaceTouch.h"
+#include "menus/Crafting.h"
+#include "menus/MenuCreation.h"
+#include "menus/MenuNPCShop.h"
+#include "engine/Events.h"
+#include "game/Game.h"
+#include "hud/MainInterface.h"
+#include "monsters/MapMonster.h"
+#include "player/Player.h"
+#include "save/UserData.h"
+#include "world/Map.h"
+#include "world/MapObject.h"
+#include "world/Tile.h"
+
+namespace playthrough {
+
+namespace {
+
+constexpr int kMaxDepth = 12;
+
+// Money picked up counts into its currency: teeth (40), gold (41), diamonds (3).
+int CurrencyOf(int kind) {
+  if (kind == 40 || (kind >= 54 && kind <= 57)) return 40;
+  if (kind == 41 || (kind >= 58 && kind <= 61) || kind == 222) return 41;
+  if (kind == 3 || (kind >= 112 && kind <= 116)) return 3;
+  return -1;
+}
+
+int Count(int kind) {
+  if (kind == 3) return g_UserData ? g_UserData->Diamonds : 0;
+  if (!g_UserData || kind < 0 || kind >= c_UserData::kObjectKinds) return 0;
+  const uint16_t n = g_UserData->Inventory[kind];
+  return n == c_UserData::kNeverOwned ? 0 : n;
+}
+bool EverOwned(int kind) {
+  return g_UserData && kind >= 0 && kind < c_UserData::kObjectKinds &&
+         g_UserData->Inventory[kind] != c_UserData::kNeverOwned;
+}
+bool ConditionSet(int id) { return g_UserData && id >= 0 && id < c_UserData::kConditions && g_UserData->Condition[id]; }
+bool QuestDone(int id) { return g_UserData && id >= 0 && id < c_UserData::kQuests && g_UserData->CompletedQuest[id]; }
+int Killed(int kind) {
+  return g_UserData && kind >= 0 && kind < c_UserData::kMonsterKinds ? g_UserData->MonsterKilled[kind] : 0;
+}
+const char* LiveMapName() { return g_UserData ? g_UserData->Map : ""; }
+
+// The tiles that a story event sets a condition on when the player steps there. The game
+// runs these from its own code, not from a data file, so they are written down here the
+// way a player learns them from the hints.
+struct s_StepEvent {
+  int Condition;
+  const char* Map;
+  int X, Y;
+};
+constexpr s_StepEvent kStepEvents[] = {
+    {21, "futurelab", 29, 31},
+    {33, "dinoland", 51, 32},
+    {139, "icedragoncave2", 28, 18},
+};
+
+}  // namespace
+
+// ---- Working out the next errand ----------------------------------------------------
+
+class c_Resolver {
+ public:
+  enum class e_Status { Done, Errand, Blocked };
+  c_Resolver(c_Knowledge& knowledge, c_Walker& walker) : K(knowledge), W(walker) {}
+
+  e_Status Own(int kind, int count, int depth);
+  e_Status Condition(int condition, int depth);
+  e_Status Quest(int quest, int depth);
+  e_Status Kill(int kind, int count, int depth);
+  e_Status Visit(const std::string& map, int depth);
+
+  c_Planner::s_Errand Errand;
+  std::string Blocked;  // why nothing can be done, for the log
+
+ private:
+  bool Reachable(const std::string& map) const {
+    return map == LiveMapName() || !K.Route(LiveMapName(), 0, 0, map).empty();
+  }
+  // Done when `map` can be walked to now; an errand when only the dark stands between
+  // (a light to get first); blocked otherwise.
+  e_Status NeedReach(const std::string& map, int depth) {
+    if (Reachable(map)) return e_Status::Done;
+    if (!K.RouteWithLight(LiveMapName(), map).empty()) {
+      const e_Status s = Own(43, 4, depth + 1);
+      if (s == e_Status::Errand) return s;
+    }
+    return Block("map " + map + " cannot be reached");
+  }
+  e_Status Pick(const std::string& why, const std::string& map, int x, int y, bool beside);
+  e_Status Block(const std::string& why) {
+    if (Blocked.empty()) Blocked = why;
+    return e_Status::Blocked;
+  }
+  // A socket or button on the live map whose condition is not set yet, set now.
+  e_Status OpenTheWay(int depth) {
+    for (const s_Socket& socket : K.Sockets()) {
+      if (socket.At.Map != LiveMapName() || ConditionSet(socket.Condition)) continue;
+      if (!K.Opens(socket.At.Map, socket.Condition)) continue;
+      if (!W.CanReach({{socket.At.X, socket.At.Y}, true, false})) continue;
+      if (Condition(socket.Condition, depth + 1) == e_Status::Errand) return e_Status::Errand;
+    }
+    return e_Status::Blocked;
+  }
+  c_Knowledge& K;
+  c_Walker& W;
+  std::set<std::string> m_Open;  // goals being worked out, against loops
+};
+
+c_Resolver::e_Status c_Resolver::Pick(const std::string& why, const std::string& map, int x, int y, bool beside) {
+  Errand = {};
+  Errand.Kind = c_Planner::s_Errand::Kind::Use;
+  Errand.Map = map;
+  Errand.Goal.Tile = {x, y};
+  Errand.Goal.Beside = beside;
+  Errand.Why = why;
+  return e_Status::Errand;
+}
+
+c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
+  if (count <= 0) count = 1;
+  if (Count(kind) >= count) return e_Status::Done;
+  const c_ObjectList* definition = g_Game ? g_Game->GetObjectKind(kind) : nullptr;
+  if (!definition) return Block("object " + std::to_string(kind) + " is not defined");
+  const std::string key = "own " + std::to_string(kind);
+  if (depth > kMaxDepth || !m_Open.insert(key).second) return Block("a loop in what object " + std::to_string(kind) + " needs");
+  struct s_Guard {
+    std::set<std::string>& open;
+    std::string key;
+    ~s_Guard() { open.erase(key); }
+  } guard{m_Open, key};
+  const std::string name = definition->Label;
+
+  // 0. Lying in sight on this map (dropped loot included).
+  if (const c_Map* map = g_Player ? g_Player->GetMap() : nullptr) {
+    const int currency = CurrencyOf(kind);
+    int best = INT_MAX;
+    s_Tile at{-1, -1};
+    bool onto = false;
+    for (int y = 0; y < map->Height; ++y) {
+      for (int x = 0; x < map->Width; ++x) {
+        const c_Tile* tile = map->GetTile(x, y);
+        const c_ObjectList* lying = tile && tile->MapObject ? tile->MapObject->Kind : nullptr;
+        if (!lying) continue;
+        const bool money = currency >= 0 && CurrencyOf(lying->Id) == currency;
+        if (lying->Id != kind && !money) continue;
+        if (lying->Tool >= 0 && Count(lying->Tool) == 0) continue;
+        if (lying->TreasureMap >= 0 && Count(lying->TreasureMap) == 0) continue;
+        const int d = std::abs(x - g_Player->GridX) + std::abs(y - g_Player->GridY);
+        if (d >= best) continue;
+        // Money is taken by walking over it; the rest with the action key from beside.
+        const bool walkOnto = money && !lying->Block;
+        if (!W.CanReach({{x, y}, !walkOnto, false})) continue;
+        best = d;
+        at = {x, y};
+        onto = walkOnto;
+      }
+    }
+    if (at.X >= 0) return Pick("pick up " + name + " lying at " + std::to_string(at.X) + "," + std::to_string(at.Y), LiveMapName(), at.X, at.Y, !onto);
+  }
+  // 1. Lying somewhere: on this map first (the nearest), then elsewhere.
+  {
+    int best = INT_MAX;
+    std::string bestMap;
+    int bx = 0, by = 0;
+    bool bestBeside = true;
+    bool walledOff = false;
+    for (const auto& spawn : g_Game->Spawns) {
+      if (!spawn || (spawn->ObjectId != kind && (CurrencyOf(kind) < 0 || CurrencyOf(spawn->ObjectId) != CurrencyOf(kind)))) continue;
+      if (spawn->Id < 0 || spawn->Id >= c_UserData::kSpawnSlots) continue;
+      const s_SpawnSlot& slot = g_UserData->ObjectSpawn[spawn->Id];
+      int x = spawn->X, y = spawn->Y;
+      const bool live = std::strcmp(spawn->Map, LiveMapName()) == 0;
+      if (live) {
+        // On the live map the tile itself tells whether it lies there.
+        const c_Map* map = g_Player ? g_Player->GetMap() : nullptr;
+        if (spawn->RandomPosition || spawn->HasArea) {
+          x = slot.Column;
+          y = slot.Row;
+        }
+        const c_Tile* tile = map ? map->GetTile(x, y) : nullptr;
+        if (!tile || !tile->MapObject || !tile->MapObject->Kind || tile->MapObject->Kind->Id != kind) continue;
+      } else {
+        if (!slot.Present) continue;
+        if (spawn->RandomPosition || spawn->HasArea) {
+          x = slot.Column;
+          y = slot.Row;
+        }
+      }
+      if (!Reachable(spawn->Map)) continue;
+      // What it takes to pick it up.
+      if (definition->Tool >= 0 && Count(definition->Tool) == 0) {
+        if (Own(definition->Tool, 1, depth + 1) == e_Status::Errand) return e_Status::Errand;
+        continue;
+      }
+      if (definition->TreasureMap >= 0 && Count(definition->TreasureMap) == 0) {
+        if (Own(definition->TreasureMap, 1, depth + 1) == e_Status::Errand) return e_Status::Errand;
+        continue;
+      }
+      const bool beside = definition->Block || true;
+      int distance = live ? std::abs(x - g_Player->GridX) + std::abs(y - g_Player->GridY) : 100000;
+      if (live && !W.CanReach({{x, y}, beside, false})) {
+        walledOff = true;
+        continue;
+      }
+      if (distance < best) {
+        best = distance;
+        bestMap = spawn->Map;
+        bx = x;
+        by = y;
+        bestBeside = beside;
+      }
+    }
+    // Walled off for now: whatever this map's sockets and buttons open may let it in.
+    if (bestMap.empty() && walledOff && OpenTheWay(depth) == e_Status::Errand) {
+      Errand.Why += " (towards " + name + ")";
+      return e_Status::Errand;
+    }
+    if (!bestMap.empty()) return Pick("pick up " + name + " (" + std::to_string(kind) + ")", bestMap, bx, by, bestBeside);
+  }
+
+  // 2. Crafted.
+  for (const auto& recipe : g_Game->Recipes) {
+    if (!recipe || recipe->Create != kind || recipe->Id >= 96) continue;
+    bool ready = true;
+    for (size_t i = 0; i < recipe->IngredientIds.size(); ++i) {
+      const int need = recipe->IngredientCounts[i] * ((count - Count(kind) + recipe->CreateAmount - 1) / std::max(1, recipe->CreateAmount));
+      const e_Status s = Own(recipe->IngredientIds[i], std::max(need, recipe->IngredientCounts[i]), depth + 1);
+      if (s == e_Status::Errand) return s;
+      if (s == e_Status::Blocked) {
+        ready = false;
+        break;
+      }
+    }
+    if (!ready) continue;
+    Errand = {};
+    Errand.Kind = c_Planner::s_Errand::Kind::Craft;
+    Errand.Recipe = recipe->Id;
+    Errand.Object = kind;
+    Errand.Why = "craft " + name + " (recipe " + std::to_string(recipe->Id) + ")";
+    return e_Status::Errand;
+  }
+
+  // 3. Bought.
+  for (const auto& npc : g_Game->NPCs) {
+    if (!npc || npc->TradeKind != c_NPC::Sells) continue;
+    for (const s_ShopList& offer : npc->Shops) {
+      if (offer.Item != kind) continue;
+      s_Spot spot;
+      if (!K.FindNpc(npc->Id, &spot) || !Reachable(spot.Map)) continue;
+      const e_Status s = Own(offer.Currency, offer.Cost, depth + 1);
+      if (s == e_Status::Errand) return s;
+      if (s == e_Status::Blocked) continue;
+      Errand = {};
+      Errand.Kind = c_Planner::s_Errand::Kind::Buy;
+      Errand.Map = spot.Map;
+      Errand.Goal = {{spot.X, spot.Y}, true, false};
+      Errand.Npc = npc->Id;
+      Errand.Object = kind;
+      Errand.Why = "buy " + name + " from NPC " + std::to_string(npc->Id);
+      return e_Status::Errand;
+    }
+  }
+
+  // 4. A quest's reward.
+  for (const auto& [id, quest] : g_Game->Quests) {
+    if (!quest || quest->RewardObject != kind || (QuestDone(id) && !quest->Repeatable)) continue;
+    const e_Status s = Quest(id, depth + 1);
+    if (s == e_Status::Errand) return s;
+  }
+
+  // 5. A monster's loot.
+  for (const auto& monster : g_Game->MonsterKinds) {
+    if (!monster) continue;
+    bool drops = monster->CurrencyDropId == kind ||
+                 (CurrencyOf(kind) >= 0 && CurrencyOf(monster->CurrencyDropId) == CurrencyOf(kind));
+    for (int drop : monster->DropIds) drops = drops || drop == kind;
+    if (monster->Boss || monster->HP >= monsters::kUntouchable) continue;
+    if (!drops) continue;
+    const e_Status s = Kill(monster->Id, Killed(monster->Id) + 1, depth + 1);
+    if (s == e_Status::Errand) {
+      Errand.Why += " for its " + name;
+      return s;
+    }
+  }
+  return Block("no way to get " + name + " (" + std::to_string(kind) + ")");
+}
+
+c_Resolver::e_Status c_Resolver::Condition(int condition, int depth) {
+  if (ConditionSet(condition)) return e_Status::Done;
+  const std::string key = "condition " + std::to_string(condition);
+  if (depth > kMaxDepth || !m_Open.insert(key).second) return Block("a loop in what condition needs");
+  struct s_Guard {
+    std::set<std::string>& open;
+    std::string key;
+    ~s_Guard() { open.erase(key); }
+  } guard{m_Open, key};
+  // 1. A socket that takes an item, or a button.
+  for (const s_Socket& socket : K.Sockets()) {
+    if (socket.Condition != condition) continue;
+    const e_Status reach = NeedReach(socket.At.Map, depth);
+    if (reach == e_Status::Errand) return reach;
+    if (reach == e_Status::Blocked) continue;
+    if (socket.Object >= 0) {
+      const e_Status s = Own(socket.Object, 1, depth + 1);
+      if (s == e_Status::Errand) return s;
+      if (s == e_Status::Blocked) continue;
+    }
+    return Pick((socket.Object >= 0 ? "place object " + std::to_string(socket.Object) : std::string("press the button")) +
+                    " for condition " + std::to_string(condition),
+                socket.At.Map, socket.At.X, socket.At.Y, true);
+  }
+  // 2. A page that sets it.
+  for (const auto& [id, quest] : g_Game->Quests) {
+    if (!quest || quest->SetCondition != condition) continue;
+    const e_Status s = Quest(id, depth + 1);
+    if (s != e_Status::Blocked) return s;
+  }
+  // 3. A place the story marks when the player walks there.
+  for (const s_StepEvent& event : kStepEvents) {
+    if (event.Condition != condition) continue;
+    const e_Status reach = NeedReach(event.Map, depth);
+    if (reach == e_Status::Errand) return reach;
+    if (reach == e_Status::Blocked) continue;
+    Errand = {};
+    Errand.Kind = c_Planner::s_Errand::Kind::Walk;
+    Errand.Map = event.Map;
+    Errand.Goal = {{event.X, event.Y}, false, true};
+    Errand.Why = "walk to " + std::string(event.Map) + " " + std::to_string(event.X) + "," + std::to_string(event.Y) +
+                 " for condition " + std::to_string(condition);
+    return e_Status::Errand;
+  }
+  return Block("no way to set condition " + std::to_string(condition));
+}
+
+c_Resolver::e_Status c_Resolver::Quest(int id, int depth) {
+  if (QuestDone(id)) return e_Status::Done;
+  const c_Quest* quest = g_Game->GetQuest(id);
+  if (!quest) return Block("quest " + std::to_string(id) + " is not defined");
+  const std::string key = "quest " + std::to_string(id);
+  if (depth > kMaxDepth || !m_Open.insert(key).second) return Block("a loop in what quest " + std::to_string(id) + " needs");
+  struct s_Guard {
+    std::set<std::string>& open;
+    std::string key;
+    ~s_Guard() { open.erase(key); }
+  } guard{m_Open, key};
+  for (int slot = 0; slot < c_Quest::kSlots; ++slot) {
+    const int type = quest->ConditionType[slot], value = quest->ConditionValue[slot];
+    const int quantity = quest->ConditionQuantity[slot];
+    if (type == -1 || quest->IsConditionMet(slot)) continue;
+    e_Status s = e_Status::Blocked;
+    switch (type) {
+      case c_Quest::OwnItem: s = Own(value, quantity, depth + 1); break;
+      case c_Quest::QuestCompleted: s = Quest(value, depth + 1); break;
+      case c_Quest::MonsterKilled: s = Kill(value, quantity, depth + 1); break;
+      case c_Quest::ConditionCompleted: s = Condition(value, depth + 1); break;
+      case c_Quest::TalkTo: s = Quest(quantity, depth + 1); break;
+      default: return Block("quest " + std::to_string(id) + " waits for something no player can do");
+    }
+    if (s != e_Status::Done) return s;
+  }
+  // Ready: talk to whoever gives it.
+  const int giver = quest->Giver;
+  if (giver == kVisitingNPC) return Block("quest " + std::to_string(id) + " comes when the clockwright visits");
+  s_Spot spot;
+  if (giver < 0 || !K.FindNpc(giver, &spot)) return Block("quest " + std::to_string(id) + " has no one to give it");
+  const e_Status reach = NeedReach(spot.Map, depth);
+  if (reach != e_Status::Done) return reach;
+  Errand = {};
+  Errand.Kind = c_Planner::s_Errand::Kind::Talk;
+  Errand.Map = spot.Map;
+  Errand.Goal = {{spot.X, spot.Y}, true, false};
+  Errand.Npc = giver;
+  Errand.Why = "talk to NPC " + std::to_string(giver) + " for quest " + std::to_string(id);
+  return e_Status::Errand;
+}
+
+c_Resolver::e_Status c_Resolver::Kill(int kind, int count, int depth) {
+  if (Killed(kind) >= count) return e_Status::Done;
+  (void)depth;
+  // A weapon first: bare hands do little.
+  bool armed = false;
+  for (int w = 10; w <= 18; ++w) armed = armed || Count(w) > 0;
+  if (!armed && depth < kMaxDepth) {
+    const e_Status s = Own(10, 1, depth + 1);
+    if (s == e_Status::Errand) return s;
+  }
+  // On this map: the nearest one standing.
+  if (const c_Map* map = g_Player ? g_Player->GetMap() : nullptr) {
+    const c_MapMonster* best = nullptr;
+    int bestDistance = INT_MAX;
+    for (const c_MapMonster* monster : map->Monsters) {
+      if (!monster || monster->DyingTimer > 0 || !monster->Kind() || monster->Kind()->Id != kind) continue;
+      const int d = std::abs(monster->TileX - g_Player->GridX) + std::abs(monster->TileY - g_Player->GridY);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = monster;
+      }
+    }
+    if (best) {
+      Errand = {};
+      Errand.Kind = c_Planner::s_Errand::Kind::Attack;
+      Errand.Map = LiveMapName();
+      Errand.Goal = {{best->TileX, best->TileY}, true, false};
+      Errand.Object = kind;
+      Errand.Why = "fight monster kind " + std::to_string(kind);
+      return e_Status::Errand;
+    }
+  }
+  // Elsewhere: a map where one lives.
+  for (const auto& spawn : g_Game->MonsterSpawns) {
+    if (!spawn || spawn->MonsterId != kind || spawn->ChallengeOnly) continue;
+    if (spawn->Condition >= 0 && !ConditionSet(spawn->Condition)) continue;
+    if (std::strcmp(spawn->Map, LiveMapName()) == 0 || !Reachable(spawn->Map)) continue;
+    Errand = {};
+    Errand.Kind = c_Planner::s_Errand::Kind::Walk;
+    Errand.Map = spawn->Map;
+    Errand.Goal = {{spawn->X, spawn->Y}, true, false};
+    Errand.Why = "go where monster kind " + std::to_string(kind) + " lives";
+    return e_Status::Errand;
+  }
+  return Block("no monster of kind " + std::to_string(kind) + " within reach");
+}
+
+c_Resolver::e_Status c_Resolver::Visit(const std::string& map, int depth) {
+  (void)depth;
+  if (map == LiveMapName()) return e_Status::Done;
+  const e_Status reach = NeedReach(map, depth);
+  if (reach != e_Status::Done) return reach;
+  const s_MapFacts* facts = K.Map(map);
+  Errand = {};
+  Errand.Kind = c_Planner::s_Errand::Kind::Walk;
+  Errand.Map = map;
+  int x = facts ? facts->Width / 2 : 0, y = facts ? facts->Height / 2 : 0;
+  Errand.Goal = {{x, y}, false, false};
+  Errand.Why = "visit " + map;
+  return e_Status::Errand;
+}
+
+bool TapButton(c_Playthrough& run, c_InterfaceTouch* button);
+c_InterfaceTouch* FindAction(c_Scene* top, const char* action, int parameter);
+
+// ---- The planner ---------------------------------------------------------------------
+
+bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
+  if (!g_Game || !g_UserData) return false;
+  if (!m_Loaded) {
+    std::string error;
+    if (!Knowledge.Load(&error)) {
+      run.Fail("the maps cannot be read: " + error);
+      return false;
+    }
+    m_Loaded = true;
+  }
+  c_Resolver resolver(Knowledge, run.Walker());
+  const int hint = g_Game->getCurrentHelp();
+  const c_HelpList* help = nullptr;
+  for (const auto& h : g_Game->Helps) {
+    if (h && h->Id == hint) help = h.get();
+  }
+  c_Resolver::e_Status status = c_Resolver::e_Status::Blocked;
+  std::string step = "hint " + std::to_string(hint);
+  if (!help) {
+    m_Describe = "no hint left";
+    return false;
+  }
+  if (help->TriggerObject >= 0) {
+    step += ": own object " + std::to_string(help->TriggerObject);
+    status = EverOwned(help->TriggerObject) ? c_Resolver::e_Status::Done : resolver.Own(help->TriggerObject, 1, 0);
+  } else if (help->TriggerQuest >= 0) {
+    step += ": quest " + std::to_string(help->TriggerQuest);
+    status = resolver.Quest(help->TriggerQuest, 0);
+  } else if (help->TriggerMonster >= 0) {
+    step += ": beat monster kind " + std::to_string(help->TriggerMonster);
+    status = resolver.Kill(help->TriggerMonster, 1, 0);
+  } else if (help->TriggerCondition >= 0) {
+    step += ": condition " + std::to_string(help->TriggerCondition);
+    status = resolver.Condition(help->TriggerCondition, 0);
+  } else if (help->TriggerZone >= 0) {
+    const s_MapFacts* map = Knowledge.MapById(help->TriggerZone);
+    step += ": visit map " + std::to_string(help->TriggerZone);
+    status = map ? resolver.Visit(map->Name, 0) : c_Resolver::e_Status::Blocked;
+  }
+  m_Describe = step;
+  if (status == c_Resolver::e_Status::Errand) {
+    errand = resolver.Errand;
+    m_Describe += " -> " + errand.Why;
+    return true;
+  }
+  m_Describe += status == c_Resolver::e_Status::Done ? " (done)" : " (waiting: " + resolver.Blocked + ")";
+  errand = {};
+  errand.Kind = s_Errand::Kind::Wait;
+  errand.Why = resolver.Blocked;
+  return true;
+}
+
+bool c_Planner::Defend(c_Playthrough& run) {
+  const c_Map* map = g_Player->GetMap();
+  if (!map) return false;
+  for (const c_MapMonster* monster : map->Monsters) {
+    if (!monster || monster->DyingTimer > 0 || !monster->Kind()) continue;
+    const c_MonsterList& kind = *monster->Kind();
+    if (kind.Chicken || monster->HP >= monsters::kUntouchable) continue;
+    const int d = std::abs(monster->TileX - g_Player->GridX) + std::abs(monster->TileY - g_Player->GridY);
+    if (d > 1) continue;
+    if (d == 1 && !run.Walker().Face({monster->TileX, monster->TileY})) return true;
+    run.Walker().Stop();
+    if (m_PressCooldown == 0) {
+      run.Pilot().Press(engine::KeyCode::SPACE);
+      m_PressCooldown = 8;
+    }
+    return true;
+  }
+  return false;
+}
+
+void c_Planner::Eat(c_Playthrough& run) {
+  if (!g_MainInterface || g_UserData->Hp * 2 > g_UserData->MaxHp || m_EatCooldown > 0) return;
+  m_EatCooldown = 90;
+  c_InterfaceTouch* food = g_MainInterface->FindButton("action_item_0");
+  if (food && food->isVisible() && g_UserData->InterfaceItem >= 0 && Count(g_UserData->InterfaceItem) > 0) {
+    run.Log("hurt (%d of %d): eating object %d", g_UserData->Hp, g_UserData->MaxHp, g_UserData->InterfaceItem);
+    TapButton(run, food);
+  }
+}
+
+void c_Planner::Frame(c_Playthrough& run) {
+  if (m_PressCooldown > 0) --m_PressCooldown;
+  if (m_EatCooldown > 0) --m_EatCooldown;
+  Eat(run);
+  if (Defend(run)) return;
+  if (++m_ErrandFrames >= 30 || m_Errand.Kind == s_Errand::Kind::None) {
+    s_Errand next;
+    if (!Choose(run, next)) return;
+    const bool same = next.Kind == m_Errand.Kind && next.Map == m_Errand.Map && next.Goal.Tile == m_Errand.Goal.Tile;
+    if (!same) {
+      m_StartCount = Count(next.Object);
+      m_ScreenTicks = 0;
+    }
+    m_Errand = next;
+    m_ErrandFrames = 0;
+    if (!same || m_Errand.Why != m_LastWhy) {
+      m_LastWhy = m_Errand.Why;
+      run.Log("%s", m_Describe.c_str());
+    }
+  }
+  Carry(run);
+}
+
+void c_Planner::Carry(c_Playthrough& run) {
+  c_Walker& walker = run.Walker();
+  if (!g_Player || !g_UserData) return;
+  s_Errand& e = m_Errand;
+  if (e.Kind == s_Errand::Kind::Wait || e.Kind == s_Errand::Kind::None) {
+    // Waiting for the story: a step now and then, onto a tile with room on its right
+    // (where the clockwright appears), lets the story's scenes on entering a tile run.
+    if (m_IdleGoal.X < 0 && ++m_IdleFrames % 150 == 0) {
+      const c_Map* map = g_Player->GetMap();
+      static constexpr int kDX[4] = {0, 1, 0, -1};
+      static constexpr int kDY[4] = {-1, 0, 1, 0};
+      for (int i = 0; i < 4 && map; ++i) {
+        const int d = (m_IdleFrames / 150 + i) % 4;
+        const s_Tile t{g_Player->GridX + kDX[d], g_Player->GridY + kDY[d]};
+        const s_Tile right{t.X + 1, t.Y};
+        const c_Tile* r = map->GetTile(right.X, right.Y);
+        if (!r || r->Block != 0 || r->IsTransition || r->NPC) continue;
+        if (walker.CanReach({t, false, false}) && walker.FindPath({t, false, false}).size() == 2) {
+          m_IdleGoal = t;
+          break;
+        }
+      }
+    }
+    if (m_IdleGoal.X >= 0) {
+      bool stuck = false;
+      if (walker.Step({m_IdleGoal, false, false}, &stuck) || stuck) m_IdleGoal = {-1, -1};
+      return;
+    }
+    walker.Stop();
+    return;
+  }
+  m_IdleGoal = {-1, -1};
+  if (e.Kind == s_Errand::Kind::Craft && e.Map.empty()) {
+    const c_RecipeList* recipe = crafting::Recipe(e.Recipe);
+    const bool fire = recipe && crafting::NeedsFire(*recipe), crusher = recipe && crafting::NeedsRockCrusher(*recipe);
+    if (!fire && !crusher) {
+      // Plain recipes are made from the menu, anywhere.
+      walker.Stop();
+      if (m_PressCooldown == 0) {
+        run.Pilot().Press(engine::KeyCode::MENU);
+        m_PressCooldown = 30;
+      }
+      return;
+    }
+    // At a fire or a rock crusher: the nearest one on this map, else on another.
+    int best = INT_MAX;
+    s_Spot where;
+    if (const c_Map* map = g_Player->GetMap()) {
+      for (int y = 0; y < map->Height; ++y) {
+        for (int x = 0; x < map->Width; ++x) {
+          const c_Tile* t = map->GetTile(x, y);
+          if (!t || !(fire ? t->Fire : t->RockCrusher)) continue;
+          const int d = std::abs(x - g_Player->GridX) + std::abs(y - g_Player->GridY);
+          if (d < best && walker.CanReach({{x, y}, true, false})) {
+            best = d;
+            where = {g_UserData->Map, x, y};
+          }
+        }
+      }
+    }
+    if (where.Map.empty()) {
+      for (const auto& [name, facts] : Knowledge.Maps()) {
+        if (name == g_UserData->Map) continue;
+        const std::vector<s_Spot>& spots = fire ? facts.Fires : facts.Crushers;
+        if (spots.empty() || Knowledge.Route(g_UserData->Map, 0, 0, name).empty()) continue;
+        const int d = static_cast<int>(Knowledge.Route(g_UserData->Map, 0, 0, name).size());
+        if (d < best) {
+          best = d;
+          where = spots.front();
+        }
+      }
+    }
+    if (where.Map.empty()) {
+      walker.Stop();
+      if (m_Stuck++ % 300 == 0) run.Log("no %s within reach for recipe %d", fire ? "fire" : "rock crusher", e.Recipe);
+      return;
+    }
+    e.Map = where.Map;
+    e.Goal = {{where.X, where.Y}, true, false};
+  }
+  // Another map first: the next way out on the route.
+  if (!e.Map.empty() && e.Map != g_UserData->Map) {
+    const std::vector<s_Way> route = Knowledge.Route(g_UserData->Map, g_Player->GridX, g_Player->GridY, e.Map);
+    if (route.empty()) {
+      walker.Stop();
+      return;
+    }
+    bool stuck = false;
+    walker.Step({{route.front().X, route.front().Y}, false, true}, &stuck);
+    if (stuck) run.Log("the way to %s through %d,%d is shut", route.front().To.c_str(), route.front().X, route.front().Y);
+    return;
+  }
+  bool stuck = false;
+  const bool there = walker.Step(e.Goal, &stuck);
+  if (stuck) {
+    if (++m_Stuck % 10 == 1) {
+      run.Log("cannot get to %d,%d on %s (%s)", e.Goal.Tile.X, e.Goal.Tile.Y, g_UserData->Map, e.Why.c_str());
+    }
+    return;
+  }
+  if (!there) return;
+  switch (e.Kind) {
+    case s_Errand::Kind::Walk:
+      break;
+    case s_Errand::Kind::Use:
+    case s_Errand::Kind::Craft:
+    case s_Errand::Kind::Talk:
+    case s_Errand::Kind::Buy:
+    case s_Errand::Kind::Attack:
+      if (m_PressCooldown == 0) {
+        run.Pilot().Press(engine::KeyCode::SPACE);
+        m_PressCooldown = e.Kind == s_Errand::Kind::Attack ? 8 : 20;
+        // Look again once the press has had its effect.
+        m_ErrandFrames = std::max(m_ErrandFrames, 30 - 12);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool c_Planner::HandleOwnScreen(c_Playthrough& run, const std::string& name) {
+  c_Scene* top = g_SceneManager ? g_SceneManager->GetTopScene() : nullptr;
+  c_Interface* layer = dynamic_cast<c_Interface*>(top);
+  if (!layer) return false;
+  const bool crafting = m_Errand.Kind == s_Errand::Kind::Craft, buying = m_Errand.Kind == s_Errand::Kind::Buy;
+  if (!crafting && !buying) return false;
+  if (++m_ScreenTicks % 15 != 0) return true;
+  // Done once the bag holds one more than when the errand began.
+  const bool gained = Count(m_Errand.Object) > m_StartCount;
+  auto close = [&] {
+    if (c_InterfaceTouch* b = FindAction(top, "CloseMenu", -100000)) return TapButton(run, b);
+    run.Pilot().Press(engine::KeyCode::BACK);
+    return true;
+  };
+  if (gained || m_ScreenTicks > 15 * 40) {
+    if (!gained) run.Log("the %s screen did not give object %d; closing it", name.c_str(), m_Errand.Object);
+    close();
+    m_Errand = {};
+    return true;
+  }
+  if (crafting && name == "menu") {
+    for (c_InterfaceTouch* b : layer->FocusOrder()) {
+      const char* action = b->GetAction();
+      const char* text = b->GetParameterString();
+      if (action && text && std::strcmp(action, "LoadMenu") == 0 && std::strcmp(text, "menucreation") == 0) {
+        return TapButton(run, b);
+      }
+    }
+  }
+  if (crafting && name == "menucreation") {
+    const c_MenuCreation* list = dynamic_cast<const c_MenuCreation*>(layer);
+    for (size_t row = 0; list && row < list->m_RowIds.size(); ++row) {
+      if (list->m_RowIds[row] != m_Errand.Recipe) continue;
+      const std::string button = "menutextitem" + std::to_string(row);
+      if (c_InterfaceTouch* b = layer->FindButton(button.c_str())) return TapButton(run, b);
+    }
+    // Further down the list: the wheel scrolls it a row.
+    run.Pilot().Press(engine::KeyCode::WHEEL_DOWN);
+    return true;
+  }
+  if (crafting && name == "detailcreation") {
+    if (c_InterfaceTouch* b = layer->FindButton("menucreate")) {
+      if (b->isVisible()) return TapButton(run, b);
+    }
+    return close();
+  }
+  if (buying && name == "menunpcshop") {
+    const c_MenuNPCShop* shop = dynamic_cast<const c_MenuNPCShop*>(layer);
+    for (size_t row = 0; shop && row < shop->m_RowIds.size(); ++row) {
+      const s_ShopList* offer = shop->RowOffer(static_cast<int>(row));
+      if (!offer || offer->Item != m_Errand.Object) continue;
+      const std::string button = "menutextitem" + std::to_string(row);
+      if (c_InterfaceTouch* b = layer->FindButton(button.c_str())) return TapButton(run, b);
+    }
+    run.Pilot().Press(engine::KeyCode::WHEEL_DOWN);
+    return true;
+  }
+  if (buying && name == "buyquantity") {
+    if (c_InterfaceTouch* b = layer->FindButton("buy")) return TapButton(run, b);
+  }
+  return false;
+}
+
+}  // namespace playthrough

@@ -1,0 +1,62 @@
+#pragma once
+// What to do next in the world, worked out from the content: the hint chain names the
+// story's next step (an object to own, a quest to finish, a monster to beat, a condition
+// to set, a place to visit) and the planner breaks it down into errands the walker and
+// the action key carry out.
+#include <string>
+#include <vector>
+
+#include "Knowledge.h"
+#include "Walker.h"
+
+namespace playthrough {
+
+class c_Playthrough;
+
+class c_Planner {
+ public:
+  // One frame in the world with no screen over it.
+  void Frame(c_Playthrough& run);
+  // A menu is on top that the planner opened itself (crafting, a shop): true when it
+  // took this frame.
+  bool HandleOwnScreen(c_Playthrough& run, const std::string& name);
+  // The story step the hint chain names now, for the log.
+  std::string Describe() const { return m_Describe; }
+  void Reset() { m_Errand = {}; }
+
+  c_Knowledge Knowledge;
+
+ public:
+  struct s_Errand {
+    enum class Kind { None, Walk, Use, Talk, Attack, Place, Craft, Buy, Sleep, Fish, Wait } Kind = Kind::None;
+    std::string Map;
+    s_WalkGoal Goal;
+    int Object = -1;   // what to place, craft or buy
+    int Npc = -1;
+    int Recipe = -1;
+    std::string Why;   // for the log
+  };
+ private:
+  bool Choose(c_Playthrough& run, s_Errand& errand);
+  // Fights back what stands beside the player; true when it took the frame.
+  bool Defend(c_Playthrough& run);
+  // Eats what the food button holds when health runs low.
+  void Eat(c_Playthrough& run);
+  int m_EatCooldown = 0;
+  int m_IdleFrames = 0;
+  s_Tile m_IdleGoal{-1, -1};
+  void Carry(c_Playthrough& run);
+
+  s_Errand m_Errand;
+  bool m_Loaded = false;
+  int m_Stuck = 0;
+  int m_StartCount = 0;
+  int m_ScreenTicks = 0;
+  std::string m_Describe;
+  int m_ErrandFrames = 0;
+  int m_PressCooldown = 0;
+  int m_Presses = 0;
+  std::string m_LastWhy;
+};
+
+}  // namespace playthrough

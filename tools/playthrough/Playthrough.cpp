@@ -1,0 +1,167 @@
+#include "Playthrough.h"
+
+#include <cstdarg>
+#include <filesystem>
+
+#include "app/SceneManager.h"
+#include "engine/Application.h"
+#include "engine/Events.h"
+#include "game/Game.h"
+#include "save/UserData.h"
+#include "services/DesktopServices.h"
+
+namespace playthrough {
+
+c_Playthrough::c_Playthrough(const s_Options& options)
+    : m_Options(options), m_Walker(m_Pilot) {
+  std::error_code ignored;
+  std::filesystem::create_directories(m_Options.OutDir, ignored);
+  const std::string log = m_Options.OutDir + "/playthrough.log";
+  m_LogFile = std::fopen(log.c_str(), "w");
+}
+
+c_Playthrough::~c_Playthrough() {
+  if (m_LogFile) std::fclose(m_LogFile);
+}
+
+void c_Playthrough::Log(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  const int hours = static_cast<int>(m_GameSeconds / 3600);
+  const int minutes = static_cast<int>(m_GameSeconds / 60) % 60;
+  char line[1200];
+  std::snprintf(line, sizeof line, "[frame %7ld  game %3d:%02d] %s\n", m_Frame, hours, minutes, text);
+  std::fputs(line, stdout);
+  std::fflush(stdout);
+  if (m_LogFile) {
+    std::fputs(line, m_LogFile);
+    std::fflush(m_LogFile);
+  }
+}
+
+void c_Playthrough::Screenshot(const std::string& name) { m_Shot = m_Options.OutDir + "/" + name; }
+
+void c_Playthrough::Stop(int result) {
+  if (m_Result >= 0) return;
+  m_Result = result;
+  m_Pilot.StopWalking();
+  m_Quit = true;
+}
+
+void c_Playthrough::Fail(const std::string& why) {
+  if (m_Result >= 0) return;
+  Log("FAILED: %s", why.c_str());
+  Log("the save as it stands is in %s/save (replay it with quillmoor --save-dir)", m_Options.OutDir.c_str());
+  Screenshot("failed.png");
+  Stop(1);
+}
+
+void c_Playthrough::Finished() {
+  if (m_Result >= 0) return;
+  Log("the final slide show: the story is played through");
+  Screenshot("end.png");
+  Stop(0);
+}
+
+void c_Playthrough::Frame(engine::EventDispatcher& dispatcher, engine::FrameDrive& drive) {
+  m_Pilot.BeginFrame(dispatcher);
+  ++m_Frame;
+  Observe();
+  if (m_Result < 0) {
+    c_Scene* top = g_SceneManager ? g_SceneManager->GetTopScene() : nullptr;
+    const std::vector<s_OverlayButton> overlay = OpenOverlayButtons();
+    if (!overlay.empty()) {
+      // The desktop's own windows: a video break ends by itself (its close button would
+      // give up the reward); the rating prompt is answered "later".
+      m_Walker.Stop();
+      if (overlay.size() >= 2 && ++m_OverlayFrames % 30 == 0) {
+        Log("a window asks for a rating: later");
+        m_Pilot.Tap(overlay[1].X, overlay[1].Y);
+      }
+    } else if (m_Wait > 0) {
+      --m_Wait;
+    } else if (!g_Game || top != g_Game) {
+      m_Walker.Stop();
+      HandleScreen(top);
+    } else if (g_SceneManager->IsFading() || g_Game->m_TransitionRunning || g_Game->m_NextMap) {
+      m_Walker.Stop();
+    } else {
+      m_Planner.Frame(*this);
+    }
+  }
+  if (m_Options.Verbose && m_Frame % 300 == 0) {
+    c_Scene* top = g_SceneManager ? g_SceneManager->GetTopScene() : nullptr;
+    Log("status: top %s, fading %d, transition %d, next map %d, player %d,%d, %s", top ? top->getName().c_str() : "-",
+        g_SceneManager ? g_SceneManager->IsFading() : -1, g_Game ? g_Game->m_TransitionRunning : -1,
+        g_Game && g_Game->m_NextMap ? 1 : 0, g_UserData ? g_UserData->PlayerX : -1, g_UserData ? g_UserData->PlayerY : -1,
+        m_Planner.Describe().c_str());
+  }
+  drive.draw = m_Options.DrawAll;
+  if (!m_Shot.empty()) {
+    drive.screenshots.push_back(m_Shot);
+    m_Shot.clear();
+  }
+  drive.quit = m_Quit;
+}
+
+void c_Playthrough::Observe() {
+  if (g_Game) {
+    const float clock = g_Game->Clock;
+    if (m_LastClock >= 0) {
+      float d = clock - m_LastClock;
+      if (d < 0) d += 86400;
+      if (d < 86400 / 2) m_GameSeconds += d;
+    }
+    m_LastClock = clock;
+  }
+  if (!g_UserData) return;
+  const c_UserData& r = *g_UserData;
+  if (r.FirstLaunch != m_Stage) {
+    Log("story stage %d", r.FirstLaunch);
+    m_Stage = r.FirstLaunch;
+  }
+  if (m_MapName != r.Map) {
+    m_MapName = r.Map;
+    Log("map %s (%d, %d)", r.Map, r.PlayerX, r.PlayerY);
+  }
+  // Story progress: each condition set and quest page done is logged once.
+  bool moved = false;
+  if (m_Conditions.empty()) {
+    m_Conditions.assign(r.Condition, r.Condition + c_UserData::kConditions);
+    m_Quests.assign(r.CompletedQuest, r.CompletedQuest + c_UserData::kQuests);
+  }
+  std::string set, done;
+  for (int i = 0; i < c_UserData::kConditions; ++i) {
+    if ((r.Condition[i] != 0) != (m_Conditions[static_cast<size_t>(i)] != 0)) {
+      set += (set.empty() ? "" : " ") + std::string(r.Condition[i] ? "" : "-") + std::to_string(i);
+      m_Conditions[static_cast<size_t>(i)] = r.Condition[i];
+      moved = true;
+    }
+  }
+  for (int i = 0; i < c_UserData::kQuests; ++i) {
+    if ((r.CompletedQuest[i] != 0) != (m_Quests[static_cast<size_t>(i)] != 0)) {
+      done += (done.empty() ? "" : " ") + std::string(r.CompletedQuest[i] ? "" : "-") + std::to_string(i);
+      m_Quests[static_cast<size_t>(i)] = r.CompletedQuest[i];
+      moved = true;
+    }
+  }
+  if (!set.empty()) Log("conditions: %s", set.c_str());
+  if (!done.empty()) Log("pages read: %s", done.c_str());
+  const int hint = g_Game ? g_Game->getCurrentHelp() : -1;
+  if (hint != m_Hint) {
+    m_Hint = hint;
+    moved = true;
+    Log("hint %d is the story's next step", hint);
+  }
+  if (moved) m_LastProgressSeconds = m_GameSeconds;
+  if (m_Result < 0 && m_GameSeconds - m_LastProgressSeconds > m_Options.StallGameHours * 3600) {
+    Fail("no progress for " + std::to_string(static_cast<int>(m_Options.StallGameHours)) + " hours of game time (" +
+         m_Planner.Describe() + ")");
+  }
+  if (m_Result < 0 && m_GameSeconds > m_Options.MaxGameHours * 3600) Fail("out of game time");
+}
+
+}  // namespace playthrough

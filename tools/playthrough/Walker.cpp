@@ -1,0 +1,208 @@
+#include "Walker.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+
+#include "content/MonsterList.h"
+#include "game/Game.h"
+#include "monsters/MapMonster.h"
+#include "player/Player.h"
+#include "save/UserData.h"
+#include "world/Map.h"
+#include "world/MapObject.h"
+#include "world/Tile.h"
+
+namespace playthrough {
+
+namespace {
+
+bool Owns(int kind) {
+  return g_UserData && kind >= 0 && kind < c_UserData::kObjectKinds && g_UserData->Inventory[kind] != 0 &&
+         g_UserData->Inventory[kind] != c_UserData::kNeverOwned;
+}
+
+bool ConditionSet(int id) { return g_UserData && id >= 0 && id < c_UserData::kConditions && g_UserData->Condition[id]; }
+
+}  // namespace
+
+int c_Walker::FacingTowards(const s_Tile& from, const s_Tile& to) {
+  if (to.Y < from.Y) return c_Player::Back;
+  if (to.X > from.X) return c_Player::Right;
+  if (to.Y > from.Y) return c_Player::Front;
+  return c_Player::Left;
+}
+
+bool c_Walker::Passable(const c_Map& map, const c_Player& player, const s_Tile& a, const s_Tile& b,
+                        const s_WalkGoal& goal) {
+  const c_Tile* from = map.GetTile(a.X, a.Y);
+  const c_Tile* to = map.GetTile(b.X, b.Y);
+  if (!from || !to) return false;
+  const int side = FacingTowards(a, b);
+  if (from->NoCross[side] || to->NoCross[(side + 2) % 4]) return false;
+  if (to->Block >= 1 && to->Block <= 7) return false;
+  if (to->NPC || to->NPCBottom) return false;
+  if (to->MapObject && to->MapObject->Kind && to->MapObject->Kind->Block) return false;
+  if (to->Monster) {
+    const c_MonsterList* kind = to->Monster->Kind();
+    if (!(kind && kind->Chicken)) return false;
+  }
+  if (to->IsTransition) {
+    const bool isGoal = goal.IntoTransition && !goal.Beside && b == goal.Tile;
+    if (!isGoal) return false;
+    if (to->TowardCave && !Owns(43) && !Owns(160)) return false;
+    if (to->TransitionCondition >= 0 && !ConditionSet(to->TransitionCondition)) return false;
+  }
+  (void)player;
+  return true;
+}
+
+std::vector<s_Tile> c_Walker::FindPath(const s_WalkGoal& goal) const {
+  // Around the tiles that hurt when there is a way round them.
+  std::vector<s_Tile> path = Search(goal, true);
+  return path.empty() ? Search(goal, false) : path;
+}
+
+std::vector<s_Tile> c_Walker::Search(const s_WalkGoal& goal, bool avoidHarm) const {
+  std::vector<s_Tile> path;
+  if (!g_Player || !g_Player->GetMap()) return path;
+  const c_Map& map = *g_Player->GetMap();
+  const int w = map.Width, h = map.Height;
+  const s_Tile start{g_Player->GridX, g_Player->GridY};
+  auto done = [&](const s_Tile& t) {
+    if (!goal.Beside) return t == goal.Tile;
+    if (std::abs(t.X - goal.Tile.X) + std::abs(t.Y - goal.Tile.Y) != 1) return false;
+    // Reaching across: neither tile may have a no-cross flag on the shared edge.
+    const c_Tile* own = map.GetTile(t.X, t.Y);
+    const c_Tile* other = map.GetTile(goal.Tile.X, goal.Tile.Y);
+    const int side = FacingTowards(t, goal.Tile);
+    return own && other && !own->NoCross[side] && !other->NoCross[(side + 2) % 4];
+  };
+  if (start.X < 0 || start.Y < 0 || start.X >= w || start.Y >= h) return path;
+  std::vector<int> from(static_cast<size_t>(w * h), -2);
+  std::deque<s_Tile> open;
+  from[static_cast<size_t>(start.X + start.Y * w)] = -1;
+  open.push_back(start);
+  static constexpr int kDX[4] = {0, 1, 0, -1};
+  static constexpr int kDY[4] = {-1, 0, 1, 0};
+  while (!open.empty()) {
+    const s_Tile t = open.front();
+    open.pop_front();
+    if (done(t)) {
+      for (int i = t.X + t.Y * w; i != -1; i = from[static_cast<size_t>(i)]) path.push_back({i % w, i / w});
+      std::vector<s_Tile> forward(path.rbegin(), path.rend());
+      return forward;
+    }
+    for (int d = 0; d < 4; ++d) {
+      const s_Tile n{t.X + kDX[d], t.Y + kDY[d]};
+      if (n.X < 0 || n.Y < 0 || n.X >= w || n.Y >= h) continue;
+      int& seen = from[static_cast<size_t>(n.X + n.Y * w)];
+      if (seen != -2) continue;
+      if (!Passable(map, *g_Player, t, n, goal)) continue;
+      if (avoidHarm && !(n == goal.Tile)) {
+        const c_Tile* tile = map.GetTile(n.X, n.Y);
+        if (tile && tile->Hurts) continue;
+      }
+      seen = t.X + t.Y * w;
+      open.push_back(n);
+    }
+  }
+  return path;
+}
+
+void c_Walker::Stop() {
+  m_Pilot.StopWalking();
+  m_Path.clear();
+  m_StillFrames = 0;
+}
+
+bool c_Walker::Face(const s_Tile& tile) {
+  if (!g_Player) return false;
+  const s_Tile own{g_Player->GridX, g_Player->GridY};
+  const int want = FacingTowards(own, tile);
+  if (g_Player->Facing == want) {
+    m_Pilot.StopWalking();
+    return true;
+  }
+  m_Pilot.Walk(c_Player::kFacingDX[want], c_Player::kFacingDY[want]);
+  return false;
+}
+
+bool c_Walker::Step(const s_WalkGoal& goal, bool* stuck) {
+  *stuck = false;
+  if (!g_Player || !g_Player->GetMap()) return false;
+  const c_Map& map = *g_Player->GetMap();
+  const s_Tile own{g_Player->GridX, g_Player->GridY};
+  const float pitch = static_cast<float>(c_Player::Pitch());
+  const bool goalChanged = goal.Tile != m_Goal.Tile || goal.Beside != m_Goal.Beside || m_PathMap != map.getName();
+  if (goalChanged) {
+    m_Goal = goal;
+    m_Path.clear();
+    m_PathMap = map.getName();
+    m_Replans = 0;
+  }
+  // Arrived: centred on the tile (and facing the goal when beside it).
+  const bool atGoal = goal.Beside ? (std::abs(own.X - goal.Tile.X) + std::abs(own.Y - goal.Tile.Y) == 1)
+                                  : own == goal.Tile;
+  if (atGoal) {
+    const float ex = own.X * pitch - g_Player->PosX, ey = own.Y * pitch - g_Player->PosY;
+    const float step = g_Player->StepSize(1.0f / 30);
+    if (std::fabs(ex) > step || std::fabs(ey) > step) {
+      m_Pilot.Walk(std::fabs(ex) > step ? (ex > 0 ? 1 : -1) : 0, std::fabs(ey) > step ? (ey > 0 ? 1 : -1) : 0);
+      return false;
+    }
+    if (goal.Beside) return Face(goal.Tile);
+    m_Pilot.StopWalking();
+    return true;
+  }
+  // Keep to the path while the player stands on it; otherwise look again.
+  size_t at = m_Path.size();
+  for (size_t i = 0; i < m_Path.size(); ++i) {
+    if (m_Path[i] == own) {
+      at = i;
+      break;
+    }
+  }
+  if (at == m_Path.size() || at + 1 >= m_Path.size() || !Passable(map, *g_Player, own, m_Path[at + 1], goal)) {
+    m_Path = FindPath(goal);
+    ++m_Replans;
+    at = 0;
+    if (m_Path.size() < 2) {
+      m_Pilot.StopWalking();
+      *stuck = true;
+      return false;
+    }
+  }
+  const s_Tile next = m_Path[at + 1];
+  const float tx = next.X * pitch, ty = next.Y * pitch;
+  const float ox = own.X * pitch, oy = own.Y * pitch;
+  const float ex = tx - g_Player->PosX, ey = ty - g_Player->PosY;
+  // Along the step's axis towards the next centre; across it back to the line of
+  // centres, so that corners do not catch the figure.
+  int kx = 0, ky = 0;
+  const float slack = pitch * 0.12f;
+  if (next.X != own.X) {
+    kx = ex > 0 ? 1 : -1;
+    const float off = oy - g_Player->PosY;
+    if (std::fabs(off) > slack) ky = off > 0 ? 1 : -1;
+  } else {
+    ky = ey > 0 ? 1 : -1;
+    const float off = ox - g_Player->PosX;
+    if (std::fabs(off) > slack) kx = off > 0 ? 1 : -1;
+  }
+  m_Pilot.Walk(kx, ky);
+  if (std::fabs(g_Player->PosX - m_LastX) < 0.01f && std::fabs(g_Player->PosY - m_LastY) < 0.01f) {
+    if (++m_StillFrames > 90) {
+      *stuck = true;
+      m_StillFrames = 0;
+      m_Path.clear();
+    }
+  } else {
+    m_StillFrames = 0;
+  }
+  m_LastX = g_Player->PosX;
+  m_LastY = g_Player->PosY;
+  return false;
+}
+
+}  // namespace playthrough

@@ -1,0 +1,60 @@
+#pragma once
+// Getting about: paths over the live map's tiles (blocking, water, no-cross edges,
+// objects that block, monsters in the way, closed ways) and the walking keys that follow
+// them, tile centre by tile centre, as a player steering with the keys does.
+#include <string>
+#include <vector>
+
+#include "Pilot.h"
+
+class c_Map;
+class c_Player;
+
+namespace playthrough {
+
+struct s_Tile {
+  int X = 0, Y = 0;
+  bool operator==(const s_Tile& o) const { return X == o.X && Y == o.Y; }
+  bool operator!=(const s_Tile& o) const { return !(*this == o); }
+};
+
+// Where a walk should end: on the tile itself, or beside it facing it (to act on it).
+struct s_WalkGoal {
+  s_Tile Tile;
+  bool Beside = false;
+  // Tiles that are transitions may be walked onto only when one is the goal.
+  bool IntoTransition = false;
+};
+
+class c_Walker {
+ public:
+  explicit c_Walker(c_Pilot& pilot) : m_Pilot(pilot) {}
+  // The tiles from the player's tile to the goal (the player's own tile first); empty
+  // when no way is open now.
+  std::vector<s_Tile> FindPath(const s_WalkGoal& goal) const;
+  bool CanReach(const s_WalkGoal& goal) const { return !FindPath(goal).empty(); }
+  // One frame of walking towards the goal. Returns true once the player stands at it
+  // (and faces it when beside); false while on the way. `stuck` turns true when the
+  // way stays shut or the player has not moved for a while.
+  bool Step(const s_WalkGoal& goal, bool* stuck);
+  // Turns the player to face the tile beside it (a tap of the walking key towards it
+  // turns without taking a step when the tile is blocked). True once facing it.
+  bool Face(const s_Tile& tile);
+  void Stop();
+  // May a step go from a to its neighbour b now?
+  static bool Passable(const c_Map& map, const c_Player& player, const s_Tile& a, const s_Tile& b,
+                       const s_WalkGoal& goal);
+  static int FacingTowards(const s_Tile& from, const s_Tile& to);
+
+ private:
+  std::vector<s_Tile> Search(const s_WalkGoal& goal, bool avoidHarm) const;
+  c_Pilot& m_Pilot;
+  std::vector<s_Tile> m_Path;
+  s_WalkGoal m_Goal;
+  std::string m_PathMap;
+  int m_StillFrames = 0;
+  float m_LastX = 0, m_LastY = 0;
+  int m_Replans = 0;
+};
+
+}  // namespace playthrough
