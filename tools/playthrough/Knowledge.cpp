@@ -36,6 +36,7 @@ bool c_Knowledge::Load(std::string* error) {
   m_Maps.clear();
   m_Sockets.clear();
   m_Opens.clear();
+  m_Stations.clear();
   engine::FileUtils* files = engine::FileUtils::getInstance();
   const std::filesystem::path dir = std::filesystem::path(files->getResourceRoot()) / "scenes" / "maps";
   std::error_code ec;
@@ -58,6 +59,9 @@ bool c_Knowledge::Load(std::string* error) {
         facts.Type = std::strcmp(t, "Cave") == 0 ? 1 : std::strcmp(t, "Inside") == 0 ? 2
                    : std::strcmp(t, "OutsideNoMap") == 0 ? 3 : 0;
       }
+      for (xml_node* f = info->first_node("fish"); f; f = f->next_sibling("fish")) {
+        facts.Fish.push_back({IntAttribute(f, "id", -1), IntAttribute(f, "chance", 0), IntAttribute(f, "WaterType", -1)});
+      }
     }
     if (xml_node* tiles = root ? root->first_node("tiles") : nullptr) {
       facts.Width = IntAttribute(tiles, "sizeX", 0);
@@ -78,6 +82,13 @@ bool c_Knowledge::Load(std::string* error) {
           if (t->first_attribute("object")) wanted[cell] = IntAttribute(t, "object", -1);
           if (t->first_attribute("Button")) button[cell] = true;
           if (IntAttribute(t, "block", 0) == 0) opening.push_back({cell, IntAttribute(t, "condition", -1)});
+          if (t->first_attribute("Fire") || t->first_attribute("RockCrusher")) {
+            s_Station station;
+            station.At = {name, cell.first, cell.second};
+            station.Condition = IntAttribute(t, "condition", -1);
+            station.Crusher = t->first_attribute("RockCrusher") != nullptr;
+            m_Stations.push_back(station);
+          }
           continue;
         }
         const int index = static_cast<int>(facts.Block.size());
@@ -89,8 +100,14 @@ bool c_Knowledge::Load(std::string* error) {
           socket.Condition = IntAttribute(t, "AcceptCondition", -1);
           accepting.push_back(socket);
         }
-        if (t->first_attribute("Fire")) facts.Fires.push_back({name, x, y});
-        if (t->first_attribute("RockCrusher")) facts.Crushers.push_back({name, x, y});
+        if (t->first_attribute("Fire")) {
+          facts.Fires.push_back({name, x, y});
+          m_Stations.push_back({{name, x, y}, -1, false});
+        }
+        if (t->first_attribute("RockCrusher")) {
+          facts.Crushers.push_back({name, x, y});
+          m_Stations.push_back({{name, x, y}, -1, true});
+        }
         if (t->first_attribute("Sleep")) facts.Beds.push_back({name, x, y});
       }
       for (const auto& [cell, condition] : opening) {

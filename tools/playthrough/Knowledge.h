@@ -28,6 +28,13 @@ struct s_Socket {
   int Object = -1;  // the item it takes; -1: a button
 };
 
+// A fire or a rock crusher; one that a condition builds (-1: there from the start).
+struct s_Station {
+  s_Spot At;
+  int Condition = -1;
+  bool Crusher = false;
+};
+
 struct s_MapFacts {
   std::string Name;
   int Id = -1;
@@ -37,6 +44,10 @@ struct s_MapFacts {
   std::vector<s_Way> Ways;
   std::vector<std::pair<int, s_Spot>> Npcs;  // NPC id and where it stands
   std::vector<s_Spot> Fires, Crushers, Beds;
+  struct s_Fish {
+    int Object = -1, Chance = 0, WaterType = -1;
+  };
+  std::vector<s_Fish> Fish;  // what bites here, and in which water
   bool Free(int x, int y) const {
     return x >= 0 && y >= 0 && x < Width && y < Height && Block[static_cast<size_t>(x + y * Width)] == 0;
   }
@@ -51,6 +62,7 @@ class c_Knowledge {
   const s_MapFacts* MapById(int id) const;
   const std::map<std::string, s_MapFacts>& Maps() const { return m_Maps; }
   const std::vector<s_Socket>& Sockets() const { return m_Sockets; }
+  const std::vector<s_Station>& Stations() const { return m_Stations; }
   // Setting `condition` turns a blocked cell of `map` into floor (a gate, a grate).
   bool Opens(const std::string& map, int condition) const { return m_Opens.count({map, condition}) != 0; }
   // Where NPC `id` stands (the first map that lists it); false when no map does.
@@ -67,6 +79,7 @@ class c_Knowledge {
   std::map<std::string, s_MapFacts> m_Maps;
   std::vector<s_Socket> m_Sockets;
   std::set<std::pair<std::string, int>> m_Opens;
+  std::vector<s_Station> m_Stations;
 };
 
 }  // namespace playthrough

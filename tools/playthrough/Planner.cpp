@@ -69,6 +69,30 @@ constexpr s_StepEvent kStepEvents[] = {
     {139, "icedragoncave2", 28, 18},
 };
 
+// Conditions that the closing of a page brings about, through the journey it starts:
+// Ferro's last page sails the ship to Hoarfell, whose first arrival sets 126.
+struct s_PageEvent {
+  int Condition, Quest;
+};
+constexpr s_PageEvent kPageEvents[] = {{126, 255}};
+
+// The clockwright's visits that the game starts itself, once the player steps onto a
+// tile with room beside it, and what each waits for (his pages say so).
+struct s_Need {
+  char Type;  // 'o' an object owned once, 'k' monsters of a kind beaten
+  int Value, Count;
+};
+struct s_Visit {
+  int FirstPage, LastPage;
+  s_Need Needs[5];
+};
+constexpr s_Visit kVisits[] = {
+    {256, 259, {{'k', 30, 1}, {'o', 17, 1}}},
+    {266, 270, {{'o', 225, 1}}},
+    {271, 275, {{'o', 18, 1}, {'o', 25, 1}, {'k', 46, 20}, {'k', 47, 25}, {'k', 48, 30}}},
+    {277, 280, {{'k', 49, 1}}},
+};
+
 }  // namespace
 
 // ---- Working out the next errand ----------------------------------------------------
@@ -76,7 +100,12 @@ constexpr s_StepEvent kStepEvents[] = {
 class c_Resolver {
  public:
   enum class e_Status { Done, Errand, Blocked };
-  c_Resolver(c_Knowledge& knowledge, c_Walker& walker) : K(knowledge), W(walker) {}
+  c_Resolver(c_Knowledge& knowledge, c_Walker& walker, const std::set<std::string>& shunned)
+      : K(knowledge), W(walker), m_Shunned(shunned) {}
+  // A target that did not answer the action key lately is left alone for a while.
+  bool Shunned(const std::string& map, int x, int y) const {
+    return m_Shunned.count(map + " " + std::to_string(x) + " " + std::to_string(y)) != 0;
+  }
 
   e_Status Own(int kind, int count, int depth);
   e_Status Condition(int condition, int depth);
@@ -118,6 +147,7 @@ class c_Resolver {
   }
   c_Knowledge& K;
   c_Walker& W;
+  const std::set<std::string>& m_Shunned;
   std::set<std::string> m_Open;  // goals being worked out, against loops
 };
 
@@ -155,7 +185,7 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
       for (int x = 0; x < map->Width; ++x) {
         const c_Tile* tile = map->GetTile(x, y);
         const c_ObjectList* lying = tile && tile->MapObject ? tile->MapObject->Kind : nullptr;
-        if (!lying) continue;
+        if (!lying || tile->NPC || Shunned(LiveMapName(), x, y)) continue;
         const bool money = currency >= 0 && CurrencyOf(lying->Id) == currency;
         if (lying->Id != kind && !money) continue;
         if (lying->Tool >= 0 && Count(lying->Tool) == 0) continue;
@@ -163,8 +193,8 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
         const int d = std::abs(x - g_Player->GridX) + std::abs(y - g_Player->GridY);
         if (d >= best) continue;
         // Money is taken by walking over it; the rest with the action key from beside.
-        const bool walkOnto = money && !lying->Block;
-        if (!W.CanReach({{x, y}, !walkOnto, false})) continue;
+        bool walkOnto = !lying->Block && W.CanReach({{x, y}, false, false});
+        if (!walkOnto && (money || !W.CanReach({{x, y}, true, false}))) continue;
         best = d;
         at = {x, y};
         onto = walkOnto;
@@ -201,7 +231,7 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
           y = slot.Row;
         }
       }
-      if (!Reachable(spawn->Map)) continue;
+      if (!Reachable(spawn->Map) || Shunned(spawn->Map, x, y)) continue;
       // What it takes to pick it up.
       if (definition->Tool >= 0 && Count(definition->Tool) == 0) {
         if (Own(definition->Tool, 1, depth + 1) == e_Status::Errand) return e_Status::Errand;
@@ -211,7 +241,8 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
         if (Own(definition->TreasureMap, 1, depth + 1) == e_Status::Errand) return e_Status::Errand;
         continue;
       }
-      const bool beside = definition->Block || true;
+      // Onto the tile when it can be stood on, else beside it.
+      const bool beside = definition->Block || !live || !W.CanReach({{x, y}, false, false});
       int distance = live ? std::abs(x - g_Player->GridX) + std::abs(y - g_Player->GridY) : 100000;
       if (live && !W.CanReach({{x, y}, beside, false})) {
         walledOff = true;
@@ -247,6 +278,25 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
       }
     }
     if (!ready) continue;
+    // A fire or a rock crusher within reach, or one to build first.
+    const bool fire = crafting::NeedsFire(*recipe), crusher = crafting::NeedsRockCrusher(*recipe);
+    if (fire || crusher) {
+      e_Status station = e_Status::Blocked;
+      for (const s_Station& s : K.Stations()) {
+        if (s.Crusher != crusher || (s.Condition >= 0 && !ConditionSet(s.Condition))) continue;
+        if (Reachable(s.At.Map)) station = e_Status::Done;
+      }
+      for (const s_Station& s : K.Stations()) {
+        if (station != e_Status::Blocked) break;
+        if (s.Crusher != crusher || s.Condition < 0 || ConditionSet(s.Condition)) continue;
+        station = Condition(s.Condition, depth + 1);
+      }
+      if (station == e_Status::Errand) {
+        Errand.Why += " (a " + std::string(crusher ? "rock crusher" : "fire") + " for " + name + ")";
+        return station;
+      }
+      if (station == e_Status::Blocked) continue;
+    }
     Errand = {};
     Errand.Kind = c_Planner::s_Errand::Kind::Craft;
     Errand.Recipe = recipe->Id;
@@ -255,7 +305,30 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     return e_Status::Errand;
   }
 
-  // 3. Bought.
+  // 3. Caught with a rod.
+  for (const auto& [mapName, facts] : K.Maps()) {
+    bool bites = false, shallow = false;
+    for (const s_MapFacts::s_Fish& fish : facts.Fish) {
+      if (fish.Object != kind) continue;
+      bites = true;
+      shallow = shallow || fish.WaterType != 3;
+    }
+    if (!bites || (kind == 193 && !EverOwned(195)) || !Reachable(mapName)) continue;
+    // Deep water (type 3) wants the lodestone rod besides the willow rod.
+    e_Status rod = Own(33, 1, depth + 1);
+    if (rod == e_Status::Done && !shallow && !EverOwned(88)) rod = Own(88, 1, depth + 1);
+    if (rod == e_Status::Errand) return rod;
+    if (rod == e_Status::Blocked) continue;
+    Errand = {};
+    Errand.Kind = c_Planner::s_Errand::Kind::Fish;
+    Errand.Map = mapName;
+    Errand.Goal.Tile = {-1, -1};
+    Errand.Object = kind;
+    Errand.Why = "fish for " + name + " on " + mapName;
+    return e_Status::Errand;
+  }
+
+  // 4. Bought.
   for (const auto& npc : g_Game->NPCs) {
     if (!npc || npc->TradeKind != c_NPC::Sells) continue;
     for (const s_ShopList& offer : npc->Shops) {
@@ -276,14 +349,14 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     }
   }
 
-  // 4. A quest's reward.
+  // 5. A quest's reward.
   for (const auto& [id, quest] : g_Game->Quests) {
     if (!quest || quest->RewardObject != kind || (QuestDone(id) && !quest->Repeatable)) continue;
     const e_Status s = Quest(id, depth + 1);
     if (s == e_Status::Errand) return s;
   }
 
-  // 5. A monster's loot.
+  // 6. A monster's loot.
   for (const auto& monster : g_Game->MonsterKinds) {
     if (!monster) continue;
     bool drops = monster->CurrencyDropId == kind ||
@@ -344,6 +417,12 @@ c_Resolver::e_Status c_Resolver::Condition(int condition, int depth) {
                  " for condition " + std::to_string(condition);
     return e_Status::Errand;
   }
+  // 4. A page whose closing leads there.
+  for (const s_PageEvent& event : kPageEvents) {
+    if (event.Condition != condition) continue;
+    const e_Status s = Quest(event.Quest, depth + 1);
+    if (s != e_Status::Blocked) return s;
+  }
   return Block("no way to set condition " + std::to_string(condition));
 }
 
@@ -375,7 +454,19 @@ c_Resolver::e_Status c_Resolver::Quest(int id, int depth) {
   }
   // Ready: talk to whoever gives it.
   const int giver = quest->Giver;
-  if (giver == kVisitingNPC) return Block("quest " + std::to_string(id) + " comes when the clockwright visits");
+  if (giver == kVisitingNPC) {
+    for (const s_Visit& visit : kVisits) {
+      if (id < visit.FirstPage || id > visit.LastPage) continue;
+      for (const s_Need& need : visit.Needs) {
+        if (need.Type == 0) continue;
+        e_Status s = e_Status::Done;
+        if (need.Type == 'o' && !EverOwned(need.Value)) s = Own(need.Value, need.Count, depth + 1);
+        if (need.Type == 'k') s = Kill(need.Value, need.Count, depth + 1);
+        if (s != e_Status::Done) return s;
+      }
+    }
+    return Block("quest " + std::to_string(id) + " comes when the clockwright visits");
+  }
   s_Spot spot;
   if (giver < 0 || !K.FindNpc(giver, &spot)) return Block("quest " + std::to_string(id) + " has no one to give it");
   const e_Status reach = NeedReach(spot.Map, depth);
@@ -452,6 +543,7 @@ c_Resolver::e_Status c_Resolver::Visit(const std::string& map, int depth) {
 }
 
 bool TapButton(c_Playthrough& run, c_InterfaceTouch* button);
+bool ButtonTouchable(const c_InterfaceTouch* button);
 c_InterfaceTouch* FindAction(c_Scene* top, const char* action, int parameter);
 
 // ---- The planner ---------------------------------------------------------------------
@@ -466,7 +558,16 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
     }
     m_Loaded = true;
   }
-  c_Resolver resolver(Knowledge, run.Walker());
+  std::set<std::string> shunned;
+  for (auto it = m_Shunned.begin(); it != m_Shunned.end();) {
+    if (it->second < run.FrameCount()) {
+      it = m_Shunned.erase(it);
+    } else {
+      shunned.insert(it->first);
+      ++it;
+    }
+  }
+  c_Resolver resolver(Knowledge, run.Walker(), shunned);
   const int hint = g_Game->getCurrentHelp();
   const c_HelpList* help = nullptr;
   for (const auto& h : g_Game->Helps) {
@@ -550,6 +651,7 @@ void c_Planner::Frame(c_Playthrough& run) {
     if (!same) {
       m_StartCount = Count(next.Object);
       m_ScreenTicks = 0;
+      m_Presses = 0;
     }
     m_Errand = next;
     m_ErrandFrames = 0;
@@ -622,14 +724,15 @@ void c_Planner::Carry(c_Playthrough& run) {
       }
     }
     if (where.Map.empty()) {
-      for (const auto& [name, facts] : Knowledge.Maps()) {
-        if (name == g_UserData->Map) continue;
-        const std::vector<s_Spot>& spots = fire ? facts.Fires : facts.Crushers;
-        if (spots.empty() || Knowledge.Route(g_UserData->Map, 0, 0, name).empty()) continue;
-        const int d = static_cast<int>(Knowledge.Route(g_UserData->Map, 0, 0, name).size());
+      for (const s_Station& station : Knowledge.Stations()) {
+        if (station.Crusher != crusher || station.At.Map == g_UserData->Map) continue;
+        if (station.Condition >= 0 && !ConditionSet(station.Condition)) continue;
+        const std::vector<s_Way> route = Knowledge.Route(g_UserData->Map, 0, 0, station.At.Map);
+        if (route.empty()) continue;
+        const int d = 1000 + static_cast<int>(route.size());
         if (d < best) {
           best = d;
-          where = spots.front();
+          where = station.At;
         }
       }
     }
@@ -640,6 +743,38 @@ void c_Planner::Carry(c_Playthrough& run) {
     }
     e.Map = where.Map;
     e.Goal = {{where.X, where.Y}, true, false};
+  }
+  if (e.Kind == s_Errand::Kind::Fish && e.Map == g_UserData->Map && e.Goal.Tile.X < 0) {
+    // The nearest shore tile beside water that this catch lives in.
+    const s_MapFacts* facts = Knowledge.Map(e.Map);
+    std::set<int> waters;
+    if (facts) {
+      for (const s_MapFacts::s_Fish& fish : facts->Fish) {
+        if (fish.Object == e.Object) waters.insert(fish.WaterType);
+      }
+    }
+    const c_Map* map = g_Player->GetMap();
+    int best = INT_MAX;
+    for (int y = 0; map && y < map->Height; ++y) {
+      for (int x = 0; x < map->Width; ++x) {
+        const c_Tile* t = map->GetTile(x, y);
+        if (!t || t->Block != 0 || t->IsTransition || t->NPC || t->MapObject) continue;
+        bool shore = false;
+        for (int d = 0; d < 4 && !shore; ++d) {
+          const c_Tile* w = map->GetTile(x + c_Player::kFacingDX[d], y + c_Player::kFacingDY[d]);
+          if (!w || w->Block < 2 || w->Block > 4 || (w->Block == 4 && !EverOwned(88))) continue;
+          shore = waters.count(w->Block - 1) || waters.count(-1);
+        }
+        const int dist = std::abs(x - g_Player->GridX) + std::abs(y - g_Player->GridY);
+        if (!shore || dist >= best || !walker.CanReach({{x, y}, false, false})) continue;
+        best = dist;
+        e.Goal = {{x, y}, false, false};
+      }
+    }
+    if (e.Goal.Tile.X < 0) {
+      if (m_Stuck++ % 300 == 0) run.Log("no shore to fish from on %s", e.Map.c_str());
+      return;
+    }
   }
   // Another map first: the next way out on the route.
   if (!e.Map.empty() && e.Map != g_UserData->Map) {
@@ -665,12 +800,29 @@ void c_Planner::Carry(c_Playthrough& run) {
   switch (e.Kind) {
     case s_Errand::Kind::Walk:
       break;
+    case s_Errand::Kind::Fish:
+      // Cast when the line is in; the catch comes a few seconds later by itself.
+      if (m_PressCooldown == 0 && g_Player->FishingTimer == 0) {
+        run.Pilot().Press(engine::KeyCode::SPACE);
+        m_PressCooldown = 60;
+        m_ErrandFrames = std::max(m_ErrandFrames, 30 - 12);
+      }
+      break;
     case s_Errand::Kind::Use:
     case s_Errand::Kind::Craft:
     case s_Errand::Kind::Talk:
     case s_Errand::Kind::Buy:
     case s_Errand::Kind::Attack:
       if (m_PressCooldown == 0) {
+        if (e.Kind != s_Errand::Kind::Attack && ++m_Presses > 8) {
+          const std::string key = g_UserData->Map + std::string(" ") + std::to_string(e.Goal.Tile.X) + " " +
+                                  std::to_string(e.Goal.Tile.Y);
+          run.Log("the action key does nothing at %s (%s); left alone for a while", key.c_str(), e.Why.c_str());
+          m_Shunned[key] = run.FrameCount() + 30000;
+          m_Presses = 0;
+          m_Errand = {};
+          return;
+        }
         run.Pilot().Press(engine::KeyCode::SPACE);
         m_PressCooldown = e.Kind == s_Errand::Kind::Attack ? 8 : 20;
         // Look again once the press has had its effect.
@@ -688,6 +840,10 @@ bool c_Planner::HandleOwnScreen(c_Playthrough& run, const std::string& name) {
   if (!layer) return false;
   const bool crafting = m_Errand.Kind == s_Errand::Kind::Craft, buying = m_Errand.Kind == s_Errand::Kind::Buy;
   if (!crafting && !buying) return false;
+  static const char* const kOwn[] = {"menu", "menucreation", "detailcreation", "menunpcshop", "buyquantity"};
+  bool own = false;
+  for (const char* n : kOwn) own = own || name == n;
+  if (!own) return false;
   if (++m_ScreenTicks % 15 != 0) return true;
   // Done once the bag holds one more than when the errand began.
   const bool gained = Count(m_Errand.Object) > m_StartCount;
@@ -716,7 +872,8 @@ bool c_Planner::HandleOwnScreen(c_Playthrough& run, const std::string& name) {
     for (size_t row = 0; list && row < list->m_RowIds.size(); ++row) {
       if (list->m_RowIds[row] != m_Errand.Recipe) continue;
       const std::string button = "menutextitem" + std::to_string(row);
-      if (c_InterfaceTouch* b = layer->FindButton(button.c_str())) return TapButton(run, b);
+      c_InterfaceTouch* b = layer->FindButton(button.c_str());
+      if (b && ButtonTouchable(b)) return TapButton(run, b);
     }
     // Further down the list: the wheel scrolls it a row.
     run.Pilot().Press(engine::KeyCode::WHEEL_DOWN);
@@ -734,7 +891,8 @@ bool c_Planner::HandleOwnScreen(c_Playthrough& run, const std::string& name) {
       const s_ShopList* offer = shop->RowOffer(static_cast<int>(row));
       if (!offer || offer->Item != m_Errand.Object) continue;
       const std::string button = "menutextitem" + std::to_string(row);
-      if (c_InterfaceTouch* b = layer->FindButton(button.c_str())) return TapButton(run, b);
+      c_InterfaceTouch* b = layer->FindButton(button.c_str());
+      if (b && ButtonTouchable(b)) return TapButton(run, b);
     }
     run.Pilot().Press(engine::KeyCode::WHEEL_DOWN);
     return true;

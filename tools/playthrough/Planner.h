@@ -3,6 +3,7 @@
 // story's next step (an object to own, a quest to finish, a monster to beat, a condition
 // to set, a place to visit) and the planner breaks it down into errands the walker and
 // the action key carry out.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ class c_Planner {
   // Eats what the food button holds when health runs low.
   void Eat(c_Playthrough& run);
   int m_EatCooldown = 0;
+  std::map<std::string, long> m_Shunned;  // "map x y" -> the frame it may be tried again
   int m_IdleFrames = 0;
   s_Tile m_IdleGoal{-1, -1};
   void Carry(c_Playthrough& run);

@@ -156,7 +156,12 @@ void c_Playthrough::Observe() {
     moved = true;
     Log("hint %d is the story's next step", hint);
   }
-  if (moved) m_LastProgressSeconds = m_GameSeconds;
+  if (moved) {
+    m_LastProgressSeconds = m_GameSeconds;
+    m_LastProgressFrame = m_Frame;
+  }
+  // Screens stop the clock: a run caught in them is caught by the frame count.
+  if (m_Result < 0 && m_Frame - m_LastProgressFrame > 200000) Fail("no progress for 200000 frames (" + m_Planner.Describe() + ")");
   if (m_Result < 0 && m_GameSeconds - m_LastProgressSeconds > m_Options.StallGameHours * 3600) {
     Fail("no progress for " + std::to_string(static_cast<int>(m_Options.StallGameHours)) + " hours of game time (" +
          m_Planner.Describe() + ")");

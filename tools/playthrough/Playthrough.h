@@ -53,12 +53,13 @@ class c_Playthrough {
   void Wait(int frames) { m_Wait = frames > m_Wait ? frames : m_Wait; }
   // The final slide show has been reached.
   void Finished();
+  // Ends the run with this exit status.
+  void Stop(int result);
 
  private:
   void Observe();
   // A screen over the world (or the start's screens): true when it took this frame.
   bool HandleScreen(c_Scene* top);
-  void Stop(int result);
 
   s_Options m_Options;
   c_Pilot m_Pilot;
@@ -68,6 +69,7 @@ class c_Playthrough {
   long m_Frame = 0;
   double m_GameSeconds = 0;
   double m_LastProgressSeconds = 0;
+  long m_LastProgressFrame = 0;
   int m_Wait = 0;
   int m_Result = -1;  // -1 running
   bool m_Quit = false;
@@ -78,7 +80,6 @@ class c_Playthrough {
   std::string m_TopName;
   std::vector<unsigned char> m_Conditions, m_Quests;
   int m_Hint = -2;
-  int m_Chapter = -1;
   int m_ScreenFrames = 0;  // frames the same screen has been on top
   int m_LastSkipFrame = -1000;
   int m_OverlayFrames = 0;

@@ -9,6 +9,7 @@
 #include "engine/Events.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceTouch.h"
+#include "save/UserData.h"
 #include "services/DesktopServices.h"
 
 namespace playthrough {
@@ -31,6 +32,11 @@ const char* ActionOf(const c_InterfaceTouch* button) {
 }
 
 }  // namespace
+
+bool ButtonTouchable(const c_InterfaceTouch* button) {
+  engine::Vec2 at;
+  return ButtonCentre(button, &at);
+}
 
 bool TapButton(c_Playthrough& run, c_InterfaceTouch* button) {
   engine::Vec2 at;
@@ -74,9 +80,19 @@ bool c_Playthrough::HandleScreen(c_Scene* top) {
       }
     }
     Log("screen %s:%s", name.c_str(), buttons.c_str());
-    if (name == "chapter") Screenshot("chapter-" + std::to_string(++m_Chapter + 1) + ".png");
   }
   ++m_ScreenFrames;
+  // The chapter card, once it has faded in.
+  if (name == "chapter" && m_ScreenFrames == 45) {
+    const int chapter = g_UserData ? g_UserData->FirstLaunch : 0;
+    Log("chapter card %d", chapter);
+    Screenshot("chapter-" + std::to_string(chapter) + ".png");
+    if (Options().Until == "chapter2" && chapter >= 2) {
+      Log("the opening and the first chapter are played: the run stops here as asked");
+      Stop(0);
+      return true;
+    }
+  }
   if (name == "finalcutscene" || name == "credits") {
     Finished();
     return true;

@@ -144,6 +144,16 @@ bool c_Walker::Step(const s_WalkGoal& goal, bool* stuck) {
   // Arrived: centred on the tile (and facing the goal when beside it).
   const bool atGoal = goal.Beside ? (std::abs(own.X - goal.Tile.X) + std::abs(own.Y - goal.Tile.Y) == 1)
                                   : own == goal.Tile;
+  if (atGoal && goal.Beside) {
+    // A turn is one frame of the key towards the tile: the figure faces it at once.
+    const int want = FacingTowards(own, goal.Tile);
+    if (g_Player->Facing == want) {
+      m_Pilot.StopWalking();
+      return true;
+    }
+    m_Pilot.Walk(c_Player::kFacingDX[want], c_Player::kFacingDY[want]);
+    return false;
+  }
   if (atGoal) {
     const float ex = own.X * pitch - g_Player->PosX, ey = own.Y * pitch - g_Player->PosY;
     const float step = g_Player->StepSize(1.0f / 30);
@@ -151,7 +161,6 @@ bool c_Walker::Step(const s_WalkGoal& goal, bool* stuck) {
       m_Pilot.Walk(std::fabs(ex) > step ? (ex > 0 ? 1 : -1) : 0, std::fabs(ey) > step ? (ey > 0 ? 1 : -1) : 0);
       return false;
     }
-    if (goal.Beside) return Face(goal.Tile);
     m_Pilot.StopWalking();
     return true;
   }

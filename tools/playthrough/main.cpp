@@ -2,7 +2,11 @@
 // with the driver giving the input, and exits with 0 once the story is played through.
 //
 //   quillmoor-playthrough [--seed N] [--out DIR] [--until chapter2|end] [--draw]
-//                         [--verbose] [--max-hours H] [--stall-hours H]
+//                         [--verbose] [--max-hours H] [--stall-hours H] [--data DIR]
+//                         [--dump-record FILE]
+// --until chapter2 stops once the opening and the first chapter are played (the second
+// chapter's card shows); --draw draws every frame (the run is the same, only slower);
+// --dump-record writes the progress record as the run ends, to compare two runs.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +24,7 @@ int Usage(const char* program, const std::string& error) {
   std::fprintf(stderr, "%s: %s\n", program, error.c_str());
   std::fprintf(stderr,
                "usage: %s [--seed N] [--out DIR] [--until chapter2|end] [--draw] [--verbose]\n"
-               "          [--max-hours H] [--stall-hours H] [--data DIR]\n",
+               "          [--max-hours H] [--stall-hours H] [--data DIR] [--dump-record FILE]\n",
                program);
   return 2;
 }
@@ -29,7 +33,7 @@ int Usage(const char* program, const std::string& error) {
 
 int main(int argc, char** argv) {
   playthrough::s_Options options;
-  std::string data;
+  std::string data, dump;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string* out) {
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
       options.StallGameHours = std::atof(v.c_str());
     } else if (a == "--data" && value(&v)) {
       data = v;
+    } else if (a == "--dump-record" && value(&v)) {
+      dump = v;
     } else if (a == "--draw") {
       options.DrawAll = true;
     } else if (a == "--verbose") {
@@ -74,6 +80,10 @@ int main(int argc, char** argv) {
   if (!data.empty()) {
     arguments.push_back("--data");
     arguments.push_back(data);
+  }
+  if (!dump.empty()) {
+    arguments.push_back("--dump-record");
+    arguments.push_back(dump);
   }
   std::vector<char*> args;
   for (std::string& s : arguments) args.push_back(s.data());
