@@ -682,6 +682,18 @@ TEST(WorldStory, EveryStageCanBeFinishedWithWhatTheWorldOffersByThen) {
 
 // The hint chain follows the story: every hint can be fulfilled, and no hint waits on a stage
 // later than a hint after it, or it would hide that one until then.
+// The clockwright takes the Phase Helmet (225) and the Teleport Orb (111) back before the
+// ending; a hint waiting for either to be owned would come back as the story's next step
+// after the last boss.
+TEST(WorldStory, NoHintWaitsForWhatTheStoryTakesBack) {
+  const World& w = TheWorld();
+  for (size_t i = 0; i < w.hintTriggers.size(); ++i) {
+    const auto& [type, value] = w.hintTriggers[i];
+    EXPECT_FALSE(type == "Object" && (value == 225 || value == 111)) << "hint " << w.helpIds[i] << " waits for object "
+                                                                      << value << ", which the story takes back";
+  }
+}
+
 TEST(WorldStory, HintsFollowTheStoryInOrder) {
   const World& w = TheWorld();
   std::vector<Reach> reach(8);

@@ -21,13 +21,13 @@ int IntAttribute(xml_node* node, const char* name, int fallback) {
 
 bool ConditionSet(int id) { return g_UserData && id >= 0 && id < c_UserData::kConditions && g_UserData->Condition[id]; }
 
+// A light for the caves: the lantern, or candles enough for a visit (each burns two
+// minutes, and the last one going out is a death).
 bool OwnsLight() {
   if (!g_UserData) return false;
-  for (int kind : {43, 160}) {
-    const uint16_t n = g_UserData->Inventory[kind];
-    if (n != 0 && n != c_UserData::kNeverOwned) return true;
-  }
-  return false;
+  const uint16_t lantern = g_UserData->Inventory[160], candles = g_UserData->Inventory[43];
+  if (lantern != 0 && lantern != c_UserData::kNeverOwned) return true;
+  return candles != c_UserData::kNeverOwned && candles >= 3;
 }
 
 }  // namespace
@@ -153,16 +153,14 @@ const s_MapFacts* c_Knowledge::Map(const std::string& name) const {
   return it == m_Maps.end() ? nullptr : &it->second;
 }
 
-bool c_Knowledge::FindNpc(int id, s_Spot* spot) const {
+std::vector<s_Spot> c_Knowledge::FindNpc(int id) const {
+  std::vector<s_Spot> spots;
   for (const auto& [name, facts] : m_Maps) {
     for (const auto& [npc, where] : facts.Npcs) {
-      if (npc == id) {
-        *spot = where;
-        return true;
-      }
+      if (npc == id) spots.push_back(where);
     }
   }
-  return false;
+  return spots;
 }
 
 const s_MapFacts* c_Knowledge::MapById(int id) const {
@@ -173,7 +171,11 @@ const s_MapFacts* c_Knowledge::MapById(int id) const {
 }
 
 std::vector<s_Way> c_Knowledge::Route(const std::string& from, int, int, const std::string& to) const {
-  return Search(from, to, OwnsLight());
+  // Already in the dark, any candle left lights the way out.
+  const s_MapFacts* here = Map(from);
+  const uint16_t candles = g_UserData ? g_UserData->Inventory[43] : 0;
+  const bool lit = here && here->Type == 1 && candles != c_UserData::kNeverOwned && candles >= 1;
+  return Search(from, to, OwnsLight() || lit);
 }
 
 std::vector<s_Way> c_Knowledge::RouteWithLight(const std::string& from, const std::string& to) const {
@@ -196,6 +198,7 @@ std::vector<s_Way> c_Knowledge::Search(const std::string& from, const std::strin
     if (!facts) continue;
     for (const s_Way& way : facts->Ways) {
       if (way.Condition >= 0 && !ConditionSet(way.Condition)) continue;
+      if (i == 0 && UsableFromHere && !UsableFromHere(way)) continue;
       const s_MapFacts* next = Map(way.To);
       if (!next) continue;
       if ((way.TowardCave || next->Type == 1) && !light) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // What the content tells about the world beyond the live map: every map's size, tiles
 // and ways out (read from the map files), so that routes between maps can be planned.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -65,14 +66,17 @@ class c_Knowledge {
   const std::vector<s_Station>& Stations() const { return m_Stations; }
   // Setting `condition` turns a blocked cell of `map` into floor (a gate, a grate).
   bool Opens(const std::string& map, int condition) const { return m_Opens.count({map, condition}) != 0; }
-  // Where NPC `id` stands (the first map that lists it); false when no map does.
-  bool FindNpc(int id, s_Spot* spot) const;
+  // Where NPC `id` stands: every map that lists it (someone may live in two places).
+  std::vector<s_Spot> FindNpc(int id) const;
   // The ways to take, in order, from map `from` towards map `to` (each a transition on
   // the map the player will be on); empty when `to` is `from` or cannot be reached. Ways
   // shut by a condition not yet set, and caves without a light, are left out.
   std::vector<s_Way> Route(const std::string& from, int fromX, int fromY, const std::string& to) const;
   // The same, as if the player carried a light: the caves' ways are open too.
   std::vector<s_Way> RouteWithLight(const std::string& from, const std::string& to) const;
+  // Which ways out of the map the player stands on can be walked to now (the live map
+  // knows what its file does not: gates the story has shut or opened). Unset: all.
+  std::function<bool(const s_Way&)> UsableFromHere;
 
  private:
   std::vector<s_Way> Search(const std::string& from, const std::string& to, bool light) const;

@@ -8,7 +8,9 @@ void c_Pilot::BeginFrame(engine::EventDispatcher& dispatcher) {
   m_Dispatcher = &dispatcher;
   for (KeyCode key : m_Pending) dispatcher.dispatchKeyReleased(key);
   m_Pending.clear();
-  if (m_TapDown) {
+  if (m_TapDown && m_HoldFrames > 0) {
+    --m_HoldFrames;
+  } else if (m_TapDown) {
     dispatcher.dispatchTouchEnded(0, m_TapAt);
     m_TapDown = false;
   }
@@ -38,6 +40,11 @@ void c_Pilot::Press(KeyCode key) {
   if (!m_Dispatcher) return;
   m_Dispatcher->dispatchKeyPressed(key);
   m_Pending.push_back(key);
+}
+
+void c_Pilot::Hold(float x, float y, int frames) {
+  Tap(x, y);
+  if (m_TapDown) m_HoldFrames = frames > 0 ? frames - 1 : 0;
 }
 
 void c_Pilot::Tap(float x, float y) {

@@ -21,6 +21,8 @@ class c_Pilot {
   void Press(engine::KeyCode key);
   // Finger 0 down at the screen point now (origin bottom left), up in the next frame.
   void Tap(float x, float y);
+  // Finger 0 down at the point for `frames` frames, then up (a long press).
+  void Hold(float x, float y, int frames);
   // Nothing pressed, tapped or held is waiting to be let go.
   bool Idle() const { return m_Pending.empty() && !m_TapDown; }
   long Taps() const { return m_TapCount; }
@@ -31,6 +33,7 @@ class c_Pilot {
   std::set<engine::KeyCode> m_Held;
   std::vector<engine::KeyCode> m_Pending;  // pressed this frame, released in the next
   bool m_TapDown = false;
+  int m_HoldFrames = 0;  // frames the finger stays down before it lifts
   engine::Vec2 m_TapAt;
   long m_TapCount = 0;
 };

@@ -115,6 +115,12 @@ class c_Resolver {
 
   c_Planner::s_Errand Errand;
   std::string Blocked;  // why nothing can be done, for the log
+  // Only what lies about on the live map counts (a quick bite, a heart by the way).
+  bool LocalOnly = false;
+  // Only what lies about anywhere counts: nothing crafted, bought or earned.
+  bool GatherOnly = false;
+  // When set, the reasons spawn points were passed over are added here (for the log).
+  std::string* Why = nullptr;
 
  private:
   bool Reachable(const std::string& map) const {
@@ -135,6 +141,23 @@ class c_Resolver {
     if (Blocked.empty()) Blocked = why;
     return e_Status::Blocked;
   }
+  // Steps to stand on (x, y), or beside it; -1 when no way leads there.
+  int StepsTo(int x, int y, bool beside) {
+    if (m_Distances.empty()) m_Distances = W.Distances();
+    const c_Map* map = g_Player ? g_Player->GetMap() : nullptr;
+    if (!map || m_Distances.empty()) return -1;
+    auto at = [&](int cx, int cy) {
+      return cx < 0 || cy < 0 || cx >= map->Width || cy >= map->Height ? -1
+                                                                          : m_Distances[static_cast<size_t>(cx + cy * map->Width)];
+    };
+    if (!beside) return at(x, y);
+    int best = -1;
+    for (int d = 0; d < 4; ++d) {
+      const int n = at(x + c_Player::kFacingDX[d], y + c_Player::kFacingDY[d]);
+      if (n >= 0 && (best < 0 || n < best)) best = n;
+    }
+    return best;
+  }
   // A socket or button on the live map whose condition is not set yet, set now.
   e_Status OpenTheWay(int depth) {
     for (const s_Socket& socket : K.Sockets()) {
@@ -148,7 +171,8 @@ class c_Resolver {
   c_Knowledge& K;
   c_Walker& W;
   const std::set<std::string>& m_Shunned;
-  std::set<std::string> m_Open;  // goals being worked out, against loops
+  std::set<std::string> m_Open;
+  std::vector<int> m_Distances;  // goals being worked out, against loops
 };
 
 c_Resolver::e_Status c_Resolver::Pick(const std::string& why, const std::string& map, int x, int y, bool beside) {
@@ -180,7 +204,7 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     const int currency = CurrencyOf(kind);
     int best = INT_MAX;
     s_Tile at{-1, -1};
-    bool onto = false;
+    bool ontoTile = false;
     for (int y = 0; y < map->Height; ++y) {
       for (int x = 0; x < map->Width; ++x) {
         const c_Tile* tile = map->GetTile(x, y);
@@ -190,18 +214,24 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
         if (lying->Id != kind && !money) continue;
         if (lying->Tool >= 0 && Count(lying->Tool) == 0) continue;
         if (lying->TreasureMap >= 0 && Count(lying->TreasureMap) == 0) continue;
-        const int d = std::abs(x - g_Player->GridX) + std::abs(y - g_Player->GridY);
-        if (d >= best) continue;
+        if (std::abs(x - g_Player->GridX) + std::abs(y - g_Player->GridY) >= best) continue;
         // Money is taken by walking over it; the rest with the action key from beside.
-        bool walkOnto = !lying->Block && W.CanReach({{x, y}, false, false});
-        if (!walkOnto && (money || !W.CanReach({{x, y}, true, false}))) continue;
+        // The nearest by the way there, not as the crow flies.
+        const int onto = lying->Block ? -1 : StepsTo(x, y, false);
+        const int beside = StepsTo(x, y, true);
+        bool walkOnto = onto >= 0;
+        if (!walkOnto && (money || beside < 0)) continue;
+        const int d = walkOnto ? onto : beside + 1;
+        if (d >= best) continue;
         best = d;
         at = {x, y};
-        onto = walkOnto;
+        ontoTile = walkOnto;
       }
     }
-    if (at.X >= 0) return Pick("pick up " + name + " lying at " + std::to_string(at.X) + "," + std::to_string(at.Y), LiveMapName(), at.X, at.Y, !onto);
+    if (at.X >= 0) return Pick("pick up " + name + " lying at " + std::to_string(at.X) + "," + std::to_string(at.Y), LiveMapName(), at.X, at.Y, !ontoTile);
   }
+  if (LocalOnly) return Block("no " + name + " lies about here");
+  c_Planner::s_Errand wait;
   // 1. Lying somewhere: on this map first (the nearest), then elsewhere.
   {
     int best = INT_MAX;
@@ -214,6 +244,7 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
       if (spawn->Id < 0 || spawn->Id >= c_UserData::kSpawnSlots) continue;
       const s_SpawnSlot& slot = g_UserData->ObjectSpawn[spawn->Id];
       int x = spawn->X, y = spawn->Y;
+      int later = 0;  // above 0: not there yet, back in about this many seconds (plus a bias)
       const bool live = std::strcmp(spawn->Map, LiveMapName()) == 0;
       if (live) {
         // On the live map the tile itself tells whether it lies there.
@@ -223,15 +254,30 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
           y = slot.Row;
         }
         const c_Tile* tile = map ? map->GetTile(x, y) : nullptr;
-        if (!tile || !tile->MapObject || !tile->MapObject->Kind || tile->MapObject->Kind->Id != kind) continue;
+        const bool there = tile && tile->MapObject && tile->MapObject->Kind && tile->MapObject->Kind->Id == spawn->ObjectId;
+        if (!there) {
+          // Gone for now: worth waiting beside if it comes back at its own place.
+          if (spawn->RandomPosition || spawn->HasArea || spawn->RespawnDelay >= content::kNeverRespawn) continue;
+          x = spawn->X;
+          y = spawn->Y;
+          later = 200000 + static_cast<int>(spawn->Countdown);
+        }
       } else {
-        if (!slot.Present) continue;
-        if (spawn->RandomPosition || spawn->HasArea) {
+        const bool due = spawn->Countdown <= 0 && spawn->RespawnDelay < content::kNeverRespawn &&
+                         !(spawn->NightOnly && g_Game->Clock > 21600 && g_Game->Clock < 72000);
+        if (!slot.Present && !due) {
+          if (spawn->RandomPosition || spawn->HasArea || spawn->RespawnDelay >= content::kNeverRespawn) continue;
+          later = 200000 + static_cast<int>(spawn->Countdown);
+        }
+        if (slot.Present && (spawn->RandomPosition || spawn->HasArea)) {
           x = slot.Column;
           y = slot.Row;
         }
       }
-      if (!Reachable(spawn->Map) || Shunned(spawn->Map, x, y)) continue;
+      if (!Reachable(spawn->Map) || Shunned(spawn->Map, x, y)) {
+        if (Why) *Why += " spawn " + std::to_string(spawn->Id) + (Shunned(spawn->Map, x, y) ? " shunned" : " out of reach");
+        continue;
+      }
       // What it takes to pick it up.
       if (definition->Tool >= 0 && Count(definition->Tool) == 0) {
         if (Own(definition->Tool, 1, depth + 1) == e_Status::Errand) return e_Status::Errand;
@@ -244,6 +290,7 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
       // Onto the tile when it can be stood on, else beside it.
       const bool beside = definition->Block || !live || !W.CanReach({{x, y}, false, false});
       int distance = live ? std::abs(x - g_Player->GridX) + std::abs(y - g_Player->GridY) : 100000;
+      if (later > 0) distance = later + distance % 1000;
       if (live && !W.CanReach({{x, y}, beside, false})) {
         walledOff = true;
         continue;
@@ -261,9 +308,25 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
       Errand.Why += " (towards " + name + ")";
       return e_Status::Errand;
     }
-    if (!bestMap.empty()) return Pick("pick up " + name + " (" + std::to_string(kind) + ")", bestMap, bx, by, bestBeside);
+    if (!bestMap.empty() && best < 200000) {
+      return Pick("pick up " + name + " (" + std::to_string(kind) + ")", bestMap, bx, by, bestBeside);
+    }
+    // Not back yet: every other way is tried first, then the wait beside its place.
+    if (!bestMap.empty()) {
+      wait.Kind = c_Planner::s_Errand::Kind::Walk;
+      wait.Map = bestMap;
+      wait.Goal = {{bx, by}, bestBeside, false};
+      wait.Why = "wait for " + name + " (" + std::to_string(kind) + ")";
+    }
   }
 
+  if (GatherOnly) {
+    if (wait.Kind != c_Planner::s_Errand::Kind::None) {
+      Errand = wait;
+      return e_Status::Errand;
+    }
+    return Block("no " + name + " lies about");
+  }
   // 2. Crafted.
   for (const auto& recipe : g_Game->Recipes) {
     if (!recipe || recipe->Create != kind || recipe->Id >= 96) continue;
@@ -334,7 +397,10 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     for (const s_ShopList& offer : npc->Shops) {
       if (offer.Item != kind) continue;
       s_Spot spot;
-      if (!K.FindNpc(npc->Id, &spot) || !Reachable(spot.Map)) continue;
+      for (const s_Spot& where : K.FindNpc(npc->Id)) {
+        if (spot.Map.empty() || Reachable(where.Map)) spot = where;
+      }
+      if (spot.Map.empty() || !Reachable(spot.Map)) continue;
       const e_Status s = Own(offer.Currency, offer.Cost, depth + 1);
       if (s == e_Status::Errand) return s;
       if (s == e_Status::Blocked) continue;
@@ -369,6 +435,10 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
       Errand.Why += " for its " + name;
       return s;
     }
+  }
+  if (wait.Kind != c_Planner::s_Errand::Kind::None) {
+    Errand = wait;
+    return e_Status::Errand;
   }
   return Block("no way to get " + name + " (" + std::to_string(kind) + ")");
 }
@@ -468,7 +538,10 @@ c_Resolver::e_Status c_Resolver::Quest(int id, int depth) {
     return Block("quest " + std::to_string(id) + " comes when the clockwright visits");
   }
   s_Spot spot;
-  if (giver < 0 || !K.FindNpc(giver, &spot)) return Block("quest " + std::to_string(id) + " has no one to give it");
+  for (const s_Spot& where : giver >= 0 ? K.FindNpc(giver) : std::vector<s_Spot>{}) {
+    if (spot.Map.empty() || Reachable(where.Map)) spot = where;
+  }
+  if (spot.Map.empty()) return Block("quest " + std::to_string(id) + " has no one to give it");
   const e_Status reach = NeedReach(spot.Map, depth);
   if (reach != e_Status::Done) return reach;
   Errand = {};
@@ -489,6 +562,43 @@ c_Resolver::e_Status c_Resolver::Kill(int kind, int count, int depth) {
   if (!armed && depth < kMaxDepth) {
     const e_Status s = Own(10, 1, depth + 1);
     if (s == e_Status::Errand) return s;
+  }
+  // A boss is met with every heart container that lies about and a bag of food.
+  if (g_Game->GetMonsterKind(kind) && g_Game->GetMonsterKind(kind)->Boss && depth < kMaxDepth) {
+    c_Resolver gather(K, W, m_Shunned);
+    gather.GatherOnly = true;
+    if (gather.Own(6, 1, depth + 1) == e_Status::Errand) {
+      Errand = gather.Errand;
+      Errand.Why += " (a heart before the fight)";
+      return e_Status::Errand;
+    }
+  }
+  // ... and a bag of food.
+  const c_MonsterList* definition = g_Game->GetMonsterKind(kind);
+  if (definition && definition->Boss && depth < kMaxDepth) {
+    int healing = 0;
+    std::vector<const c_ObjectList*> foods;
+    for (const auto& object : g_Game->ObjectKinds) {
+      if (!object || (object->Type != 2 && object->Type != 7) || object->Heal <= 0) continue;
+      healing += Count(object->Id) * object->Heal;
+      foods.push_back(object.get());
+    }
+    if (healing < g_UserData->MaxHp) {
+      std::sort(foods.begin(), foods.end(), [](const c_ObjectList* a, const c_ObjectList* b) {
+        return a->Heal != b->Heal ? a->Heal > b->Heal : a->Id < b->Id;
+      });
+      // Only what lies about on this map: a long errand for a better meal is not worth it.
+      c_Resolver local(K, W, m_Shunned);
+      local.LocalOnly = true;
+      for (const c_ObjectList* food : foods) {
+        if (food->Id == 2) continue;  // the full-heal flask is the last resort, not a meal
+        if (local.Own(food->Id, Count(food->Id) + 3, depth + 1) == e_Status::Errand) {
+          Errand = local.Errand;
+          Errand.Why += " (food for the fight)";
+          return e_Status::Errand;
+        }
+      }
+    }
   }
   // On this map: the nearest one standing.
   if (const c_Map* map = g_Player ? g_Player->GetMap() : nullptr) {
@@ -516,7 +626,10 @@ c_Resolver::e_Status c_Resolver::Kill(int kind, int count, int depth) {
   for (const auto& spawn : g_Game->MonsterSpawns) {
     if (!spawn || spawn->MonsterId != kind || spawn->ChallengeOnly) continue;
     if (spawn->Condition >= 0 && !ConditionSet(spawn->Condition)) continue;
-    if (std::strcmp(spawn->Map, LiveMapName()) == 0 || !Reachable(spawn->Map)) continue;
+    if (std::strcmp(spawn->Map, LiveMapName()) == 0) continue;
+    const e_Status reach = NeedReach(spawn->Map, depth);
+    if (reach == e_Status::Errand) return reach;
+    if (reach == e_Status::Blocked) continue;
     Errand = {};
     Errand.Kind = c_Planner::s_Errand::Kind::Walk;
     Errand.Map = spawn->Map;
@@ -557,6 +670,10 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
       return false;
     }
     m_Loaded = true;
+    c_Walker* walker = &run.Walker();
+    Knowledge.UsableFromHere = [walker](const s_Way& way) {
+      return g_UserData && walker->CanReach({{way.X, way.Y}, false, true, true});
+    };
   }
   std::set<std::string> shunned;
   for (auto it = m_Shunned.begin(); it != m_Shunned.end();) {
@@ -568,6 +685,41 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
     }
   }
   c_Resolver resolver(Knowledge, run.Walker(), shunned);
+  // Upkeep on the way: a heart container lying within reach, a bite when hurt and
+  // without food.
+  {
+    c_Resolver local(Knowledge, run.Walker(), shunned);
+    local.LocalOnly = true;
+    if (local.Own(6, Count(6) + 1, 0) == c_Resolver::e_Status::Errand) {
+      errand = local.Errand;
+      m_Describe = "upkeep: " + errand.Why;
+      return true;
+    }
+    // In a cave on the last candle: more candles before anything else.
+    const c_Map* live = g_Player ? g_Player->GetMap() : nullptr;
+    if (live && live->MapType == c_Map::Cave && Count(160) == 0 && Count(43) <= 1) {
+      c_Resolver candles(Knowledge, run.Walker(), shunned);
+      if (candles.Own(43, 4, 0) == c_Resolver::e_Status::Errand) {
+        errand = candles.Errand;
+        m_Describe = "upkeep: the last candle burns: " + errand.Why;
+        return true;
+      }
+    }
+    int healing = 0;
+    for (const auto& object : g_Game->ObjectKinds) {
+      if (object && (object->Type == 2 || object->Type == 7) && object->Id != 2) healing += Count(object->Id) * object->Heal;
+    }
+    if (healing < g_UserData->MaxHp / 2) {
+      for (const auto& object : g_Game->ObjectKinds) {
+        if (!object || (object->Type != 2 && object->Type != 7) || object->Heal <= 0 || object->Id == 2) continue;
+        if (local.Own(object->Id, Count(object->Id) + 1, 0) == c_Resolver::e_Status::Errand) {
+          errand = local.Errand;
+          m_Describe = "upkeep: " + errand.Why;
+          return true;
+        }
+      }
+    }
+  }
   const int hint = g_Game->getCurrentHelp();
   const c_HelpList* help = nullptr;
   for (const auto& h : g_Game->Helps) {
@@ -603,6 +755,13 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
     return true;
   }
   m_Describe += status == c_Resolver::e_Status::Done ? " (done)" : " (waiting: " + resolver.Blocked + ")";
+  if (status == c_Resolver::e_Status::Blocked && run.Options().Verbose && help->TriggerObject < 0) {
+    std::string why;
+    c_Resolver explain(Knowledge, run.Walker(), shunned);
+    explain.Why = &why;
+    if (help->TriggerCondition >= 0) explain.Condition(help->TriggerCondition, 0);
+    if (!why.empty()) m_Describe += " [" + why + "]";
+  }
   errand = {};
   errand.Kind = s_Errand::Kind::Wait;
   errand.Why = resolver.Blocked;
@@ -630,9 +789,56 @@ bool c_Planner::Defend(c_Playthrough& run) {
 }
 
 void c_Planner::Eat(c_Playthrough& run) {
-  if (!g_MainInterface || g_UserData->Hp * 2 > g_UserData->MaxHp || m_EatCooldown > 0) return;
-  m_EatCooldown = 90;
+  // Eat at half health; in a boss fight as soon as a meal would not be wasted.
+  const int threshold = g_Player->InBossCombat() ? g_UserData->MaxHp - 8 : g_UserData->MaxHp / 2;
+  if (!g_MainInterface || g_UserData->Hp > threshold || m_EatCooldown > 0) return;
+  m_EatCooldown = g_Player->InBossCombat() ? 20 : 90;
+  // An empty food button is filled the player's way: a long press opens the food
+  // selector, and a tap there puts the first food on the button.
+  if (g_UserData->InterfaceItem < 0) {
+    if (FindAction(g_MainInterface, "SelectFood", -100000)) {
+      // The selector is open: the most healing food held.
+      c_InterfaceTouch* best = nullptr;
+      int bestHeal = 0;
+      for (c_InterfaceTouch* b : g_MainInterface->FocusOrder()) {
+        const char* action = b->GetAction();
+        if (!action || std::strcmp(action, "SelectFood") != 0) continue;
+        const int slot = b->Parameter1;
+        if (slot < 0 || slot >= c_MainInterface::kFoodSlots) continue;
+        const c_ObjectList* kind = g_Game->GetObjectKind(g_MainInterface->m_FoodSlots[slot]);
+        if (!kind || Count(kind->Id) <= 0 || kind->Heal <= bestHeal) continue;
+        best = b;
+        bestHeal = kind->Heal;
+      }
+      if (best) {
+        run.Log("putting food on the food button");
+        TapButton(run, best);
+      } else if (c_InterfaceTouch* close = FindAction(g_MainInterface, "CloseFoodSelector", -100000)) {
+        TapButton(run, close);
+      }
+      m_EatCooldown = 10;
+      return;
+    }
+    bool hungry = false;
+    for (const auto& object : g_Game->ObjectKinds) {
+      if (object && (object->Type == 2 || object->Type == 7) && object->Heal > 0 && Count(object->Id) > 0) hungry = true;
+    }
+    c_InterfaceTouch* empty = g_MainInterface->FindButton("emptyfood");
+    if (hungry && empty && empty->isVisible() && ButtonTouchable(empty)) {
+      const engine::Rect box = empty->getBoundingBox();
+      engine::Vec2 at(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+      if (empty->getParent() && empty->getParent() != empty->m_Layer) at = empty->getParent()->convertToWorldSpace(at);
+      run.Pilot().Hold(at.x, at.y, 12);
+      m_EatCooldown = 20;
+    }
+    return;
+  }
   c_InterfaceTouch* food = g_MainInterface->FindButton("action_item_0");
+  if (run.Options().Verbose) {
+    run.Log("hurt (%d of %d): food button %s, holding object %d (%d)", g_UserData->Hp, g_UserData->MaxHp,
+            food ? (food->isVisible() ? "shown" : "hidden") : "missing", g_UserData->InterfaceItem,
+            Count(g_UserData->InterfaceItem));
+  }
   if (food && food->isVisible() && g_UserData->InterfaceItem >= 0 && Count(g_UserData->InterfaceItem) > 0) {
     run.Log("hurt (%d of %d): eating object %d", g_UserData->Hp, g_UserData->MaxHp, g_UserData->InterfaceItem);
     TapButton(run, food);
@@ -647,6 +853,21 @@ void c_Planner::Frame(c_Playthrough& run) {
   if (++m_ErrandFrames >= 30 || m_Errand.Kind == s_Errand::Kind::None) {
     s_Errand next;
     if (!Choose(run, next)) return;
+    // Once on the way to another map, keep going there until arrival (the choice made
+    // from one map may differ from the one made from the next, and the run would turn
+    // back and forth), unless the story moved on meanwhile.
+    const int hint = g_Game ? g_Game->getCurrentHelp() : -1;
+    const bool travelling = !m_Errand.Map.empty() && m_Errand.Map != g_UserData->Map && hint == m_ErrandHint &&
+                            m_Errand.Kind != s_Errand::Kind::Wait && m_TravelFrames < 6000 &&
+                            !next.Map.empty() && next.Map != m_Errand.Map;
+    if (travelling) {
+      m_TravelFrames += m_ErrandFrames;
+      m_ErrandFrames = 0;
+      Carry(run);
+      return;
+    }
+    if (next.Map != m_Errand.Map) m_TravelFrames = 0;
+    m_ErrandHint = hint;
     const bool same = next.Kind == m_Errand.Kind && next.Map == m_Errand.Map && next.Goal.Tile == m_Errand.Goal.Tile;
     if (!same) {
       m_StartCount = Count(next.Object);
@@ -785,7 +1006,9 @@ void c_Planner::Carry(c_Playthrough& run) {
     }
     bool stuck = false;
     walker.Step({{route.front().X, route.front().Y}, false, true}, &stuck);
-    if (stuck) run.Log("the way to %s through %d,%d is shut", route.front().To.c_str(), route.front().X, route.front().Y);
+    if (stuck && m_Stuck++ % 100 == 0) {
+      run.Log("the way to %s through %d,%d is shut", route.front().To.c_str(), route.front().X, route.front().Y);
+    }
     return;
   }
   bool stuck = false;

@@ -44,6 +44,8 @@ class c_Planner {
   // Eats what the food button holds when health runs low.
   void Eat(c_Playthrough& run);
   int m_EatCooldown = 0;
+  int m_TravelFrames = 0;
+  int m_ErrandHint = -1;
   std::map<std::string, long> m_Shunned;  // "map x y" -> the frame it may be tried again
   int m_IdleFrames = 0;
   s_Tile m_IdleGoal{-1, -1};

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Events.h"
 #include "game/Game.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 #include "services/DesktopServices.h"
 
@@ -16,6 +17,10 @@ c_Playthrough::c_Playthrough(const s_Options& options)
     : m_Options(options), m_Walker(m_Pilot) {
   std::error_code ignored;
   std::filesystem::create_directories(m_Options.OutDir, ignored);
+  // A fresh run leaves no pictures of an older one behind.
+  for (const auto& entry : std::filesystem::directory_iterator(m_Options.OutDir, ignored)) {
+    if (entry.path().extension() == ".png") std::filesystem::remove(entry.path(), ignored);
+  }
   const std::string log = m_Options.OutDir + "/playthrough.log";
   m_LogFile = std::fopen(log.c_str(), "w");
 }
@@ -61,8 +66,7 @@ void c_Playthrough::Fail(const std::string& why) {
 
 void c_Playthrough::Finished() {
   if (m_Result >= 0) return;
-  Log("the final slide show: the story is played through");
-  Screenshot("end.png");
+  Log("the final slide show has played: the story is played through");
   Stop(0);
 }
 
@@ -127,6 +131,26 @@ void c_Playthrough::Observe() {
     m_MapName = r.Map;
     Log("map %s (%d, %d)", r.Map, r.PlayerX, r.PlayerY);
   }
+  if (r.Hp <= 0 && m_LastHp > 0) {
+    int weapon = -1, armour = -1, food = 0;
+    for (int w = 10; w <= 18; ++w) {
+      if (r.Inventory[w] != 0 && r.Inventory[w] != c_UserData::kNeverOwned) weapon = w;
+    }
+    for (int a = 19; a <= 25; ++a) {
+      if (r.Inventory[a] != 0 && r.Inventory[a] != c_UserData::kNeverOwned) armour = a;
+    }
+    if (g_Game) {
+      for (const auto& kind : g_Game->ObjectKinds) {
+        if (!kind || (kind->Type != 2 && kind->Type != 7) || kind->Id >= c_UserData::kObjectKinds) continue;
+        const uint16_t n = r.Inventory[kind->Id];
+        if (n != c_UserData::kNeverOwned) food += n * kind->Heal;
+      }
+    }
+    Log("down%s: on %s (%d, %d) with %d health at most, weapon %d, armour %d, food worth %d, %d candles",
+        g_Player && g_Player->DarkDeath ? " in the dark" : "", r.Map, r.PlayerX, r.PlayerY, r.MaxHp, weapon, armour,
+        food, r.Inventory[43] == c_UserData::kNeverOwned ? 0 : r.Inventory[43]);
+  }
+  m_LastHp = r.Hp;
   // Story progress: each condition set and quest page done is logged once.
   bool moved = false;
   if (m_Conditions.empty()) {
@@ -150,6 +174,14 @@ void c_Playthrough::Observe() {
   }
   if (!set.empty()) Log("conditions: %s", set.c_str());
   if (!done.empty()) Log("pages read: %s", done.c_str());
+  // Anything gained counts as moving on too (gathering for a long errand).
+  if (m_Inventory.empty()) m_Inventory.assign(r.Inventory, r.Inventory + c_UserData::kObjectKinds);
+  for (int i = 0; i < c_UserData::kObjectKinds; ++i) {
+    const int was = m_Inventory[static_cast<size_t>(i)] == c_UserData::kNeverOwned ? 0 : m_Inventory[static_cast<size_t>(i)];
+    const int now = r.Inventory[i] == c_UserData::kNeverOwned ? 0 : r.Inventory[i];
+    if (now > was) moved = true;
+    m_Inventory[static_cast<size_t>(i)] = r.Inventory[i];
+  }
   const int hint = g_Game ? g_Game->getCurrentHelp() : -1;
   if (hint != m_Hint) {
     m_Hint = hint;

@@ -4,6 +4,7 @@
 // a player sees or can work out (the screen on top and its buttons, the map's tiles, who
 // and what stands where, the bag, the quests and the story stage) and never writes any of
 // the game's state.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -79,9 +80,12 @@ class c_Playthrough {
   std::string m_MapName;
   std::string m_TopName;
   std::vector<unsigned char> m_Conditions, m_Quests;
+  std::vector<uint16_t> m_Inventory;
   int m_Hint = -2;
+  int m_LastHp = 1;
   int m_ScreenFrames = 0;  // frames the same screen has been on top
   int m_LastSkipFrame = -1000;
+  bool m_SlideShowSeen = false;
   int m_OverlayFrames = 0;
   float m_LastClock = -1;
 };

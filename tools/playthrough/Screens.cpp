@@ -9,6 +9,7 @@
 #include "engine/Events.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceTouch.h"
+#include "menus/TitleScreens.h"
 #include "save/UserData.h"
 #include "services/DesktopServices.h"
 
@@ -84,7 +85,8 @@ bool c_Playthrough::HandleScreen(c_Scene* top) {
   ++m_ScreenFrames;
   // The chapter card, once it has faded in.
   if (name == "chapter" && m_ScreenFrames == 45) {
-    const int chapter = g_UserData ? g_UserData->FirstLaunch : 0;
+    const c_Chapter* card = dynamic_cast<const c_Chapter*>(top);
+    const int chapter = card ? card->m_Chapter : 0;
     Log("chapter card %d", chapter);
     Screenshot("chapter-" + std::to_string(chapter) + ".png");
     if (Options().Until == "chapter2" && chapter >= 2) {
@@ -93,8 +95,34 @@ bool c_Playthrough::HandleScreen(c_Scene* top) {
       return true;
     }
   }
-  if (name == "finalcutscene" || name == "credits") {
+  // The ending: the credits roll, the pop-up after them offers the journey's slide show,
+  // and the slide show plays to its end.
+  if (name == "credits") {
+    if (m_ScreenFrames == 150) {
+      Log("the credits roll");
+      Screenshot("credits.png");
+    }
+    if (m_ScreenFrames >= 300 && m_ScreenFrames % 60 == 0) {
+      if (c_InterfaceTouch* back = FindAction(top, "MenuItemInfo", -100000)) TapButton(*this, back);
+    }
+    return true;
+  }
+  if (name == "popupcontinuegame" && m_SlideShowSeen) {
     Finished();
+    return true;
+  }
+  if (name == "popupcontinuegame") {
+    c_Interface* popup = dynamic_cast<c_Interface*>(top);
+    c_InterfaceTouch* journey = popup ? popup->FindButton("menuitemjourney") : nullptr;
+    if (journey && journey->isVisible()) {
+      if (m_ScreenFrames % 30 == 0) TapButton(*this, journey);
+      return true;
+    }
+  }
+  if (name == "finalcutscene") {
+    if (m_ScreenFrames == 1) Log("the final slide show begins");
+    if (m_ScreenFrames == 400) Screenshot("end.png");
+    m_SlideShowSeen = true;
     return true;
   }
   if (m_Planner.HandleOwnScreen(*this, name)) return true;

@@ -50,7 +50,7 @@ bool c_Walker::Passable(const c_Map& map, const c_Player& player, const s_Tile& 
   if (to->IsTransition) {
     const bool isGoal = goal.IntoTransition && !goal.Beside && b == goal.Tile;
     if (!isGoal) return false;
-    if (to->TowardCave && !Owns(43) && !Owns(160)) return false;
+    if (to->TowardCave && !Owns(43) && !Owns(160) && !goal.AssumeLight) return false;
     if (to->TransitionCondition >= 0 && !ConditionSet(to->TransitionCondition)) return false;
   }
   (void)player;
@@ -108,6 +108,35 @@ std::vector<s_Tile> c_Walker::Search(const s_WalkGoal& goal, bool avoidHarm) con
     }
   }
   return path;
+}
+
+std::vector<int> c_Walker::Distances() const {
+  std::vector<int> distance;
+  if (!g_Player || !g_Player->GetMap()) return distance;
+  const c_Map& map = *g_Player->GetMap();
+  const int w = map.Width, h = map.Height;
+  distance.assign(static_cast<size_t>(w * h), -1);
+  const s_Tile start{g_Player->GridX, g_Player->GridY};
+  if (start.X < 0 || start.Y < 0 || start.X >= w || start.Y >= h) return distance;
+  std::deque<s_Tile> open{start};
+  distance[static_cast<size_t>(start.X + start.Y * w)] = 0;
+  const s_WalkGoal none{{-1, -1}, false, false};
+  static constexpr int kDX[4] = {0, 1, 0, -1};
+  static constexpr int kDY[4] = {-1, 0, 1, 0};
+  while (!open.empty()) {
+    const s_Tile t = open.front();
+    open.pop_front();
+    const int here = distance[static_cast<size_t>(t.X + t.Y * w)];
+    for (int d = 0; d < 4; ++d) {
+      const s_Tile n{t.X + kDX[d], t.Y + kDY[d]};
+      if (n.X < 0 || n.Y < 0 || n.X >= w || n.Y >= h) continue;
+      int& seen = distance[static_cast<size_t>(n.X + n.Y * w)];
+      if (seen != -1 || !Passable(map, *g_Player, t, n, none)) continue;
+      seen = here + 1;
+      open.push_back(n);
+    }
+  }
+  return distance;
 }
 
 void c_Walker::Stop() {

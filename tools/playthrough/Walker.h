@@ -24,6 +24,8 @@ struct s_WalkGoal {
   bool Beside = false;
   // Tiles that are transitions may be walked onto only when one is the goal.
   bool IntoTransition = false;
+  // Counts a way into a cave as open without a light (for planning routes).
+  bool AssumeLight = false;
 };
 
 class c_Walker {
@@ -33,6 +35,9 @@ class c_Walker {
   // when no way is open now.
   std::vector<s_Tile> FindPath(const s_WalkGoal& goal) const;
   bool CanReach(const s_WalkGoal& goal) const { return !FindPath(goal).empty(); }
+  // Steps from the player's tile to every tile of the live map (x + y * width), -1 where
+  // no way leads; transitions are ends, not ways through.
+  std::vector<int> Distances() const;
   // One frame of walking towards the goal. Returns true once the player stands at it
   // (and faces it when beside); false while on the way. `stuck` turns true when the
   // way stays shut or the player has not moved for a while.

@@ -3,10 +3,11 @@
 //
 //   quillmoor-playthrough [--seed N] [--out DIR] [--until chapter2|end] [--draw]
 //                         [--verbose] [--max-hours H] [--stall-hours H] [--data DIR]
-//                         [--dump-record FILE]
+//                         [--dump-record FILE] [--continue SAVEDIR]
 // --until chapter2 stops once the opening and the first chapter are played (the second
 // chapter's card shows); --draw draws every frame (the run is the same, only slower);
-// --dump-record writes the progress record as the run ends, to compare two runs.
+// --dump-record writes the progress record as the run ends, to compare two runs;
+// --continue plays on from the save.db in SAVEDIR (a failed run's DIR/save).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +25,7 @@ int Usage(const char* program, const std::string& error) {
   std::fprintf(stderr, "%s: %s\n", program, error.c_str());
   std::fprintf(stderr,
                "usage: %s [--seed N] [--out DIR] [--until chapter2|end] [--draw] [--verbose]\n"
-               "          [--max-hours H] [--stall-hours H] [--data DIR] [--dump-record FILE]\n",
+               "          [--max-hours H] [--stall-hours H] [--data DIR] [--dump-record FILE]\n          [--continue SAVEDIR]\n",
                program);
   return 2;
 }
@@ -33,7 +34,7 @@ int Usage(const char* program, const std::string& error) {
 
 int main(int argc, char** argv) {
   playthrough::s_Options options;
-  std::string data, dump;
+  std::string data, dump, from;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string* out) {
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
       data = v;
     } else if (a == "--dump-record" && value(&v)) {
       dump = v;
+    } else if (a == "--continue" && value(&v)) {
+      from = v;
     } else if (a == "--draw") {
       options.DrawAll = true;
     } else if (a == "--verbose") {
@@ -73,6 +76,11 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(save, ec);
   std::filesystem::create_directories(save, ec);
   if (ec) return Usage(argv[0], "the save folder " + save.string() + " cannot be made: " + ec.message());
+  if (!from.empty()) {
+    // Carry on from a save a run left behind (a failed run's DIR/save), as a player would.
+    std::filesystem::copy_file(std::filesystem::path(from) / "save.db", save / "save.db", ec);
+    if (ec) return Usage(argv[0], "no save to continue from in " + from + ": " + ec.message());
+  }
 
   const std::string seed = std::to_string(options.Seed);
   std::vector<std::string> arguments = {argv[0], "--headless", "--size", "1280x720", "--fixed-dt", "0.033333333",
