@@ -7,7 +7,7 @@ FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 5
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build run test unit asan smoke fuzz bench clean
+.PHONY: all setup build run test unit asan smoke fuzz bench playthrough clean
 
 all: build
 
@@ -74,6 +74,24 @@ fuzz: build $(FUZZ)/CMakeCache.txt
 			$(FUZZ)/corpus/$$name $$seeds fuzz/corpus/$$name 2>$(FUZZ)/$$name.log \
 			|| { tail -n 40 $(FUZZ)/$$name.log; exit 1; }; \
 	done
+
+# The whole story played from a new game through input alone, with two seeds; fails when
+# either run does, with the end of its log. Not part of `make test`: `make test` plays
+# only the first chapter.
+PLAYTHROUGH_SEEDS ?= 1 2
+playthrough: build
+	@failed=""; for seed in $(PLAYTHROUGH_SEEDS); do \
+		out=$(BUILD)/playthrough/seed-$$seed; mkdir -p $$out; \
+		echo "playthrough: seed $$seed into $$out"; \
+		if ./$(BUILD)/quillmoor-playthrough --seed $$seed --out $$out >$$out/console.txt 2>&1; then \
+			echo "playthrough: seed $$seed played through"; \
+		else \
+			echo "playthrough: seed $$seed FAILED; the end of $$out/playthrough.log:"; \
+			if [ -f $$out/playthrough.log ]; then tail -n 30 $$out/playthrough.log; else tail -n 30 $$out/console.txt; fi; \
+			failed="$$failed $$seed"; \
+		fi; \
+	done; \
+	[ -z "$$failed" ] || { echo "playthrough: failed with seed(s)$$failed"; exit 1; }
 
 # Benchmarks run headless, like the tests.
 bench: build
