@@ -83,7 +83,11 @@ TEST_F(KnowledgeTest, RoutesTakeOnlyTheWaysTheRecordOpens) {
       {"a way shut until its condition is set", "dinocave1", "dinoland", -1, -1, 0, {}},
       {"the same way once the condition is set", "dinocave1", "dinoland", 23, -1, 0, {"20,1>dinoland"}},
       {"a cave without a light", "medievalland", "medievalmine", -1, -1, 0, {}},
-      {"a cave with a candle", "medievalland", "medievalmine", -1, kCandle, 1, {"59,25>medievalmine"}},
+      // Each candle burns two minutes and the last one out is a death: a visit wants three.
+      {"a cave with one candle", "medievalland", "medievalmine", -1, kCandle, 1, {}},
+      {"a cave with three candles", "medievalland", "medievalmine", -1, kCandle, 3, {"59,25>medievalmine"}},
+      // Already inside, the last candle still lights the way out through another cave.
+      {"out of a cave on the last candle", "volcano2", "volcano1", -1, kCandle, 1, {"0,18>volcano1"}},
       {"a cave with a lantern", "medievalland", "medievalmine", -1, kLantern, 1, {"59,25>medievalmine"}},
       {"a candle once owned but used up", "medievalland", "medievalmine", -1, kCandle, 0, {}},
   };

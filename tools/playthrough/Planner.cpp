@@ -613,10 +613,24 @@ c_Resolver::e_Status c_Resolver::Kill(int kind, int count, int depth) {
       }
     }
     if (best) {
+      // A big monster stands on several tiles: any of them can be struck.
+      s_Tile target{best->TileX, best->TileY};
+      int steps = StepsTo(target.X, target.Y, true);
+      for (int y = 0; y < map->Height; ++y) {
+        for (int x = 0; x < map->Width; ++x) {
+          const c_Tile* t = map->GetTile(x, y);
+          if (!t || t->Monster != best) continue;
+          const int n = StepsTo(x, y, true);
+          if (n >= 0 && (steps < 0 || n < steps)) {
+            steps = n;
+            target = {x, y};
+          }
+        }
+      }
       Errand = {};
       Errand.Kind = c_Planner::s_Errand::Kind::Attack;
       Errand.Map = LiveMapName();
-      Errand.Goal = {{best->TileX, best->TileY}, true, false};
+      Errand.Goal = {target, true, false};
       Errand.Object = kind;
       Errand.Why = "fight monster kind " + std::to_string(kind);
       return e_Status::Errand;
@@ -771,21 +785,36 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
 bool c_Planner::Defend(c_Playthrough& run) {
   const c_Map* map = g_Player->GetMap();
   if (!map) return false;
-  for (const c_MapMonster* monster : map->Monsters) {
-    if (!monster || monster->DyingTimer > 0 || !monster->Kind()) continue;
-    const c_MonsterList& kind = *monster->Kind();
-    if (kind.Chicken || monster->HP >= monsters::kUntouchable) continue;
-    const int d = std::abs(monster->TileX - g_Player->GridX) + std::abs(monster->TileY - g_Player->GridY);
-    if (d > 1) continue;
-    if (d == 1 && !run.Walker().Face({monster->TileX, monster->TileY})) return true;
-    run.Walker().Stop();
-    if (m_PressCooldown == 0) {
-      run.Pilot().Press(engine::KeyCode::SPACE);
-      m_PressCooldown = 8;
-    }
+  // What stands on the player's tile or beside it (a big monster covers several tiles);
+  // the one in front first, so that no turn is wasted.
+  auto hostile = [](const c_Tile* tile) {
+    const c_MapMonster* monster = tile ? tile->Monster : nullptr;
+    if (!monster || monster->DyingTimer > 0 || !monster->Kind()) return false;
+    return !monster->Kind()->Chicken && monster->HP < monsters::kUntouchable;
+  };
+  const int order[4] = {g_Player->Facing, (g_Player->Facing + 1) % 4, (g_Player->Facing + 3) % 4,
+                        (g_Player->Facing + 2) % 4};
+  int side = -1;
+  if (hostile(map->GetTile(g_Player->GridX, g_Player->GridY))) side = g_Player->Facing;
+  for (int i = 0; i < 4 && side < 0; ++i) {
+    const int d = order[i];
+    const s_Tile t{g_Player->GridX + c_Player::kFacingDX[d], g_Player->GridY + c_Player::kFacingDY[d]};
+    const c_Tile* own = map->GetTile(g_Player->GridX, g_Player->GridY);
+    const c_Tile* other = map->GetTile(t.X, t.Y);
+    if (!hostile(other) || !own || own->NoCross[d] || other->NoCross[(d + 2) % 4]) continue;
+    side = d;
+  }
+  if (side < 0) return false;
+  if (side != g_Player->Facing &&
+      !run.Walker().Face({g_Player->GridX + c_Player::kFacingDX[side], g_Player->GridY + c_Player::kFacingDY[side]})) {
     return true;
   }
-  return false;
+  run.Walker().Stop();
+  if (m_PressCooldown == 0) {
+    run.Pilot().Press(engine::KeyCode::SPACE);
+    m_PressCooldown = 8;
+  }
+  return true;
 }
 
 void c_Planner::Eat(c_Playthrough& run) {

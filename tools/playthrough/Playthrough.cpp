@@ -152,7 +152,7 @@ void c_Playthrough::Observe() {
   }
   m_LastHp = r.Hp;
   // Story progress: each condition set and quest page done is logged once.
-  bool moved = false;
+  bool moved = false, gained = false;
   if (m_Conditions.empty()) {
     m_Conditions.assign(r.Condition, r.Condition + c_UserData::kConditions);
     m_Quests.assign(r.CompletedQuest, r.CompletedQuest + c_UserData::kQuests);
@@ -179,7 +179,7 @@ void c_Playthrough::Observe() {
   for (int i = 0; i < c_UserData::kObjectKinds; ++i) {
     const int was = m_Inventory[static_cast<size_t>(i)] == c_UserData::kNeverOwned ? 0 : m_Inventory[static_cast<size_t>(i)];
     const int now = r.Inventory[i] == c_UserData::kNeverOwned ? 0 : r.Inventory[i];
-    if (now > was) moved = true;
+    if (now > was) gained = true;
     m_Inventory[static_cast<size_t>(i)] = r.Inventory[i];
   }
   const int hint = g_Game ? g_Game->getCurrentHelp() : -1;
@@ -188,9 +188,15 @@ void c_Playthrough::Observe() {
     moved = true;
     Log("hint %d is the story's next step", hint);
   }
-  if (moved) {
+  if (moved) m_LastStorySeconds = m_GameSeconds;
+  if (moved || gained) {
     m_LastProgressSeconds = m_GameSeconds;
     m_LastProgressFrame = m_Frame;
+  }
+  // Gathering for a long errand is progress, but not for ever.
+  if (m_Result < 0 && m_GameSeconds - m_LastStorySeconds > 8 * m_Options.StallGameHours * 3600) {
+    Fail("the story has not moved on for " + std::to_string(static_cast<int>(8 * m_Options.StallGameHours)) +
+         " hours of game time (" + m_Planner.Describe() + ")");
   }
   // Screens stop the clock: a run caught in them is caught by the frame count.
   if (m_Result < 0 && m_Frame - m_LastProgressFrame > 200000) Fail("no progress for 200000 frames (" + m_Planner.Describe() + ")");

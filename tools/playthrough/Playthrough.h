@@ -27,8 +27,8 @@ struct s_Options {
   // Where the run stops: "chapter2" (the end of the opening and the first quest) or "end".
   std::string Until = "end";
   bool DrawAll = false;         // draw every frame (slower; for checking the fast mode)
-  double MaxGameHours = 400;    // the run fails beyond this much game time
-  double StallGameHours = 36;   // ... or when nothing moved on for this long
+  double MaxGameHours = 1000;   // the run fails beyond this much game time
+  double StallGameHours = 36;   // ... or when nothing moved on for this long (the story: 8 times as long)
   bool Verbose = false;
 };
 
@@ -70,6 +70,7 @@ class c_Playthrough {
   long m_Frame = 0;
   double m_GameSeconds = 0;
   double m_LastProgressSeconds = 0;
+  double m_LastStorySeconds = 0;
   long m_LastProgressFrame = 0;
   int m_Wait = 0;
   int m_Result = -1;  // -1 running
