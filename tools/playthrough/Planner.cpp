@@ -640,7 +640,17 @@ c_Resolver::e_Status c_Resolver::Kill(int kind, int count, int depth) {
   for (const auto& spawn : g_Game->MonsterSpawns) {
     if (!spawn || spawn->MonsterId != kind || spawn->ChallengeOnly) continue;
     if (spawn->Condition >= 0 && !ConditionSet(spawn->Condition)) continue;
-    if (std::strcmp(spawn->Map, LiveMapName()) == 0) continue;
+    // On this map (none standing now): by its spawn point, to wait for the next one.
+    if (std::strcmp(spawn->Map, LiveMapName()) == 0) {
+      if (spawn->RespawnDelay >= content::kNeverRespawn || spawn->RandomPosition || spawn->HasArea) continue;
+      if (StepsTo(spawn->X, spawn->Y, true) < 0) continue;
+      Errand = {};
+      Errand.Kind = c_Planner::s_Errand::Kind::Walk;
+      Errand.Map = spawn->Map;
+      Errand.Goal = {{spawn->X, spawn->Y}, true, false};
+      Errand.Why = "wait for monster kind " + std::to_string(kind) + " to come back";
+      return e_Status::Errand;
+    }
     const e_Status reach = NeedReach(spawn->Map, depth);
     if (reach == e_Status::Errand) return reach;
     if (reach == e_Status::Blocked) continue;
@@ -892,9 +902,21 @@ void c_Planner::Frame(c_Playthrough& run) {
     if (travelling) {
       m_TravelFrames += m_ErrandFrames;
       m_ErrandFrames = 0;
+      m_Arrived = 0;
+      m_Committed = true;
       Carry(run);
       return;
     }
+    // Arrived after a journey: the errand that brought the player here is carried out
+    // before another is chosen (for a while, and while the story stands still).
+    if (m_Committed && m_Errand.Map == g_UserData->Map && hint == m_ErrandHint && m_Arrived < 2400 &&
+        m_Errand.Kind != s_Errand::Kind::Wait && next.Map != m_Errand.Map) {
+      m_Arrived += m_ErrandFrames;
+      m_ErrandFrames = 0;
+      Carry(run);
+      return;
+    }
+    m_Committed = false;
     if (next.Map != m_Errand.Map) m_TravelFrames = 0;
     m_ErrandHint = hint;
     const bool same = next.Kind == m_Errand.Kind && next.Map == m_Errand.Map && next.Goal.Tile == m_Errand.Goal.Tile;

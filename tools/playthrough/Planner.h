@@ -23,7 +23,7 @@ class c_Planner {
   bool HandleOwnScreen(c_Playthrough& run, const std::string& name);
   // The story step the hint chain names now, for the log.
   std::string Describe() const { return m_Describe; }
-  void Reset() { m_Errand = {}; }
+  void Reset() { m_Errand = {}; m_Committed = false; }
 
   c_Knowledge Knowledge;
 
@@ -45,6 +45,8 @@ class c_Planner {
   void Eat(c_Playthrough& run);
   int m_EatCooldown = 0;
   int m_TravelFrames = 0;
+  bool m_Committed = false;  // the errand brought the player to this map
+  int m_Arrived = 0;          // frames since, while it holds
   int m_ErrandHint = -1;
   std::map<std::string, long> m_Shunned;  // "map x y" -> the frame it may be tried again
   int m_IdleFrames = 0;

@@ -131,6 +131,8 @@ bool c_Playthrough::HandleScreen(c_Scene* top) {
   // Dialogues and tutorials turn their pages with the action key, as a player at a
   // keyboard does: the last page's press runs what the page does when it closes.
   if (name == "dialog" || name == "tutorial") {
+    // Whatever the player was about is looked at afresh once the talk is over.
+    if (m_ScreenFrames == 1) m_Planner.Reset();
     if (m_ScreenFrames % 24 == 0) Pilot().Press(engine::KeyCode::SPACE);
     return true;
   }
