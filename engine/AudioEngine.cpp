@@ -135,7 +135,13 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
     }
   }
   if (channel < 0) {
-    logWarning("audio: all %d channels are busy; %s is not played", CHANNEL_COUNT, path.c_str());
+    // A run far faster than real time (off screen) keeps every channel busy: told once,
+    // then every thousandth time.
+    static long s_Dropped = 0;
+    if (s_Dropped++ % 1000 == 0) {
+      logWarning("audio: all %d channels are busy; %s is not played (%ld sounds dropped so far)", CHANNEL_COUNT,
+                 path.c_str(), s_Dropped);
+    }
     return INVALID_AUDIO_ID;
   }
   if (int previous = m.channelOwner[channel]; previous >= 0) m.voices.erase(previous);

@@ -22,6 +22,7 @@ struct s_MapTransition {
   int x = 0, y = 0, toX = 0, toY = 0;
   std::string target;
   bool towardCave = false;
+  bool oneWay = false;  // "OneWay": a way out that is meant to have no way back (out of the void)
 };
 
 struct s_MapFile {
@@ -262,6 +263,7 @@ class c_MapChecker {
       move.toY = IntAttribute(t, "leadToY");
       move.target = Attribute(t, "name") ? Attribute(t, "name") : "";
       move.towardCave = HasAttribute(t, "TowardCave");
+      move.oneWay = HasAttribute(t, "OneWay");
       if (!map.Inside(move.x, move.y)) {
         Fault(file, "transition at " + Tile(move.x, move.y), "lies outside the map");
         continue;
@@ -334,7 +336,9 @@ class c_MapChecker {
       }
       bool back = std::any_of(target->transitions.begin(), target->transitions.end(),
                               [&](const s_MapTransition& t) { return t.target == map.name; });
-      if (!back) Fault(map.file, where, "has no way back: no transition of " + move.target + " leads to " + map.name);
+      if (!back && !move.oneWay) {
+        Fault(map.file, where, "has no way back: no transition of " + move.target + " leads to " + map.name);
+      }
       if (target->type == "Cave" && !move.towardCave) {
         Fault(map.file, where, "leads into the cave " + move.target + " but is not marked TowardCave");
       }

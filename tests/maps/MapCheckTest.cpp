@@ -74,6 +74,8 @@ TEST(MapCheck, EveryFaultNamesItsMapFileAndTile)
     EXPECT_EQ(faults, CountLines(report, ".data: ")) << report;
     // The cellar's own way back and its arrival are sound: nothing else about them.
     EXPECT_EQ(CountLines(report, "cellar.data: transition"), 0) << report;
+    // A way out marked one-way (out of the void) needs no way back; the loft above has none.
+    EXPECT_EQ(CountLines(report, "void.data: transition"), 0) << report;
 }
 
 TEST(MapCheck, ShippedMapsPass)

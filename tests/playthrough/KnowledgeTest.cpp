@@ -80,6 +80,8 @@ TEST_F(KnowledgeTest, RoutesTakeOnlyTheWaysTheRecordOpens) {
     std::vector<std::string> route;
   } cases[] = {
       {"through the house door", "beginning", "beginning_house1", -1, -1, 0, {"15,4>beginning_house1"}},
+      // Playing on after the credits starts in the void: its path leads home.
+      {"home from the void after the credits", "empty2", "ending", -1, -1, 0, {"6,2>ending"}},
       {"a way shut until its condition is set", "dinocave1", "dinoland", -1, -1, 0, {}},
       {"the same way once the condition is set", "dinocave1", "dinoland", 23, -1, 0, {"20,1>dinoland"}},
       {"a cave without a light", "medievalland", "medievalmine", -1, -1, 0, {}},

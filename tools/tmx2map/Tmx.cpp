@@ -465,7 +465,7 @@ private:
                 SetAttribute(attributes, prop.name, std::to_string(value));
                 hasX |= prop.name == "leadToX";
                 hasY |= prop.name == "leadToY";
-            } else if (prop.name == "TowardCave" || prop.name == "TowardUpperLevel") {
+            } else if (prop.name == "TowardCave" || prop.name == "TowardUpperLevel" || prop.name == "OneWay") {
                 if (BoolProperty(prop))
                     SetAttribute(attributes, prop.name, "1");
             } else {
