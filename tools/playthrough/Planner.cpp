@@ -7,6 +7,7 @@
 #include <set>
 
 #include "Playthrough.h"
+#include "app/Localization.h"
 #include "app/SceneManager.h"
 #include "content/ContentLimits.h"
 #include "interface/Interface.h"
@@ -197,7 +198,9 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     std::string key;
     ~s_Guard() { open.erase(key); }
   } guard{m_Open, key};
-  const std::string name = definition->Label;
+  // The name a player reads (the log says "Wild berries", not its text key).
+  const char* shown = g_Localization ? g_Localization->GetString(definition->Label) : nullptr;
+  const std::string name = shown && *shown ? shown : definition->Label;
 
   // 0. Lying in sight on this map (dropped loot included).
   if (const c_Map* map = g_Player ? g_Player->GetMap() : nullptr) {
