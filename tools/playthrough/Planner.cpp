@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 
 #include "Playthrough.h"
@@ -1144,17 +1145,22 @@ bool c_Planner::HandleOwnScreen(c_Playthrough& run, const std::string& name) {
       }
     }
   }
-  if (crafting && name == "menucreation") {
-    const c_MenuCreation* list = dynamic_cast<const c_MenuCreation*>(layer);
-    for (size_t row = 0; list && row < list->m_RowIds.size(); ++row) {
-      if (list->m_RowIds[row] != m_Errand.Recipe) continue;
+  // A list row that shows what is wanted is tapped; when none is in sight, the wheel
+  // scrolls the list a row.
+  auto tapRow = [&](size_t rows, const std::function<bool(size_t)>& wanted) {
+    for (size_t row = 0; row < rows; ++row) {
+      if (!wanted(row)) continue;
       const std::string button = "menutextitem" + std::to_string(row);
       c_InterfaceTouch* b = layer->FindButton(button.c_str());
       if (b && ButtonTouchable(b)) return TapButton(run, b);
     }
-    // Further down the list: the wheel scrolls it a row.
     run.Pilot().Press(engine::KeyCode::WHEEL_DOWN);
     return true;
+  };
+  if (crafting && name == "menucreation") {
+    const c_MenuCreation* list = dynamic_cast<const c_MenuCreation*>(layer);
+    if (!list) return false;
+    return tapRow(list->m_RowIds.size(), [&](size_t row) { return list->m_RowIds[row] == m_Errand.Recipe; });
   }
   if (crafting && name == "detailcreation") {
     if (c_InterfaceTouch* b = layer->FindButton("menucreate")) {
@@ -1164,15 +1170,11 @@ bool c_Planner::HandleOwnScreen(c_Playthrough& run, const std::string& name) {
   }
   if (buying && name == "menunpcshop") {
     const c_MenuNPCShop* shop = dynamic_cast<const c_MenuNPCShop*>(layer);
-    for (size_t row = 0; shop && row < shop->m_RowIds.size(); ++row) {
+    if (!shop) return false;
+    return tapRow(shop->m_RowIds.size(), [&](size_t row) {
       const s_ShopList* offer = shop->RowOffer(static_cast<int>(row));
-      if (!offer || offer->Item != m_Errand.Object) continue;
-      const std::string button = "menutextitem" + std::to_string(row);
-      c_InterfaceTouch* b = layer->FindButton(button.c_str());
-      if (b && ButtonTouchable(b)) return TapButton(run, b);
-    }
-    run.Pilot().Press(engine::KeyCode::WHEEL_DOWN);
-    return true;
+      return offer && offer->Item == m_Errand.Object;
+    });
   }
   if (buying && name == "buyquantity") {
     if (c_InterfaceTouch* b = layer->FindButton("buy")) return TapButton(run, b);
