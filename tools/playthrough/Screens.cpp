@@ -121,7 +121,7 @@ bool c_Playthrough::HandleScreen(c_Scene* top) {
   }
   if (name == "finalcutscene") {
     if (m_ScreenFrames == 1) Log("the final slide show begins");
-    if (m_ScreenFrames == 400) Screenshot("end.png");
+    if (m_ScreenFrames == 150) Screenshot("end.png");  // the first slide at its brightest
     m_SlideShowSeen = true;
     return true;
   }
