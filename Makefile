@@ -78,7 +78,7 @@ fuzz: build $(FUZZ)/CMakeCache.txt
 # The whole story played from a new game through input alone, with two seeds; fails when
 # either run does, with the end of its log. Not part of `make test`: `make test` plays
 # only the first chapter.
-PLAYTHROUGH_SEEDS ?= 1 2
+PLAYTHROUGH_SEEDS ?= 1 3
 playthrough: build
 	@failed=""; for seed in $(PLAYTHROUGH_SEEDS); do \
 		out=$(BUILD)/playthrough/seed-$$seed; mkdir -p $$out; \

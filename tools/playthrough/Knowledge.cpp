@@ -82,6 +82,9 @@ bool c_Knowledge::Load(std::string* error) {
           if (t->first_attribute("object")) wanted[cell] = IntAttribute(t, "object", -1);
           if (t->first_attribute("Button")) button[cell] = true;
           if (IntAttribute(t, "block", 0) == 0) opening.push_back({cell, IntAttribute(t, "condition", -1)});
+          if (t->first_attribute("condition")) {
+            facts.Changes.push_back({cell.first, cell.second, IntAttribute(t, "condition", -1), IntAttribute(t, "block", 0) != 0});
+          }
           if (t->first_attribute("Fire") || t->first_attribute("RockCrusher")) {
             s_Station station;
             station.At = {name, cell.first, cell.second};
@@ -182,27 +185,76 @@ std::vector<s_Way> c_Knowledge::RouteWithLight(const std::string& from, const st
   return Search(from, to, true);
 }
 
+const std::vector<bool>& c_Knowledge::Walkable(const s_MapFacts& map, int x, int y) const {
+  const std::string conditions =
+      g_UserData ? std::string(reinterpret_cast<const char*>(g_UserData->Condition), c_UserData::kConditions) : "";
+  if (conditions != m_WalkableConditions) {
+    m_Walkable.clear();
+    m_WalkableConditions = conditions;
+  }
+  const std::string key = map.Name + " " + std::to_string(x) + " " + std::to_string(y);
+  auto found = m_Walkable.find(key);
+  if (found != m_Walkable.end()) return found->second;
+  const int w = map.Width, h = map.Height;
+  std::vector<signed char> block = map.Block;
+  for (const s_MapFacts::s_Change& change : map.Changes) {
+    if (change.X < 0 || change.Y < 0 || change.X >= w || change.Y >= h || !ConditionSet(change.Condition)) continue;
+    block[static_cast<size_t>(change.X + change.Y * w)] = change.Blocks ? 1 : 0;
+  }
+  std::vector<bool> door(static_cast<size_t>(w * h), false);
+  for (const s_Way& way : map.Ways) {
+    if (way.X >= 0 && way.Y >= 0 && way.X < w && way.Y < h) door[static_cast<size_t>(way.X + way.Y * w)] = true;
+  }
+  std::vector<bool> reached(static_cast<size_t>(w * h), false);
+  std::deque<std::pair<int, int>> open;
+  if (x >= 0 && y >= 0 && x < w && y < h) {
+    reached[static_cast<size_t>(x + y * w)] = true;
+    open.push_back({x, y});
+  }
+  static constexpr int kDX[4] = {0, 1, 0, -1};
+  static constexpr int kDY[4] = {-1, 0, 1, 0};
+  while (!open.empty()) {
+    const auto [cx, cy] = open.front();
+    open.pop_front();
+    for (int d = 0; d < 4; ++d) {
+      const int nx = cx + kDX[d], ny = cy + kDY[d];
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+      const size_t i = static_cast<size_t>(nx + ny * w);
+      if (reached[i] || (block[i] >= 1 && block[i] <= 7)) continue;
+      reached[i] = true;
+      if (!door[i]) open.push_back({nx, ny});
+    }
+  }
+  return m_Walkable.emplace(key, std::move(reached)).first->second;
+}
+
 std::vector<s_Way> c_Knowledge::Search(const std::string& from, const std::string& to, bool light) const {
   std::vector<s_Way> route;
   if (from == to) return route;
-  // Breadth first over maps: fewest doors first.
+  // Breadth first over maps, fewest doors first; on each map entered only the doors
+  // that can be walked to from where it is entered.
   struct s_Step {
     std::string map;
     int parent;
     s_Way way;
   };
   std::vector<s_Step> steps{{from, -1, {}}};
-  std::set<std::string> seen{from};
+  std::set<std::string> seen{from + " start"};
   for (size_t i = 0; i < steps.size(); ++i) {
     const s_MapFacts* facts = Map(steps[i].map);
     if (!facts) continue;
     for (const s_Way& way : facts->Ways) {
       if (way.Condition >= 0 && !ConditionSet(way.Condition)) continue;
       if (i == 0 && UsableFromHere && !UsableFromHere(way)) continue;
+      if (i > 0) {
+        const std::vector<bool>& walkable = Walkable(*facts, steps[i].way.ToX, steps[i].way.ToY);
+        const size_t cell = static_cast<size_t>(way.X + way.Y * facts->Width);
+        if (way.X < 0 || way.Y < 0 || way.X >= facts->Width || cell >= walkable.size() || !walkable[cell]) continue;
+      }
       const s_MapFacts* next = Map(way.To);
       if (!next) continue;
       if ((way.TowardCave || next->Type == 1) && !light) continue;
-      if (!seen.insert(way.To).second) continue;
+      if (!seen.insert(way.To + " " + std::to_string(way.ToX) + " " + std::to_string(way.ToY)).second) continue;
       steps.push_back({way.To, static_cast<int>(i), way});
       if (way.To == to) {
         for (int s = static_cast<int>(steps.size()) - 1; steps[static_cast<size_t>(s)].parent >= 0;

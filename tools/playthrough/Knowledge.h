@@ -43,6 +43,12 @@ struct s_MapFacts {
   int Width = 0, Height = 0;
   std::vector<signed char> Block;  // x + y * Width: 0 free, 1 blocked, 2+ water
   std::vector<s_Way> Ways;
+  // Cells that a story condition changes (a gate that opens, a socket that fills).
+  struct s_Change {
+    int X = 0, Y = 0, Condition = -1;
+    bool Blocks = false;
+  };
+  std::vector<s_Change> Changes;
   std::vector<std::pair<int, s_Spot>> Npcs;  // NPC id and where it stands
   std::vector<s_Spot> Fires, Crushers, Beds;
   struct s_Fish {
@@ -80,6 +86,11 @@ class c_Knowledge {
 
  private:
   std::vector<s_Way> Search(const std::string& from, const std::string& to, bool light) const;
+  // The cells of `map` a player arriving at (x, y) can walk to with the conditions of the
+  // record as they stand (ways to other maps are ends, not ways through); cached.
+  const std::vector<bool>& Walkable(const s_MapFacts& map, int x, int y) const;
+  mutable std::map<std::string, std::vector<bool>> m_Walkable;
+  mutable std::string m_WalkableConditions;  // the record's conditions the cache was made with
   std::map<std::string, s_MapFacts> m_Maps;
   std::vector<s_Socket> m_Sockets;
   std::set<std::pair<std::string, int>> m_Opens;

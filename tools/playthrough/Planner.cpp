@@ -213,7 +213,7 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
       for (int x = 0; x < map->Width; ++x) {
         const c_Tile* tile = map->GetTile(x, y);
         const c_ObjectList* lying = tile && tile->MapObject ? tile->MapObject->Kind : nullptr;
-        if (!lying || tile->NPC || Shunned(LiveMapName(), x, y)) continue;
+        if (!lying || tile->NPC || tile->IsTransition || Shunned(LiveMapName(), x, y)) continue;
         const bool money = currency >= 0 && CurrencyOf(lying->Id) == currency;
         if (lying->Id != kind && !money) continue;
         if (lying->Tool >= 0 && Count(lying->Tool) == 0) continue;
@@ -278,6 +278,12 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
           y = slot.Row;
         }
       }
+      // Something left on a door cannot be reached for without going through the door.
+      bool onDoor = false;
+      if (const s_MapFacts* facts = K.Map(spawn->Map)) {
+        for (const s_Way& way : facts->Ways) onDoor = onDoor || (way.X == x && way.Y == y);
+      }
+      if (onDoor) continue;
       if (!Reachable(spawn->Map) || Shunned(spawn->Map, x, y)) {
         if (Why) *Why += " spawn " + std::to_string(spawn->Id) + (Shunned(spawn->Map, x, y) ? " shunned" : " out of reach");
         continue;
@@ -426,19 +432,29 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     if (s == e_Status::Errand) return s;
   }
 
-  // 6. A monster's loot.
+  // 6. A monster's loot, from the weakest monster that carries it.
+  std::vector<const c_MonsterList*> carriers;
   for (const auto& monster : g_Game->MonsterKinds) {
-    if (!monster) continue;
+    if (monster) carriers.push_back(monster.get());
+  }
+  std::stable_sort(carriers.begin(), carriers.end(), [](const c_MonsterList* a, const c_MonsterList* b) {
+    return a->HP * std::max(1, a->Damage) < b->HP * std::max(1, b->Damage);
+  });
+  for (const c_MonsterList* monster : carriers) {
     bool drops = monster->CurrencyDropId == kind ||
                  (CurrencyOf(kind) >= 0 && CurrencyOf(monster->CurrencyDropId) == CurrencyOf(kind));
     for (int drop : monster->DropIds) drops = drops || drop == kind;
     if (monster->Boss || monster->HP >= monsters::kUntouchable) continue;
     if (!drops) continue;
     const e_Status s = Kill(monster->Id, Killed(monster->Id) + 1, depth + 1);
-    if (s == e_Status::Errand) {
-      Errand.Why += " for its " + name;
-      return s;
+    if (s != e_Status::Errand) continue;
+    Errand.Why += " for its " + name;
+    // Waiting for one to come back is the last resort, after every other carrier.
+    if (Errand.Why.rfind("wait for", 0) == 0) {
+      if (wait.Kind == c_Planner::s_Errand::Kind::None) wait = Errand;
+      continue;
     }
+    return s;
   }
   if (wait.Kind != c_Planner::s_Errand::Kind::None) {
     Errand = wait;
@@ -713,8 +729,46 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
     }
   }
   c_Resolver resolver(Knowledge, run.Walker(), shunned);
-  // Upkeep on the way: a heart container lying within reach, a bite when hurt and
-  // without food.
+  // Upkeep on the way: a night in a bed when hurt (it heals, and the night's monsters
+  // are out), a heart container lying within reach, a bite when hurt and without food.
+  const float clock = g_Game->Clock;
+  const bool night = clock > 72000 || clock < 21600;
+  // One try a night: a bed that cannot be reached in time is not chased all night.
+  const long nightNumber = static_cast<long>((run.GameHours() + 12) / 24);
+  if (g_Player->Sleeping) m_SleptNight = nightNumber;
+  if (m_SleepNight == nightNumber && m_SleepStart >= 0 && run.FrameCount() - m_SleepStart > 900) m_SleptNight = nightNumber;
+  if (night && m_SleptNight != nightNumber && g_UserData->Hp * 4 < g_UserData->MaxHp * 3 && !g_Player->InBossCombat()) {
+    if (m_SleepNight != nightNumber) {
+      m_SleepNight = nightNumber;
+      m_SleepStart = run.FrameCount();
+    }
+    s_Spot bed;
+    int best = INT_MAX;
+    for (const auto& [name, facts] : Knowledge.Maps()) {
+      if (facts.Beds.empty()) continue;
+      // Only a bed in this house: a journey for a bed would be chosen again from the next
+      // map, and the night spent going back and forth.
+      if (name != g_UserData->Map) continue;
+      const size_t ways = 0;
+      for (const s_Spot& spot : facts.Beds) {
+        const int d = static_cast<int>(ways) * 1000 +
+                      (name == g_UserData->Map ? std::abs(spot.X - g_Player->GridX) + std::abs(spot.Y - g_Player->GridY) : 0);
+        if (d < best && (name != g_UserData->Map || run.Walker().CanReach({{spot.X, spot.Y}, true, false}))) {
+          best = d;
+          bed = spot;
+        }
+      }
+    }
+    if (!bed.Map.empty()) {
+      errand = {};
+      errand.Kind = s_Errand::Kind::Use;
+      errand.Map = bed.Map;
+      errand.Goal = {{bed.X, bed.Y}, true, false};
+      errand.Why = "a night's sleep in the bed of " + bed.Map;
+      m_Describe = "upkeep: " + errand.Why;
+      return true;
+    }
+  }
   {
     c_Resolver local(Knowledge, run.Walker(), shunned);
     local.LocalOnly = true;
@@ -889,6 +943,12 @@ void c_Planner::Eat(c_Playthrough& run) {
 }
 
 void c_Planner::Frame(c_Playthrough& run) {
+  // Asleep: lie still until the morning; then the first step leaves the bed.
+  if (g_Player->Sleeping && g_Game && (g_Game->Clock > 72000 || g_Game->Clock < 21600)) {
+    run.Walker().Stop();
+    m_Errand = {};
+    return;
+  }
   if (m_PressCooldown > 0) --m_PressCooldown;
   if (m_EatCooldown > 0) --m_EatCooldown;
   Eat(run);
@@ -920,7 +980,9 @@ void c_Planner::Frame(c_Playthrough& run) {
       Carry(run);
       return;
     }
-    m_Committed = false;
+    // An errand on another map is a journey: on arrival it is carried out first.
+    m_Committed = !next.Map.empty() && next.Map != g_UserData->Map && next.Kind != s_Errand::Kind::Wait;
+    m_Arrived = 0;
     if (next.Map != m_Errand.Map) m_TravelFrames = 0;
     m_ErrandHint = hint;
     const bool same = next.Kind == m_Errand.Kind && next.Map == m_Errand.Map && next.Goal.Tile == m_Errand.Goal.Tile;

@@ -45,6 +45,8 @@ class c_Planner {
   void Eat(c_Playthrough& run);
   int m_EatCooldown = 0;
   int m_TravelFrames = 0;
+  long m_SleepNight = -1, m_SleptNight = -1;  // the night a bed was sought, and one that is over
+  long m_SleepStart = -1;
   bool m_Committed = false;  // the errand brought the player to this map
   int m_Arrived = 0;          // frames since, while it holds
   int m_ErrandHint = -1;

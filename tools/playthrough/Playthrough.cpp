@@ -128,6 +128,11 @@ void c_Playthrough::Observe() {
     m_Stage = r.FirstLaunch;
   }
   if (m_MapName != r.Map) {
+    // A new map: every key is let go and the player looks round first (a key still held
+    // would walk an arrival next to a door straight back through it).
+    m_Pilot.StopWalking();
+    m_Walker.Stop();
+    Wait(6);
     m_MapName = r.Map;
     Log("map %s (%d, %d)", r.Map, r.PlayerX, r.PlayerY);
   }

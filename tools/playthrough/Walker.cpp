@@ -174,7 +174,14 @@ bool c_Walker::Step(const s_WalkGoal& goal, bool* stuck) {
   const bool atGoal = goal.Beside ? (std::abs(own.X - goal.Tile.X) + std::abs(own.Y - goal.Tile.Y) == 1)
                                   : own == goal.Tile;
   if (atGoal && goal.Beside) {
-    // A turn is one frame of the key towards the tile: the figure faces it at once.
+    // A turn is one frame of the key towards the tile: the figure faces it at once. A
+    // door is never turned to that way: the key could carry the player through it.
+    const c_Tile* target = map.GetTile(goal.Tile.X, goal.Tile.Y);
+    if (target && target->IsTransition) {
+      m_Pilot.StopWalking();
+      *stuck = true;
+      return false;
+    }
     const int want = FacingTowards(own, goal.Tile);
     if (g_Player->Facing == want) {
       m_Pilot.StopWalking();
