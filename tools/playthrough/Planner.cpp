@@ -99,6 +99,25 @@ constexpr s_Visit kVisits[] = {
 
 // ---- Working out the next errand ----------------------------------------------------
 
+// A goal being worked out, marked open while it is (a goal met again inside itself is a
+// loop, not a way).
+class c_OpenGoal {
+ public:
+  c_OpenGoal(std::set<std::string>& open, std::string key) : m_Open(open), m_Key(std::move(key)) {
+    m_Entered = m_Open.insert(m_Key).second;
+  }
+  ~c_OpenGoal() {
+    if (m_Entered) m_Open.erase(m_Key);
+  }
+  bool Entered() const { return m_Entered; }
+
+ private:
+  std::set<std::string>& m_Open;
+  std::string m_Key;
+  bool m_Entered = false;
+};
+
+
 class c_Resolver {
  public:
   enum class e_Status { Done, Errand, Blocked };
@@ -192,13 +211,8 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
   if (Count(kind) >= count) return e_Status::Done;
   const c_ObjectList* definition = g_Game ? g_Game->GetObjectKind(kind) : nullptr;
   if (!definition) return Block("object " + std::to_string(kind) + " is not defined");
-  const std::string key = "own " + std::to_string(kind);
-  if (depth > kMaxDepth || !m_Open.insert(key).second) return Block("a loop in what object " + std::to_string(kind) + " needs");
-  struct s_Guard {
-    std::set<std::string>& open;
-    std::string key;
-    ~s_Guard() { open.erase(key); }
-  } guard{m_Open, key};
+  const c_OpenGoal open(m_Open, "own " + std::to_string(kind));
+  if (depth > kMaxDepth || !open.Entered()) return Block("a loop in what object " + std::to_string(kind) + " needs");
   // The name a player reads (the log says "Wild berries", not its text key).
   const char* shown = g_Localization ? g_Localization->GetString(definition->Label) : nullptr;
   const std::string name = shown && *shown ? shown : definition->Label;
@@ -465,13 +479,8 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
 
 c_Resolver::e_Status c_Resolver::Condition(int condition, int depth) {
   if (ConditionSet(condition)) return e_Status::Done;
-  const std::string key = "condition " + std::to_string(condition);
-  if (depth > kMaxDepth || !m_Open.insert(key).second) return Block("a loop in what condition needs");
-  struct s_Guard {
-    std::set<std::string>& open;
-    std::string key;
-    ~s_Guard() { open.erase(key); }
-  } guard{m_Open, key};
+  const c_OpenGoal open(m_Open, "condition " + std::to_string(condition));
+  if (depth > kMaxDepth || !open.Entered()) return Block("a loop in what condition needs");
   // 1. A socket that takes an item, or a button.
   for (const s_Socket& socket : K.Sockets()) {
     if (socket.Condition != condition) continue;
@@ -520,13 +529,8 @@ c_Resolver::e_Status c_Resolver::Quest(int id, int depth) {
   if (QuestDone(id)) return e_Status::Done;
   const c_Quest* quest = g_Game->GetQuest(id);
   if (!quest) return Block("quest " + std::to_string(id) + " is not defined");
-  const std::string key = "quest " + std::to_string(id);
-  if (depth > kMaxDepth || !m_Open.insert(key).second) return Block("a loop in what quest " + std::to_string(id) + " needs");
-  struct s_Guard {
-    std::set<std::string>& open;
-    std::string key;
-    ~s_Guard() { open.erase(key); }
-  } guard{m_Open, key};
+  const c_OpenGoal open(m_Open, "quest " + std::to_string(id));
+  if (depth > kMaxDepth || !open.Entered()) return Block("a loop in what quest " + std::to_string(id) + " needs");
   for (int slot = 0; slot < c_Quest::kSlots; ++slot) {
     const int type = quest->ConditionType[slot], value = quest->ConditionValue[slot];
     const int quantity = quest->ConditionQuantity[slot];
