@@ -99,13 +99,13 @@ TEST_F(KnowledgeTest, RoutesTakeOnlyTheWaysTheRecordOpens) {
     if (c.condition >= 0) m_Record->Condition[c.condition] = 1;
     if (c.light >= 0) m_Record->Inventory[c.light] = static_cast<uint16_t>(c.count);
     Load();
-    EXPECT_EQ(Ways(m_Knowledge.Route(c.from, 0, 0, c.to)), c.route);
+    EXPECT_EQ(Ways(m_Knowledge.Route(c.from, c.to)), c.route);
   }
 }
 
 TEST_F(KnowledgeTest, RoutesWithALightGoIntoCavesWithoutOne) {
   Load();
-  ASSERT_TRUE(m_Knowledge.Route("medievalland", 0, 0, "medievalmine").empty());
+  ASSERT_TRUE(m_Knowledge.Route("medievalland", "medievalmine").empty());
   EXPECT_EQ(Ways(m_Knowledge.RouteWithLight("medievalland", "medievalmine")),
             (std::vector<std::string>{"59,25>medievalmine"}));
   // A light opens no way that a condition still shuts.

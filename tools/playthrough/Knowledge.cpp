@@ -8,6 +8,7 @@
 
 #include "app/DataFile.h"
 #include "engine/FileUtils.h"
+#include "menus/Menu.h"
 #include "save/UserData.h"
 
 namespace playthrough {
@@ -19,18 +20,14 @@ int IntAttribute(xml_node* node, const char* name, int fallback) {
   return a ? std::atoi(a->value()) : fallback;
 }
 
-bool ConditionSet(int id) { return g_UserData && id >= 0 && id < c_UserData::kConditions && g_UserData->Condition[id]; }
-
 // A light for the caves: the lantern, or candles enough for a visit (each burns two
 // minutes, and the last one going out is a death).
-bool OwnsLight() {
-  if (!g_UserData) return false;
-  const uint16_t lantern = g_UserData->Inventory[160], candles = g_UserData->Inventory[43];
-  if (lantern != 0 && lantern != c_UserData::kNeverOwned) return true;
-  return candles != c_UserData::kNeverOwned && candles >= 3;
-}
+bool OwnsLight() { return menus::Held(160) > 0 || menus::Held(43) >= 3; }
 
 }  // namespace
+
+bool ConditionSet(int id) { return g_UserData && id >= 0 && id < c_UserData::kConditions && g_UserData->Condition[id]; }
+bool QuestDone(int id) { return g_UserData && id >= 0 && id < c_UserData::kQuests && g_UserData->CompletedQuest[id]; }
 
 bool c_Knowledge::Load(std::string* error) {
   m_Maps.clear();
@@ -103,14 +100,8 @@ bool c_Knowledge::Load(std::string* error) {
           socket.Condition = IntAttribute(t, "AcceptCondition", -1);
           accepting.push_back(socket);
         }
-        if (t->first_attribute("Fire")) {
-          facts.Fires.push_back({name, x, y});
-          m_Stations.push_back({{name, x, y}, -1, false});
-        }
-        if (t->first_attribute("RockCrusher")) {
-          facts.Crushers.push_back({name, x, y});
-          m_Stations.push_back({{name, x, y}, -1, true});
-        }
+        if (t->first_attribute("Fire")) m_Stations.push_back({{name, x, y}, -1, false});
+        if (t->first_attribute("RockCrusher")) m_Stations.push_back({{name, x, y}, -1, true});
         if (t->first_attribute("Sleep")) facts.Beds.push_back({name, x, y});
       }
       for (const auto& [cell, condition] : opening) {
@@ -173,11 +164,10 @@ const s_MapFacts* c_Knowledge::MapById(int id) const {
   return nullptr;
 }
 
-std::vector<s_Way> c_Knowledge::Route(const std::string& from, int, int, const std::string& to) const {
+std::vector<s_Way> c_Knowledge::Route(const std::string& from, const std::string& to) const {
   // Already in the dark, any candle left lights the way out.
   const s_MapFacts* here = Map(from);
-  const uint16_t candles = g_UserData ? g_UserData->Inventory[43] : 0;
-  const bool lit = here && here->Type == 1 && candles != c_UserData::kNeverOwned && candles >= 1;
+  const bool lit = here && here->Type == 1 && menus::Held(43) >= 1;
   return Search(from, to, OwnsLight() || lit);
 }
 

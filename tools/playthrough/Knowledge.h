@@ -50,15 +50,16 @@ struct s_MapFacts {
   };
   std::vector<s_Change> Changes;
   std::vector<std::pair<int, s_Spot>> Npcs;  // NPC id and where it stands
-  std::vector<s_Spot> Fires, Crushers, Beds;
+  std::vector<s_Spot> Beds;
   struct s_Fish {
     int Object = -1, Chance = 0, WaterType = -1;
   };
   std::vector<s_Fish> Fish;  // what bites here, and in which water
-  bool Free(int x, int y) const {
-    return x >= 0 && y >= 0 && x < Width && y < Height && Block[static_cast<size_t>(x + y * Width)] == 0;
-  }
 };
+
+// The record as the driver reads it (null-safe, ids out of range read as not set).
+bool ConditionSet(int id);
+bool QuestDone(int id);
 
 class c_Knowledge {
  public:
@@ -77,7 +78,7 @@ class c_Knowledge {
   // The ways to take, in order, from map `from` towards map `to` (each a transition on
   // the map the player will be on); empty when `to` is `from` or cannot be reached. Ways
   // shut by a condition not yet set, and caves without a light, are left out.
-  std::vector<s_Way> Route(const std::string& from, int fromX, int fromY, const std::string& to) const;
+  std::vector<s_Way> Route(const std::string& from, const std::string& to) const;
   // The same, as if the player carried a light: the caves' ways are open too.
   std::vector<s_Way> RouteWithLight(const std::string& from, const std::string& to) const;
   // Which ways out of the map the player stands on can be walked to now (the live map

@@ -13,6 +13,7 @@
 #include "content/ContentLimits.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceTouch.h"
+#include "menus/Menu.h"
 #include "menus/Crafting.h"
 #include "menus/MenuCreation.h"
 #include "menus/MenuNPCShop.h"
@@ -40,18 +41,12 @@ int CurrencyOf(int kind) {
   return -1;
 }
 
+// Units held; the diamonds (kind 3) are a counter of the record's own.
 int Count(int kind) {
   if (kind == 3) return g_UserData ? g_UserData->Diamonds : 0;
-  if (!g_UserData || kind < 0 || kind >= c_UserData::kObjectKinds) return 0;
-  const uint16_t n = g_UserData->Inventory[kind];
-  return n == c_UserData::kNeverOwned ? 0 : n;
+  return menus::Held(kind);
 }
-bool EverOwned(int kind) {
-  return g_UserData && kind >= 0 && kind < c_UserData::kObjectKinds &&
-         g_UserData->Inventory[kind] != c_UserData::kNeverOwned;
-}
-bool ConditionSet(int id) { return g_UserData && id >= 0 && id < c_UserData::kConditions && g_UserData->Condition[id]; }
-bool QuestDone(int id) { return g_UserData && id >= 0 && id < c_UserData::kQuests && g_UserData->CompletedQuest[id]; }
+using menus::EverOwned;
 int Killed(int kind) {
   return g_UserData && kind >= 0 && kind < c_UserData::kMonsterKinds ? g_UserData->MonsterKilled[kind] : 0;
 }
@@ -144,8 +139,12 @@ class c_Resolver {
   std::string* Why = nullptr;
 
  private:
-  bool Reachable(const std::string& map) const {
-    return map == LiveMapName() || !K.Route(LiveMapName(), 0, 0, map).empty();
+  bool Reachable(const std::string& map) {
+    if (map == LiveMapName()) return true;
+    // A plan asks about the same few maps again and again.
+    auto known = m_Reachable.find(map);
+    if (known != m_Reachable.end()) return known->second;
+    return m_Reachable[map] = !K.Route(LiveMapName(), map).empty();
   }
   // Done when `map` can be walked to now; an errand when only the dark stands between
   // (a light to get first); blocked otherwise.
@@ -193,7 +192,8 @@ class c_Resolver {
   c_Walker& W;
   const std::set<std::string>& m_Shunned;
   std::set<std::string> m_Open;
-  std::vector<int> m_Distances;  // goals being worked out, against loops
+  std::vector<int> m_Distances;
+  std::map<std::string, bool> m_Reachable;  // goals being worked out, against loops
 };
 
 c_Resolver::e_Status c_Resolver::Pick(const std::string& why, const std::string& map, int x, int y, bool beside) {
@@ -432,7 +432,6 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
       Errand.Kind = c_Planner::s_Errand::Kind::Buy;
       Errand.Map = spot.Map;
       Errand.Goal = {{spot.X, spot.Y}, true, false};
-      Errand.Npc = npc->Id;
       Errand.Object = kind;
       Errand.Why = "buy " + name + " from NPC " + std::to_string(npc->Id);
       return e_Status::Errand;
@@ -572,7 +571,6 @@ c_Resolver::e_Status c_Resolver::Quest(int id, int depth) {
   Errand.Kind = c_Planner::s_Errand::Kind::Talk;
   Errand.Map = spot.Map;
   Errand.Goal = {{spot.X, spot.Y}, true, false};
-  Errand.Npc = giver;
   Errand.Why = "talk to NPC " + std::to_string(giver) + " for quest " + std::to_string(id);
   return e_Status::Errand;
 }
@@ -1069,7 +1067,7 @@ void c_Planner::Carry(c_Playthrough& run) {
       for (const s_Station& station : Knowledge.Stations()) {
         if (station.Crusher != crusher || station.At.Map == g_UserData->Map) continue;
         if (station.Condition >= 0 && !ConditionSet(station.Condition)) continue;
-        const std::vector<s_Way> route = Knowledge.Route(g_UserData->Map, 0, 0, station.At.Map);
+        const std::vector<s_Way> route = Knowledge.Route(g_UserData->Map, station.At.Map);
         if (route.empty()) continue;
         const int d = 1000 + static_cast<int>(route.size());
         if (d < best) {
@@ -1120,7 +1118,7 @@ void c_Planner::Carry(c_Playthrough& run) {
   }
   // Another map first: the next way out on the route.
   if (!e.Map.empty() && e.Map != g_UserData->Map) {
-    const std::vector<s_Way> route = Knowledge.Route(g_UserData->Map, g_Player->GridX, g_Player->GridY, e.Map);
+    const std::vector<s_Way> route = Knowledge.Route(g_UserData->Map, e.Map);
     if (route.empty()) {
       walker.Stop();
       return;

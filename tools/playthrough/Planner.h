@@ -29,11 +29,10 @@ class c_Planner {
 
  public:
   struct s_Errand {
-    enum class Kind { None, Walk, Use, Talk, Attack, Place, Craft, Buy, Sleep, Fish, Wait } Kind = Kind::None;
+    enum class Kind { None, Walk, Use, Talk, Attack, Craft, Buy, Fish, Wait } Kind = Kind::None;
     std::string Map;
     s_WalkGoal Goal;
     int Object = -1;   // what to place, craft or buy
-    int Npc = -1;
     int Recipe = -1;
     std::string Why;   // for the log
   };

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Events.h"
 #include "game/Game.h"
+#include "menus/Menu.h"
 #include "player/Player.h"
 #include "save/UserData.h"
 #include "services/DesktopServices.h"
@@ -138,22 +139,16 @@ void c_Playthrough::Observe() {
   }
   if (r.Hp <= 0 && m_LastHp > 0) {
     int weapon = -1, armour = -1, food = 0;
-    for (int w = 10; w <= 18; ++w) {
-      if (r.Inventory[w] != 0 && r.Inventory[w] != c_UserData::kNeverOwned) weapon = w;
-    }
-    for (int a = 19; a <= 25; ++a) {
-      if (r.Inventory[a] != 0 && r.Inventory[a] != c_UserData::kNeverOwned) armour = a;
-    }
+    for (int w = 10; w <= 18; ++w) weapon = menus::Held(w) > 0 ? w : weapon;
+    for (int a = 19; a <= 25; ++a) armour = menus::Held(a) > 0 ? a : armour;
     if (g_Game) {
       for (const auto& kind : g_Game->ObjectKinds) {
-        if (!kind || (kind->Type != 2 && kind->Type != 7) || kind->Id >= c_UserData::kObjectKinds) continue;
-        const uint16_t n = r.Inventory[kind->Id];
-        if (n != c_UserData::kNeverOwned) food += n * kind->Heal;
+        if (kind && (kind->Type == 2 || kind->Type == 7)) food += menus::Held(kind->Id) * kind->Heal;
       }
     }
     Log("down%s: on %s (%d, %d) with %d health at most, weapon %d, armour %d, food worth %d, %d candles",
         g_Player && g_Player->DarkDeath ? " in the dark" : "", r.Map, r.PlayerX, r.PlayerY, r.MaxHp, weapon, armour,
-        food, r.Inventory[43] == c_UserData::kNeverOwned ? 0 : r.Inventory[43]);
+        food, menus::Held(43));
   }
   m_LastHp = r.Hp;
   // Story progress: each condition set and quest page done is logged once.

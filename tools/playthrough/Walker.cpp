@@ -5,7 +5,9 @@
 #include <deque>
 
 #include "content/MonsterList.h"
+#include "Knowledge.h"
 #include "game/Game.h"
+#include "menus/Menu.h"
 #include "monsters/MapMonster.h"
 #include "player/Player.h"
 #include "save/UserData.h"
@@ -14,17 +16,6 @@
 #include "world/Tile.h"
 
 namespace playthrough {
-
-namespace {
-
-bool Owns(int kind) {
-  return g_UserData && kind >= 0 && kind < c_UserData::kObjectKinds && g_UserData->Inventory[kind] != 0 &&
-         g_UserData->Inventory[kind] != c_UserData::kNeverOwned;
-}
-
-bool ConditionSet(int id) { return g_UserData && id >= 0 && id < c_UserData::kConditions && g_UserData->Condition[id]; }
-
-}  // namespace
 
 int c_Walker::FacingTowards(const s_Tile& from, const s_Tile& to) {
   if (to.Y < from.Y) return c_Player::Back;
@@ -50,7 +41,7 @@ bool c_Walker::Passable(const c_Map& map, const c_Player& player, const s_Tile& 
   if (to->IsTransition) {
     const bool isGoal = goal.IntoTransition && !goal.Beside && b == goal.Tile;
     if (!isGoal) return false;
-    if (to->TowardCave && !Owns(43) && !Owns(160) && !goal.AssumeLight) return false;
+    if (to->TowardCave && menus::Held(43) == 0 && menus::Held(160) == 0 && !goal.AssumeLight) return false;
     if (to->TransitionCondition >= 0 && !ConditionSet(to->TransitionCondition)) return false;
   }
   (void)player;
@@ -168,7 +159,6 @@ bool c_Walker::Step(const s_WalkGoal& goal, bool* stuck) {
     m_Goal = goal;
     m_Path.clear();
     m_PathMap = map.getName();
-    m_Replans = 0;
   }
   // Arrived: centred on the tile (and facing the goal when beside it).
   const bool atGoal = goal.Beside ? (std::abs(own.X - goal.Tile.X) + std::abs(own.Y - goal.Tile.Y) == 1)
@@ -210,7 +200,6 @@ bool c_Walker::Step(const s_WalkGoal& goal, bool* stuck) {
   }
   if (at == m_Path.size() || at + 1 >= m_Path.size() || !Passable(map, *g_Player, own, m_Path[at + 1], goal)) {
     m_Path = FindPath(goal);
-    ++m_Replans;
     at = 0;
     if (m_Path.size() < 2) {
       m_Pilot.StopWalking();

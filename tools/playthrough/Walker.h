@@ -59,7 +59,6 @@ class c_Walker {
   std::string m_PathMap;
   int m_StillFrames = 0;
   float m_LastX = 0, m_LastY = 0;
-  int m_Replans = 0;
 };
 
 }  // namespace playthrough
