@@ -294,15 +294,33 @@ bool c_Player::PickUpObject(int column, int row, bool byAction, std::string* mes
   if ((column != GridX || row != GridY) && !IsEdgeCrossable(column, row)) return false;
   c_MapObject* object = tile->MapObject;
   if (!object || !object->Kind) return false;
+  return TakeObject(tile, column, row, *object, byAction ? e_Taking::ByAction : e_Taking::Automatic, message);
+}
+
+bool c_Player::TakeCatch(int kindId) {
+  c_ObjectList* kind = Kind(kindId);
+  if (!kind || !Map || !g_UserData) return false;
+  // The catch never lies on the tile: whatever lies there already stays, and the next
+  // press casts again instead of picking the fish up.
+  c_MapObject* fish = Map->CreateNewObject(nullptr, kind);
+  const bool taken = TakeObject(nullptr, GridX, GridY, *fish, e_Taking::Catch, nullptr);
+  fish->release();
+  return taken;
+}
+
+bool c_Player::TakeObject(c_Tile* tile, int column, int row, c_MapObject& taken, e_Taking how,
+                          std::string* message) {
+  c_MapObject* object = &taken;
   c_ObjectList& kind = *object->Kind;
   const int id = kind.Id;
+  const bool byAction = how == e_Taking::ByAction;
 
   // Refusals.
   const int treasureMap = kind.TreasureMap;
   if (treasureMap != -1 && !Holds(treasureMap)) return false;
   // Hidden treasures are sensed only with the dowsing charm, ever owned.
   if ((id == 81 || id == 106 || id == 154) && !EverOwned(75)) return false;
-  if (!byAction && (!kind.AutoPickup || kind.Hidden)) return false;
+  if (how == e_Taking::Automatic && (!kind.AutoPickup || kind.Hidden)) return false;
   if (kind.Tool != -1) {
     if (!Holds(kind.Tool)) {
       if (message) *message = kind.Tooltip;
@@ -378,8 +396,10 @@ bool c_Player::PickUpObject(int column, int row, bool byAction, std::string* mes
 
   // The object leaves the tile; the map keeps it alive for its pick-up animation.
   object->retain();
-  tile->RemoveObject();
-  if (kind.OffsetX != 0 || kind.OffsetY != 0) Map->RemoveTile2(column + kind.OffsetX, row + kind.OffsetY);
+  if (tile && tile->MapObject == object) {
+    tile->RemoveObject();
+    if (kind.OffsetX != 0 || kind.OffsetY != 0) Map->RemoveTile2(column + kind.OffsetX, row + kind.OffsetY);
+  }
   // A one-time spawn point already carries the never-respawn delay; its slot gets it too.
   if (c_SpawnList* spawn = object->Spawn) spawn->HasBeenPickedUp();
   Map->CreatePickUpAnimation(column, row, object, amount, false);
@@ -387,7 +407,7 @@ bool c_Player::PickUpObject(int column, int row, bool byAction, std::string* mes
   if (g_Game) g_Game->CheckForAvailablerecipe();
 
   if (byAction && !ShowingObtain(*this)) Swing(*this);
-  if (byAction && tile->Seed && !tile->Seed->Empty) tile->Seed->Empty = true;
+  if (byAction && tile && tile->Seed && !tile->Seed->Empty) tile->Seed->Empty = true;
 
   if (id == 185 || id == 79) {
     PlaySound("sound_fill_amphora", 100);
