@@ -20,6 +20,7 @@
 class c_Map;
 class c_MapMonster;
 class c_MapObject;
+class c_ObjectList;
 class c_Tile;
 
 class c_Player : public c_Sprite {
@@ -222,6 +223,8 @@ class c_Player : public c_Sprite {
   // How an object is taken: by the action button, on entering its tile, or as a catch
   // (taken whatever its kind's "autopickup" says).
   enum class e_Taking { ByAction, Automatic, Catch };
+  // May an object of `kind` be taken that way? A missing tool leaves its hint in `message`.
+  bool CanTake(const c_ObjectList& kind, e_Taking how, std::string* message) const;
   // Takes `object` (lying on `tile`, or on no tile for a catch) at (column, row).
   bool TakeObject(c_Tile* tile, int column, int row, c_MapObject& object, e_Taking how, std::string* message);
   void ShowLayer(int layer, const char* frame, const char* firstVariant);
