@@ -130,4 +130,45 @@ TEST_F(SelectorTest, HoldingTheFoodButtonOpensTheSelectorATapEats) {
   EXPECT_FLOAT_EQ(m_Hud->m_EatCooldown, 4);
 }
 
+// The food and action buttons are their whole round rings: a tap on the ring beside the
+// small icon (the empty food picture, the hand) acts, a tap in the corner of the ring's
+// box (outside the disc) does not.
+TEST_F(SelectorTest, TheRingsAroundTheFoodAndActionButtonsAnswerForThem) {
+  m_Record->InterfaceItem = -1;
+  m_Record->ActionItem = -1;
+  m_Hud->ShowItems();
+  auto tap = [](float x, float y) {
+    g_TouchProcessed = false;
+    g_Input->TouchX[0] = static_cast<int>(x);
+    g_Input->TouchY[0] = static_cast<int>(y);
+    g_Input->TouchDown[0] = false;
+    g_Input->PrevTouchDown[0] = true;
+    g_Input->TouchMoved[0] = false;
+  };
+  const struct {
+    const char* ring;
+    const char* button;
+  } rings[] = {{"food_button_ring", "emptyfood"}, {"action_button_ring", "action_buttonItem"}};
+  for (const auto& r : rings) {
+    const c_InterfaceTouch* ring = m_Hud->FindButton(r.ring);
+    const c_InterfaceTouch* button = m_Hud->FindButton(r.button);
+    ASSERT_NE(ring, nullptr) << r.ring;
+    ASSERT_NE(button, nullptr) << r.button;
+    ASSERT_TRUE(button->isVisible()) << r.button;
+    const engine::Rect box = ring->getBoundingBox();
+    const float radius = box.size.width / 2;
+    ASSERT_GE(radius, 40) << r.ring << " is drawn about 96 pixels wide";
+    const float onRingX = box.getMidX() - 0.85f * radius, onRingY = box.getMidY();
+    ASSERT_FALSE(button->getBoundingBox().containsPoint(engine::Vec2(onRingX, onRingY)))
+        << "the point lies beside the icon";
+
+    tap(box.getMidX() + 0.8f * radius, box.getMidY() + 0.8f * radius);
+    m_Hud->update(1.0f / 60);
+    EXPECT_FALSE(g_TouchProcessed) << r.ring << ": the corner of its box is not the ring";
+    tap(onRingX, onRingY);
+    m_Hud->update(1.0f / 60);
+    EXPECT_TRUE(g_TouchProcessed) << r.ring << ": the ring answers";
+  }
+}
+
 }  // namespace
