@@ -387,6 +387,7 @@ void c_MainInterface::update(float dt) {
     UpdateNewMarks();
     UpdateAward(dt);
     UpdateKnob();
+    NavigateSelector();
   }
   c_Interface::update(dt);
 }
