@@ -370,6 +370,9 @@ void c_Game::SetCutscene() {
 }
 
 void c_Game::SetGamePaused(bool paused) {
+  // The seed selector holds the world still for as long as it is open, also when a menu
+  // opened over it closes.
+  if (!paused && m_HUD && m_HUD->SeedSelectorOpen()) return;
   c_Player* player = m_Map ? m_Map->Player : nullptr;
   if (paused) {
     if (m_Map) m_Map->SetActive(false);

@@ -149,6 +149,8 @@ bool c_Player::MovementAllowed(bool forced, bool fromKeys) {
     return false;
   }
   if (g_MainInterface && g_MainInterface->SeedSelectorOpen()) return false;
+  // With the food selector open the arrows move in the grid, not the player.
+  if (fromKeys && g_MainInterface && g_MainInterface->FoodSelectorActif()) return false;
   if (fromKeys && g_Game) {
     if (g_Game->m_Paused) return false;
     if (g_Game->m_UpperBar && g_Game->m_UpperBar->isVisible()) return false;
