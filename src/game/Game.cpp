@@ -324,7 +324,7 @@ void c_Game::PlayChapterScene() {
   if (!player) return;
   player->SetAllImage("Arret_Droit", true);
   player->Facing = c_Player::Right;
-  if (c_Tile* right = m_Map->GetTile(player->GridX + 1, player->GridY)) right->LoadTempNPC();
+  m_Map->CallVisitor();
 }
 
 void c_Game::SetActive(bool active) {

@@ -464,7 +464,7 @@ void c_Game::ArrivalEvents() {
     record.SetCompletedQuest(291);
     ClearQuests(record, 281, 283);
     pose();
-    if (c_Tile* right = m_Map->GetTile(x + 1, y)) right->LoadTempNPC();
+    m_Map->CallVisitor();
   }
   if (IsMap(m_Map, "empty")) OpenMenu("intro", 0);
   if (IsMap(m_Map, "empty2")) OpenMenu("chapter", 8);

@@ -130,7 +130,7 @@ void PlayStoryScene113(c_Player& player) {
   if (g_Game) g_Game->SetCutscene();
   player.Facing = c_Player::Right;
   player.SetAllImage("Arret_Droit", false);
-  if (c_Tile* right = player.GetTile(player.GridX + 1, player.GridY)) right->LoadTempNPC();
+  if (player.Map) player.Map->CallVisitor();
 }
 
 void ShowStanding(c_Player& player) {

@@ -630,5 +630,5 @@ void c_Player::PlayStoryScene() {
   if (g_Game) g_Game->SetCutscene();
   SetAllImage("Arret_Droit", false);
   Facing = Right;
-  if (c_Tile* right = GetTile(GridX + 1, GridY)) right->LoadTempNPC();
+  if (Map) Map->CallVisitor();
 }

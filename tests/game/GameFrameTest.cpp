@@ -382,19 +382,6 @@ TEST_F(GameFrameTest, TheOpeningSequenceTravelsThroughItsFourPlaces) {
   // Arrived on the residence in the opening, the HUD made way for the scene.
 }
 
-TEST_F(GameFrameTest, TheVisitorsArrivalEndsTheChapterSceneAndTheHudComesBack) {
-  m_Record->FirstLaunch = 2;
-  for (int id = 225; id <= 291; ++id) m_Record->CompletedQuest[id] = 1;
-  m_Record->CompletedQuest[239] = 0;
-  c_Game* game = Start("beginning", 15, 12);
-  ASSERT_TRUE(game->m_UpperBar->isVisible());
-  // The visitor fades in (2 s), leaves (2 s) with no conversation screen, and Ready follows.
-  Frames(5 * 60);
-  EXPECT_FALSE(game->m_UpperBar->isVisible());
-  EXPECT_FALSE(game->m_LowerBar->isVisible());
-  EXPECT_EQ(game->m_Map->GetTile(16, 12)->NPC, nullptr);
-}
-
 TEST_F(GameFrameTest, TheCandleRunningOutKillsInTheDarkThroughTheRunningGame) {
   m_Record->Inventory[43] = 1;
   m_Record->Inventory[160] = c_UserData::kNeverOwned;

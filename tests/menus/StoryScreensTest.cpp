@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Input.h"
 #include "app/Quillmoor.h"
 #include "app/SceneManager.h"
+#include "content/NPC.h"
 #include "content/Quest.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -25,6 +28,7 @@
 #include "menus/Help.h"
 #include "menus/StoryText.h"
 #include "menus/Tutorial.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 #include "services/AdManager.h"
 #include "services/Statistics.h"
@@ -274,6 +278,66 @@ TEST_F(StoryScreensTest, TheChapterSceneEndsWhenItsLastPageCloses) {
   EXPECT_FALSE(g_Game->m_UpperBar->isVisible());
   EXPECT_FALSE(g_Game->m_LowerBar->isVisible());
   EXPECT_TRUE(g_Game->m_HUD->isVisible());
+}
+
+// A chapter scene replayed on entering the game with the player where the tile to the
+// right is missing or taken: the visitor comes to the nearest free tile beside the
+// player, the conversation opens, and its end brings the HUD back and the tile as it was.
+TEST_F(StoryScreensTest, TheChapterSceneOnEnteringAlwaysEndsWhereverThePlayerStands) {
+  const struct {
+    const char* map;
+    int x, y;
+  } places[] = {
+      {"medievalland", 59, 7},  // the map's last column
+      {"beginning", 15, 12},    // room to the right: the visitor comes there
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.map);
+    if (m_Root) Stop();
+    Quillmoor::FirstBaseScene = "game";
+    qm_test::GameStartUpTest::Start(1280, 720, [&](c_UserData& record) {
+      record.SetMap(place.map);
+      record.SetPos(place.x, place.y);
+      record.FirstLaunch = 5;
+      record.IntroCompleted = 1;
+      record.MovementMode = 1;
+      for (int id = 225; id <= 291; ++id) record.CompletedQuest[id] = 1;
+      record.CompletedQuest[253] = 0;
+    });
+    ASSERT_EQ(g_Game->m_Map->getName(), place.map);
+    c_Map* map = g_Game->m_Map;
+    std::vector<signed char> blocks;
+    for (const c_Tile* tile : map->Grid) blocks.push_back(tile->Block);
+    Frames(60);
+    ASSERT_TRUE(g_Game->m_UpperBar->isVisible()) << "the chapter scene plays";
+    c_Tile* visitor = nullptr;
+    for (c_Tile* tile : map->Grid) {
+      if (tile->NPC && tile->NPC->Id == kVisitingNPC) visitor = tile;
+    }
+    ASSERT_NE(visitor, nullptr) << "the visitor comes";
+    // It may have come before the first look: its tile was free.
+    blocks[visitor->GridX + visitor->GridY * map->Width] = 0;
+    const int dx = visitor->GridX - g_Game->m_Map->Player->GridX;
+    const int dy = visitor->GridY - g_Game->m_Map->Player->GridY;
+    EXPECT_EQ(std::abs(dx) + std::abs(dy), 1) << "beside the player";
+    if (place.x + 1 < map->Width && blocks[place.x + 1 + place.y * map->Width] == 0) {
+      EXPECT_EQ(dx, 1) << "the right first";
+    }
+    // Arrived, the player talks to the visitor; the conversation's pages are read through.
+    Frames(120);
+    ASSERT_NE(dynamic_cast<c_Dialog*>(g_SceneManager->GetTopScene()), nullptr) << "the conversation opens";
+    for (int page = 0; page < 40 && g_SceneManager->GetMenuCount() > 0; ++page) {
+      if (auto* dialog = dynamic_cast<c_Dialog*>(g_SceneManager->GetTopScene())) dialog->SelectItem();
+      Frames(40);
+    }
+    EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+    Frames(300);
+    EXPECT_EQ(visitor->NPC, nullptr);
+    EXPECT_FALSE(g_Game->m_UpperBar->isVisible()) << "the scene ends";
+    EXPECT_FALSE(g_Game->m_LowerBar->isVisible());
+    EXPECT_TRUE(g_Game->m_HUD->isVisible());
+    for (size_t i = 0; i < map->Grid.size(); ++i) ASSERT_EQ(map->Grid[i]->Block, blocks[i]) << "tile " << i;
+  }
 }
 
 TEST_F(StoryScreensTest, EachLastPageRunsItsStoryAction) {

@@ -327,9 +327,12 @@ TEST_F(MapFixture, TheVisitorFadesInTalksAndFadesOut) {
   EXPECT_NEAR(map->GetTileLayer2(2, 0)->GetOpacity(), 0.5f, 0.01f);
   EXPECT_FALSE(arrived());
   tile->update(1.0f);
-  // Arrived: the player turns to the visitor. There is no conversation screen to open,
-  // so the visitor leaves at once, as at the end of the conversation.
+  // Arrived: the player turns to the visitor and talks; the visit waits for the end of
+  // the conversation, which sends the visitor away.
   EXPECT_TRUE(arrived()) << "the player turns to the visitor";
+  EXPECT_FLOAT_EQ(tile->VisitorTimer, 0);
+  EXPECT_EQ(map->VisitorTile, tile);
+  map->SendVisitorAway();
   EXPECT_FLOAT_EQ(tile->VisitorTimer, 10.0f);
   EXPECT_FLOAT_EQ(map->GetTileLayer2(2, 1)->GetOpacity(), 1);
   EXPECT_TRUE(m_Game->m_UpperBar->isVisible());
@@ -341,6 +344,43 @@ TEST_F(MapFixture, TheVisitorFadesInTalksAndFadesOut) {
   EXPECT_EQ(tile->NPCBottom, nullptr);
   EXPECT_EQ(tile->Block, 0);
   EXPECT_EQ(map->GetTileLayer2(2, 1), nullptr);
+}
+
+TEST_F(MapFixture, TheVisitorStandsOnlyOnAFreeWalkableTileAndGivesItBack) {
+  AddNPC(kVisitingNPC, "traveller", true, c_NPC::Talks);
+  AddNPC(3, "smith", true, c_NPC::Talks);
+  m_Record->PlayerX = 1;
+  m_Record->PlayerY = 1;
+  c_Map* map = Build("grid");
+  c_Tile* tile = map->GetTile(2, 1);
+  const struct {
+    const char* what;
+    void (*make)(c_Tile*);
+  } taken[] = {
+      {"a wall", [](c_Tile* t) { t->Block = 1; }},
+      {"water", [](c_Tile* t) { t->Block = 3; }},
+      {"an NPC", [](c_Tile* t) { t->NPC = g_Game->GetNPC(3); }},
+      {"a way out", [](c_Tile* t) { t->IsTransition = true; }},
+  };
+  for (const auto& c : taken) {
+    SCOPED_TRACE(c.what);
+    c.make(tile);
+    const signed char block = tile->Block;
+    const c_NPC* npc = tile->NPC;
+    EXPECT_FALSE(tile->LoadTempNPC());
+    EXPECT_EQ(tile->Block, block);
+    EXPECT_EQ(tile->NPC, npc);
+    EXPECT_EQ(tile->VisitorTop, nullptr);
+    EXPECT_FLOAT_EQ(tile->VisitorTimer, 0);
+    // Sending away a visitor who is not there changes nothing either.
+    tile->RemoveTempNPC();
+    for (int frame = 0; frame < 5; ++frame) tile->update(1.0f);
+    EXPECT_EQ(tile->Block, block);
+    EXPECT_EQ(tile->NPC, npc);
+    tile->Block = 0;
+    tile->NPC = nullptr;
+    tile->IsTransition = false;
+  }
 }
 
 }  // namespace
