@@ -60,9 +60,10 @@ float c_Game::NightOpacity(float clock, int mapType) {
 }
 
 void c_Game::update(float dt) {
-  if (!IsActive()) return;
-  // Diamonds earned by surveys arrive whenever the provider reports them.
+  // Diamonds earned by surveys arrive whenever the provider reports them, even while the
+  // world is not the running scene.
   InBrain::CreditSurveyReward();
+  if (!IsActive()) return;
   c_UserData* record = g_UserData;
   CheckForTutorial(7, static_cast<int>(Clock), 0, nullptr);
   UpdateReviveDelay(dt);
@@ -327,7 +328,8 @@ void c_Game::ExchangeMaps() {
   const int facing = m_Facing >= 0 && m_Facing < 4 ? m_Facing : 2;
   player->SetAllImage(kStillByFacing[facing], false);
   player->Facing = facing;
-  m_Map->SetActive(true);
+  // Reached while a menu is open (it opened during the fade): the map waits under it.
+  m_Map->SetActive(m_Paused == 0);
   m_Map->setVisible(true);
   m_Map->AddBoat();
   m_Map->AddBottomPlayer();
@@ -355,6 +357,7 @@ void c_Game::ExchangeMaps() {
   m_FadeSpeed = -0.05f;
   SpawnObjects();
   SpawnMonsters();
+  if (m_Paused) m_Map->PauseMonsters();
   player->SetBeep();
   if (m_Message) m_Message->setOpacity(254);
   player->SetFallSound();

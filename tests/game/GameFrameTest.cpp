@@ -18,6 +18,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Ref.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
@@ -227,6 +228,51 @@ TEST_F(GameFrameTest, ADoorFadesOutExchangesTheMapsAndFadesBackIn) {
     EXPECT_FALSE(game->m_Fader->isVisible());
     EXPECT_EQ(game->m_TransitionKind, c_Game::TransitionMap);
   }
+}
+
+TEST_F(GameFrameTest, AMapReachedWhileAMenuIsOpenWaitsUnderTheMenu) {
+  c_Game* game = Start("beginning", 15, 5);
+  Player()->Facing = c_Player::Back;
+  Stand(15, 4);
+  game->update(1.0f / 60);
+  ASSERT_EQ(game->m_TransitionRunning, 1);
+  // A menu opens during the fade (the map key, a tutorial, a pop-up).
+  Frames(5);
+  game->SetGamePaused(true);
+  ASSERT_TRUE(UntilSettled());
+  ASSERT_EQ(game->m_Map->getName(), "beginning_house1");
+  EXPECT_FALSE(game->m_Map->IsActive()) << "the new map stays still under the menu";
+  const float clock = game->Clock;
+  Frames(30);
+  EXPECT_FLOAT_EQ(game->Clock, clock);
+  game->SetGamePaused(false);
+  EXPECT_TRUE(game->m_Map->IsActive());
+}
+
+// A survey provider that has 40 diamonds to credit once.
+class c_OneSurvey : public engine::SurveyProvider {
+ public:
+  bool init(const std::string&) override { return true; }
+  bool destroyCallbacks() override { return true; }
+  int isRewardAvailable() override { return Reward; }
+  bool resetReward() override {
+    Reward = -1;
+    return true;
+  }
+  bool showSurvey() override { return true; }
+  int Reward = 40;
+};
+
+TEST_F(GameFrameTest, SurveyDiamondsAreCreditedWhileTheWorldIsNotTheRunningScene) {
+  c_Game* game = Start("beginning", 15, 5);
+  game->SetActive(false);  // the title screen is in front
+  c_OneSurvey survey;
+  engine::Platform::setSurveyProvider(&survey);
+  const int start = m_Record->Diamonds;
+  Frames(1);
+  engine::Platform::setSurveyProvider(nullptr);
+  EXPECT_EQ(m_Record->Diamonds, start + 40);
+  EXPECT_EQ(survey.Reward, -1);
 }
 
 TEST_F(GameFrameTest, ALockedDoorWaitsForItsCondition) {
