@@ -275,6 +275,45 @@ TEST_F(GameFrameTest, SurveyDiamondsAreCreditedWhileTheWorldIsNotTheRunningScene
   EXPECT_EQ(survey.Reward, -1);
 }
 
+// A saved place the player cannot stand on: the map's own free tile nearest to it (the
+// map's respawn point belongs to another map, woodenhouse1, here).
+TEST_F(GameFrameTest, ABlockedSavedTileFallsBackToTheNearestFreeTileOfTheSameMap) {
+  c_Game* game = Start("medievalland", 30, 30);
+  const c_Map* map = game->m_Map;
+  ASSERT_NE(map->RespawnMap, "medievalland");
+  const auto free = [map](int x, int y) {
+    const c_Tile* tile = map->GetTile(x, y);
+    return tile && tile->Block == 0 && !tile->NPC;
+  };
+  // A wall with free ground on its right.
+  int wallX = -1, wallY = -1;
+  for (int y = 1; y < map->Height && wallX < 0; ++y) {
+    for (int x = 1; x + 1 < map->Width; ++x) {
+      if (map->GetTile(x, y)->Block == 1 && free(x + 1, y)) {
+        wallX = x;
+        wallY = y;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(wallX, 0);
+  const struct {
+    int x, y, farthest;
+  } saved[] = {{wallX, wallY, 1}, {0, 0, 2}};
+  for (const auto& c : saved) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    m_Game->release();
+    m_Game = nullptr;
+    game = Start("medievalland", c.x, c.y);
+    ASSERT_EQ(game->m_Map->getName(), "medievalland");
+    const int x = Player()->GridX, y = Player()->GridY;
+    EXPECT_TRUE(free(x, y));
+    EXPECT_LE(std::abs(x - c.x) + std::abs(y - c.y), c.farthest);
+    EXPECT_EQ(m_Record->PlayerX, x);
+    EXPECT_EQ(m_Record->PlayerY, y);
+  }
+}
+
 TEST_F(GameFrameTest, ALockedDoorWaitsForItsCondition) {
   c_Game* game = Start("dinocave1", 20, 2);
   m_Record->Condition[23] = 0;
