@@ -347,6 +347,8 @@ void c_Game::SetActive(bool active) {
   }
 
   if (g_UserData && RepairStory(*g_UserData, m_Map ? m_Map->getName().c_str() : "")) PlayChapterScene();
+  // The world is shown now: the map built while it was not has its zone tutorials.
+  if (m_Map) m_Map->CheckZoneTutorials();
 
   if (IsMap(m_Map, "empty")) {
     SetTransit("dinocave1", 23, 24, 0.04f);

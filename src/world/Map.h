@@ -80,6 +80,8 @@ class c_Map : public c_Scene, public c_SpawnMap {
   c_Tile* CallVisitor();
   // The visitor leaves from wherever it stands (nothing when none is here).
   void SendVisitorAway();
+  // The tutorials for entering this map (and the house's first visit).
+  void CheckZoneTutorials();
   // The earthquake rumbles for `delay` seconds before the ground shakes.
   void StartEarthquake(float delay) { EarthquakeDelay = delay; }
 

@@ -340,6 +340,29 @@ TEST_F(StoryScreensTest, TheChapterSceneOnEnteringAlwaysEndsWhereverThePlayerSta
   }
 }
 
+// The saved map is built while the studio card shows: its zone tutorial waits for the
+// world to come in front, and is read only then.
+TEST_F(StoryScreensTest, AZoneTutorialWaitsUntilTheWorldIsShown) {
+  constexpr int kIceKingdomTutorial = 25;
+  qm_test::GameStartUpTest::Start(1280, 720, [](c_UserData& record) {
+    record.SetMap("icekingdom");
+    record.SetPos(52, 50);
+    record.FirstLaunch = 5;
+    record.IntroCompleted = 1;
+    record.MovementMode = 1;
+  });
+  Frames(120);
+  EXPECT_EQ(g_UserData->TutorialRead[kIceKingdomTutorial], 0) << "not read unseen";
+  const c_Scene* top = g_SceneManager->GetTopScene();
+  EXPECT_TRUE(top == nullptr || top->getName() != "tutorial") << "not over the title";
+  g_SceneManager->SwitchTo("game");
+  for (int frame = 0; frame < 200 && g_SceneManager->IsFading(); ++frame) Frame();
+  Frames(2);
+  ASSERT_NE(g_SceneManager->GetTopScene(), nullptr);
+  EXPECT_EQ(g_SceneManager->GetTopScene()->getName(), "tutorial");
+  EXPECT_EQ(g_UserData->TutorialRead[kIceKingdomTutorial], 1);
+}
+
 TEST_F(StoryScreensTest, EachLastPageRunsItsStoryAction) {
   using t_Check = bool (*)(const s_After&);
   const struct {
