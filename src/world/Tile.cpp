@@ -436,6 +436,8 @@ void c_Tile::update(float dt) {
       c_MapObject* leaving = MapObject;
       leaving->retain();
       RemoveObject();
+      // Its spawn point counts down to the next night, as if it had been picked up.
+      leaving->Spawn->HasBeenPickedUp();
       if (Map) Map->CreateDisapearAnimation(GridX, GridY, leaving);
       leaving->release();
     }

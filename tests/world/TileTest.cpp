@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <map>
 
 #include "content/MonsterList.h"
@@ -292,6 +294,35 @@ TEST_F(MapFixture, NightObjectsVanishAtDaybreak) {
   map->SetActive(true);
   for (int frame = 0; frame < 70; ++frame) map->update(1.0f / 60);
   EXPECT_TRUE(map->Disappearing.empty());
+}
+
+// The player stays on the map from one night to the next: the night object comes back.
+TEST_F(MapFixture, ANightObjectComesBackTheNextNightWhileThePlayerStays) {
+  c_SpawnList spawn;
+  std::snprintf(spawn.Map, sizeof spawn.Map, "grid");
+  spawn.Id = 12;
+  spawn.ObjectId = 40;
+  spawn.X = 0;
+  spawn.Y = 1;
+  spawn.RespawnDelay = 10;
+  spawn.NightOnly = true;
+  c_Map* map = Build("grid");
+  m_Game->LiveMap = map;
+  m_Game->Clock = 80000;
+  spawn.update(0.016f);
+  c_Tile* tile = map->GetTile(0, 1);
+  ASSERT_NE(tile->MapObject, nullptr) << "it lies there by night";
+  m_Game->Clock = 20000;  // daybreak
+  tile->update(0.016f);
+  EXPECT_EQ(tile->MapObject, nullptr);
+  EXPECT_EQ(m_Record->ObjectSpawn[12].Present, 0) << "its spawn point knows it is gone";
+  for (int second = 0; second < 20; ++second) spawn.update(1.0f);
+  EXPECT_EQ(tile->MapObject, nullptr) << "not by day";
+  m_Game->Clock = 80000;  // the next night
+  spawn.update(0.016f);
+  EXPECT_NE(tile->MapObject, nullptr);
+  EXPECT_EQ(m_Record->ObjectSpawn[12].Present, 1);
+  m_Game->LiveMap = nullptr;
 }
 
 TEST_F(MapFixture, TheVisitorFadesInTalksAndFadesOut) {
