@@ -18,6 +18,7 @@
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
@@ -361,6 +362,43 @@ TEST_F(StoryScreensTest, AZoneTutorialWaitsUntilTheWorldIsShown) {
   ASSERT_NE(g_SceneManager->GetTopScene(), nullptr);
   EXPECT_EQ(g_SceneManager->GetTopScene()->getName(), "tutorial");
   EXPECT_EQ(g_UserData->TutorialRead[kIceKingdomTutorial], 1);
+}
+
+// "--start" on a fresh save: the world runs at once (no movement choice waiting over
+// it), and a cave without a light says in the log where the darkness sends the player.
+TEST_F(StoryScreensTest, AStartPlaceGivesAReadyPlayerAndSaysWhenTheDarkMovesIt) {
+  const struct {
+    const char* map;
+    int x, y;
+    bool dark;
+  } starts[] = {{"dinoland", 52, 41, false}, {"dinocave2", 2, 15, true}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.map);
+    if (m_Root) Stop();
+    std::vector<std::string> lines;
+    engine::LogSink old = engine::setLogSink([&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    Quillmoor::StartPlace = {true, start.map, start.x, start.y};
+    Quillmoor::FirstBaseScene = "game";
+    qm_test::GameStartUpTest::Start(1280, 720);
+    for (int frame = 0; frame < 200 && g_SceneManager->IsFading(); ++frame) Frame();
+    Frames(2);
+    Quillmoor::StartPlace = s_StartPlace();
+    engine::setLogSink(old);
+    const c_Scene* top = g_SceneManager->GetTopScene();
+    EXPECT_TRUE(top && top->getName() != "movementselection") << "nothing waits to be chosen";
+    bool told = false;
+    for (const std::string& line : lines) told = told || line.find("the darkness sends the player to dinoland") != std::string::npos;
+    EXPECT_EQ(told, start.dark);
+    if (start.dark) {
+      EXPECT_EQ(g_Game->m_TransitionKind, c_Game::TransitionLight);
+    } else {
+      EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+      EXPECT_FALSE(g_SceneManager->IsGamePaused());
+      const float clock = g_Game->Clock;
+      Frames(10);
+      EXPECT_GT(g_Game->Clock, clock) << "the world runs";
+    }
+  }
 }
 
 TEST_F(StoryScreensTest, EachLastPageRunsItsStoryAction) {

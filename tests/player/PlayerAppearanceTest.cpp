@@ -261,10 +261,13 @@ TEST(StartPlace, PutsTheRecordOnTheTileWithALookAndTheOpeningDone) {
   EXPECT_EQ(record->Sexe, 2);
   EXPECT_EQ(record->IntroCompleted, 1);
   EXPECT_EQ(record->MapFlag, 0);
-  // A look already chosen is kept.
+  EXPECT_EQ(record->FirstLaunch, 1) << "the movement choice is made";
+  // A look and a story stage already there are kept.
   record->Sexe = 1;
+  record->FirstLaunch = 4;
   Quillmoor::ApplyStartPlace(*record, place);
   EXPECT_EQ(record->Sexe, 1);
+  EXPECT_EQ(record->FirstLaunch, 4);
 }
 
 }  // namespace
