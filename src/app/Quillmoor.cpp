@@ -87,9 +87,7 @@ bool s_ConnectivityPoll::Tick() {
 }
 
 bool InternetStatus::hasInternetConnection() {
-  const bool connected = engine::Connectivity::isConnectedToInternet();
-  engine::logInfo("is connected: %d", connected ? 1 : 0);
-  return connected;
+  return engine::Connectivity::isConnectedToInternet();
 }
 
 s_LoadingBarGeometry LoadingBarGeometry(float fraction, float visibleWidth, int scaling) {
@@ -323,6 +321,9 @@ void Quillmoor::update(float dt) {
 
   if (m_ConnectivityPoll.Tick()) {
     const bool online = InternetStatus::hasInternetConnection();
+    // Told once per change, not at every poll.
+    if ((online ? 1 : 0) != m_LastOnline) engine::logInfo("is connected: %d", online ? 1 : 0);
+    m_LastOnline = online ? 1 : 0;
     if (g_Game) g_Game->m_Online = online;
   }
 

@@ -129,6 +129,7 @@ class Quillmoor : public engine::Scene {
   c_InterfaceLabel* m_LoadingText = nullptr;
   s_FramePacing m_Pacing;
   s_ConnectivityPoll m_ConnectivityPoll;
+  int m_LastOnline = -1;  // the last poll's answer (1 online, 0 offline), -1 before the first
 };
 
 extern Quillmoor* g_Quillmoor;
