@@ -125,7 +125,6 @@ bool c_SceneManager::OpensMenu(const char* name) {
   return false;
 }
 
-bool c_SceneManager::CanOpenMenu(const char* name) const { return m_MenuFactory ? true : OpensMenu(name); }
 
 c_SceneManager* c_SceneManager::create() {
   c_SceneManager* manager = new (std::nothrow) c_SceneManager();

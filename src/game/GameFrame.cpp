@@ -181,15 +181,7 @@ void c_Game::RunOpening(float dt) {
   }
 }
 
-void c_Game::OpenDialog(int id) {
-  if (g_SceneManager && g_SceneManager->CanOpenMenu("dialog")) {
-    OpenMenu("dialog", id);
-    return;
-  }
-  // No conversation screen yet: the opening goes on as when its dialogues close.
-  if (id == 221 || id == 222) m_StoryTimerB = 1.0f;
-  if (id == 223 || id == 224) m_StoryTimerB = 0.05f;
-}
+void c_Game::OpenDialog(int id) { OpenMenu("dialog", id); }
 
 void c_Game::CheckTransition() {
   if (!m_Map || !g_UserData) return;
@@ -440,11 +432,9 @@ void c_Game::ArrivalEvents() {
     pose();
   }
   if (at("ship", 8, 15) && stage == 5 && !record.Condition[126]) {
-    if (g_SceneManager && g_SceneManager->CanOpenMenu("dialog")) {
-      OpenMenu("dialog", 254);
-      // The conversation clears the screen itself.
-      m_TransitionRunning = 0;
-    }
+    OpenMenu("dialog", 254);
+    // The conversation clears the screen itself.
+    m_TransitionRunning = 0;
   }
   if (at("futuretowncenter", 46, 40) && stage == 4) {
     story::OpenSecondAct(record, true);

@@ -577,7 +577,3 @@ int c_Player::PredictAction() const {
   if (front && (front->Fire || front->RockCrusher)) return kCrafting;
   return kNothing;
 }
-
-void c_Player::LearnedRecipe(int recipe) {
-  if (g_Game) g_Game->PlayerLearnedRecipe(recipe);
-}

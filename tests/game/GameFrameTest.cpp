@@ -449,24 +449,6 @@ TEST_F(GameFrameTest, AMapThatCannotBeBuiltLeavesThePlayerAndTheSaveAsTheyWere) 
   EXPECT_EQ(m_Record->PlayerY, 12);
 }
 
-TEST_F(GameFrameTest, TheOpeningSequenceTravelsThroughItsFourPlaces) {
-  m_Record->IntroCompleted = 0;
-  m_Record->FirstLaunch = 1;
-  c_Game* game = Start("beginning", 15, 12);
-  ASSERT_FLOAT_EQ(game->m_StoryTimerA, 5);
-  const char* places[] = {"futuretownresidence", "medievalland", "dinocave1", "empty"};
-  for (const char* place : places) {
-    SCOPED_TRACE(place);
-    bool arrived = false;
-    for (int frame = 0; frame < 60 * 20 && !arrived; ++frame) {
-      game->update(1.0f / 60);
-      arrived = game->m_Map->getName() == place;
-    }
-    ASSERT_TRUE(arrived);
-  }
-  // Arrived on the residence in the opening, the HUD made way for the scene.
-}
-
 TEST_F(GameFrameTest, TheCandleRunningOutKillsInTheDarkThroughTheRunningGame) {
   m_Record->Inventory[43] = 1;
   m_Record->Inventory[160] = c_UserData::kNeverOwned;

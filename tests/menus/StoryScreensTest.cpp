@@ -249,6 +249,39 @@ bool Travels(const char* map, int x, int y) {
   return g_Game->m_NextMap && g_Game->m_NextMap->getName() == map && g_Game->m_DestX == x && g_Game->m_DestY == y;
 }
 
+// A new game's opening: each place's dialogue opens on its own, and its closing sends
+// the player on to the next place.
+TEST_F(StoryScreensTest, TheOpeningTravelsThroughItsFourPlacesAsItsDialoguesClose) {
+  Quillmoor::FirstBaseScene = "game";
+  qm_test::GameStartUpTest::Start(1280, 720, [](c_UserData& record) {
+    record.SetMap("beginning");
+    record.SetPos(15, 12);
+    record.FirstLaunch = 1;
+    record.MovementMode = 1;
+    record.IntroCompleted = 0;
+  });
+  ASSERT_FLOAT_EQ(g_Game->m_StoryTimerA, 5);
+  const char* places[] = {"futuretownresidence", "medievalland", "dinocave1", "empty"};
+  int dialogues = 0;
+  for (const char* place : places) {
+    SCOPED_TRACE(place);
+    bool arrived = false;
+    for (int frame = 0; frame < 60 * 40 && !arrived; ++frame) {
+      Frame();
+      // The player reads each page as it comes.
+      if (frame % 10 == 0) {
+        if (auto* dialog = dynamic_cast<c_Dialog*>(g_SceneManager->GetTopScene())) {
+          if (dialog->IsCompleted() && dialog->m_Quest >= 221 && dialog->m_Quest <= 224) ++dialogues;
+          dialog->SelectItem();
+        }
+      }
+      arrived = g_Game->m_Map->getName() == place;
+    }
+    ASSERT_TRUE(arrived);
+  }
+  EXPECT_GE(dialogues, 4) << "each place spoke";
+}
+
 TEST_F(StoryScreensTest, TheChapterSceneEndsWhenItsLastPageCloses) {
   Start();
   // The scene as the chapter plays it: the bars, no HUD, the visitor right of the player.
