@@ -327,7 +327,8 @@ bool c_Tile::LoadTempNPC() {
 }
 
 void c_Tile::RemoveTempNPC() {
-  if (!VisitorTop || !NPC || NPC->Id != kVisitingNPC) return;  // no visitor stands here
+  // No visitor stands here, or it is already on its way.
+  if (!VisitorTop || !NPC || NPC->Id != kVisitingNPC || VisitorTimer > 2) return;
   VisitorTimer = 10.0f;
   MakeTeleportEffect(1);
 }

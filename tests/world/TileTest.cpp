@@ -369,6 +369,8 @@ TEST_F(MapFixture, TheVisitorFadesInTalksAndFadesOut) {
   EXPECT_TRUE(m_Game->m_UpperBar->isVisible());
   tile->update(1.0f);
   EXPECT_NEAR(tile->NPCBottom->GetOpacity(), 0.5f, 0.01f);
+  map->SendVisitorAway();  // asked again on the way: the leaving goes on as it was
+  EXPECT_FLOAT_EQ(tile->VisitorTimer, 9.0f);
   tile->update(1.0f);
   EXPECT_FALSE(m_Game->m_UpperBar->isVisible());
   EXPECT_EQ(tile->NPC, nullptr);
