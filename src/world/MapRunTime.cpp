@@ -161,6 +161,8 @@ c_Tile* c_Map::CallVisitor() {
     if (g_Game) g_Game->Ready();
     return nullptr;
   }
+  // Already here (and not leaving): it comes again where it stands.
+  if (VisitorTile && VisitorTile->LoadTempNPC()) return VisitorTile;
   const int px = Player->GridX, py = Player->GridY;
   const c_Tile* own = GetTile(px, py);
   static const int kStepX[] = {0, 1, 0, -1}, kStepY[] = {-1, 0, 1, 0};

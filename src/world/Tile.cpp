@@ -296,7 +296,9 @@ bool c_Tile::LoadTempNPC() {
     engine::logError("the visiting NPC %d is not defined; nobody comes", kVisitingNPC);
     return false;
   }
-  if (!CanTakeVisitor()) {
+  // Called again while the visitor stands here (not leaving): it comes again.
+  const bool again = NPC == visitor && VisitorTop && VisitorTimer <= 2;
+  if (!again && !CanTakeVisitor()) {
     engine::logError("tile (%d, %d) of %s is not free and walkable; the visitor cannot stand there", GridX, GridY,
                      Map ? Map->getName().c_str() : "no map");
     return false;
@@ -304,7 +306,12 @@ bool c_Tile::LoadTempNPC() {
   const int t = g_TileSize;
   const bool big = t == 96;
   // What the tile was, given back when the visitor leaves.
-  m_BlockBeforeVisitor = Block;
+  if (!again) m_BlockBeforeVisitor = Block;
+  if (again && VisitorTimer > 0 && Map) {
+    // Still appearing: its teleport effect starts over rather than doubling.
+    Map->RemoveTile2(GridX, GridY);
+    Map->RemoveTile2(GridX, GridY - 1);
+  }
   Block = 1;
   NPC = visitor;
   Drop(NPCBottom);

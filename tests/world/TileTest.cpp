@@ -296,6 +296,30 @@ TEST_F(MapFixture, NightObjectsVanishAtDaybreak) {
   EXPECT_TRUE(map->Disappearing.empty());
 }
 
+// The visitor called again while it stands there comes again on its tile: one visitor,
+// and its going leaves the tile and the second layer as they were.
+TEST_F(MapFixture, TheVisitorCalledTwiceComesOnceAndLeavesNothingBehind) {
+  AddNPC(kVisitingNPC, "traveller", true, c_NPC::Talks);
+  m_Record->PlayerX = 1;
+  m_Record->PlayerY = 1;
+  c_Map* map = Build("grid");
+  const size_t layer = map->SecondLayer.size();
+  c_Tile* tile = map->CallVisitor();
+  ASSERT_EQ(tile, map->GetTile(2, 1)) << "on the right";
+  tile->update(0.5f);
+  EXPECT_EQ(map->CallVisitor(), tile);
+  int visitors = 0;
+  for (const c_Tile* t : map->Grid) visitors += t->NPC && t->NPC->Id == kVisitingNPC;
+  EXPECT_EQ(visitors, 1);
+  tile->update(2.5f);  // arrived
+  map->SendVisitorAway();
+  tile->update(2.5f);  // gone
+  EXPECT_EQ(tile->NPC, nullptr);
+  EXPECT_EQ(tile->Block, 0);
+  EXPECT_EQ(map->VisitorTile, nullptr);
+  EXPECT_EQ(map->SecondLayer.size(), layer);
+}
+
 // The player stays on the map from one night to the next: the night object comes back.
 TEST_F(MapFixture, ANightObjectComesBackTheNextNightWhileThePlayerStays) {
   c_SpawnList spawn;
