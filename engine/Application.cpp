@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
@@ -407,6 +408,7 @@ int Application::run() {
     logError("the game gave no first scene");
     closeFrameTimes();
     director->shutdown();
+    AudioEngine::end();
     SDL_Quit();
     return 1;
   }
@@ -560,6 +562,9 @@ int Application::run() {
   }
   input.closeControllers();
   director->shutdown();
+  // The mixer goes with SDL: left open, the next run in this process would play on a
+  // device that no longer exists, with a clock started again from 0.
+  AudioEngine::end();
   SDL_Quit();
   if (replaying && o.replaySession->temporarySaveDir) {
     std::error_code ec;

@@ -229,7 +229,9 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
                "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n"
                "  --instant-video     a rewarded video ends at once (no intermission)\n"
                "  --survey-credit N   a stand-in survey that earns N diamonds each time\n"
-               "  --start MAP:X,Y     play from tile X,Y of MAP\n"
+               "  --start MAP:X,Y     play from tile X,Y of MAP, ready to walk (movement chosen,\n"
+               "                      opening done); in a cave without a light the darkness sends\n"
+               "                      the player to the cave's light respawn point (said in the log)\n"
                "  --clock HH:MM       play from that time of day (or seconds, 0 to 86399)\n"
                "                      (both on a copy of the save in a folder of their own, unless --save-dir)\n"
                "  --open NAME[:N]     the same as --menu\n",

@@ -67,8 +67,6 @@ class c_SceneManager : public engine::Node {
   // A menu opened once the first fade into the world ends (the --menu option).
   static inline std::string s_MenuAtStart;
   static inline int s_MenuAtStartValue = 0;
-  // Whether a menu of that name can be opened (its screen exists).
-  bool CanOpenMenu(const char* name) const;
 
   int GetMenuCount() const { return m_MenuCount; }
   // A menu was asked for during this frame and opens at its end.

@@ -324,7 +324,7 @@ void c_Game::PlayChapterScene() {
   if (!player) return;
   player->SetAllImage("Arret_Droit", true);
   player->Facing = c_Player::Right;
-  if (c_Tile* right = m_Map->GetTile(player->GridX + 1, player->GridY)) right->LoadTempNPC();
+  m_Map->CallVisitor();
 }
 
 void c_Game::SetActive(bool active) {
@@ -347,6 +347,8 @@ void c_Game::SetActive(bool active) {
   }
 
   if (g_UserData && RepairStory(*g_UserData, m_Map ? m_Map->getName().c_str() : "")) PlayChapterScene();
+  // The world is shown now: the map built while it was not has its zone tutorials.
+  if (m_Map) m_Map->CheckZoneTutorials();
 
   if (IsMap(m_Map, "empty")) {
     SetTransit("dinocave1", 23, 24, 0.04f);

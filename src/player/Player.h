@@ -126,7 +126,6 @@ class c_Player : public c_Sprite {
   void SetActionButton();
   // The prediction itself: an object id, or a negative code (-1 hand ... -7 exchange).
   int PredictAction() const;
-  void LearnedRecipe(int recipe);
 
   // ---- Combat (PlayerCombat.cpp) ----
   // Hits what stands on (column, row); true when a monster was hit.

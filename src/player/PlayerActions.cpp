@@ -130,7 +130,7 @@ void PlayStoryScene113(c_Player& player) {
   if (g_Game) g_Game->SetCutscene();
   player.Facing = c_Player::Right;
   player.SetAllImage("Arret_Droit", false);
-  if (c_Tile* right = player.GetTile(player.GridX + 1, player.GridY)) right->LoadTempNPC();
+  if (player.Map) player.Map->CallVisitor();
 }
 
 void ShowStanding(c_Player& player) {
@@ -600,8 +600,4 @@ int c_Player::PredictAction() const {
   if (front && front->Seed && front->Seed->Empty && Holds(79)) return 79;
   // 8. The item the tile is waiting for, or nothing.
   return wanted != -1 ? wanted : kNothing;
-}
-
-void c_Player::LearnedRecipe(int recipe) {
-  if (g_Game) g_Game->PlayerLearnedRecipe(recipe);
 }
