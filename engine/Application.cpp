@@ -599,6 +599,7 @@ int Application::run() {
     logError("the record cannot be written to %s", o.dumpState.c_str());
     exitCode = 1;
   }
+  if (director->getExitCode() != 0) exitCode = director->getExitCode();
   if (replaying && !o.replaySession->header.complete) {
     logError("the recording %s is cut short after %ld frames: the session it comes from went on beyond it",
              o.replay.c_str(), o.replaySession->header.frames);

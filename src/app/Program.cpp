@@ -35,6 +35,7 @@
 #include "engine/Log.h"
 #include "hud/HudPreview.h"
 #include "menus/MenuLayouts.h"
+#include "save/SaveLock.h"
 #include "save/UserData.h"
 #include "services/DesktopServices.h"
 #include "services/InBrain.h"
@@ -339,6 +340,27 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
     if (game.start.Set) Quillmoor::StartPlace = game.start;
     Quillmoor::StartClock = game.clock;
     game.scene = "game";
+  }
+
+  // One game at a time on a save folder: a second one is told and plays without saving,
+  // so that it never writes its older progress over the first one's.
+  c_SaveLock saveLock;
+  c_UserData::SaveFolderTaken = false;
+  if (game.previewMap.empty() && game.scene != "test" && game.scene != "hud") {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!options.saveDir.empty()) files->setWritablePath(options.saveDir);
+    std::string why;
+    switch (saveLock.Acquire(files->getWritablePath(), why)) {
+      case c_SaveLock::e_Result::Held: break;
+      case c_SaveLock::e_Result::TakenByAnother:
+        engine::logError("%s: this game plays without saving", why.c_str());
+        c_UserData::SaveFolderTaken = true;
+        break;
+      case c_SaveLock::e_Result::Unavailable:
+        engine::logWarning("the save folder cannot be locked (%s): a second game on it would not be noticed",
+                           why.c_str());
+        break;
+    }
   }
 
   engine::Application application(options);

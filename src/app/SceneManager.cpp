@@ -98,6 +98,7 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"buyquantity", &MenuOf<c_BuyQuantity>},
     {"popupwarningdatacorrupted", &MenuOf<c_ConfirmReset>},
     {"popupwarningunabletosave", &MenuOf<c_ConfirmReset>},
+    {"popupquitunsaved", &MenuOf<c_ConfirmReset>},
     {"menuconvert", &MenuOf<c_MenuConvert>},
     {"movementselection", &MenuOf<c_MovementSelection>},
     {"controls", &MenuOf<c_ControlsScreen>},  // the desktop's keys and window

@@ -664,6 +664,17 @@ void c_UserData::Init() {
 void c_UserData::LoadUserData() {
   const std::string path = SavePath();
   s_ReadResult read = ReadSave(this, path);
+  if (SaveFolderTaken) {
+    // The other instance's files are its own: read, never moved nor written.
+    engine::logError("another Quillmoor is playing on the save folder of %s: this one plays without saving",
+                     path.c_str());
+    HeldSaveReported = true;
+    PushMenu("popupwarningunabletosave");
+    if (read.Outcome != e_Read::Loaded) return;
+    MendLoadedRecord(*this);
+    CheckLoadedPosition(*this);
+    return;
+  }
   switch (read.Outcome) {
     case e_Read::Unreadable:
       // Not damaged, only out of reach now: a new game is played, and no save goes over
@@ -741,21 +752,32 @@ bool KeepSaveOfOtherLength(const std::string& path, const char* tag) {
 
 }  // namespace
 
-bool c_UserData::SaveUserData() {
+bool c_UserData::SaveUserData(bool quiet) {
   const std::string path = SavePath();
-  auto reportUnable = [this](const char* statistic, int code) {
+  auto tell = [quiet](const char* menu) {
+    if (!quiet) PushMenu(menu);
+  };
+  auto reportUnable = [this, &tell](const char* statistic, int code) {
     if (statistic && !SaveErrorReported) {
       SaveErrorReported = true;
       SendStat(statistic, code);
     }
-    PushMenu("popupwarningunabletosave");
+    tell("popupwarningunabletosave");
   };
+  if (SaveFolderTaken) {
+    engine::logError("not saving: another Quillmoor is playing on the save folder of %s", path.c_str());
+    if (!HeldSaveReported) {
+      HeldSaveReported = true;
+      tell("popupwarningunabletosave");
+    }
+    return false;
+  }
   if (SaveFileHeld) {
     if (RetryHeldSave(path) == e_Held::StillHeld) {
       // The player hears of it once in the run.
       if (!HeldSaveReported) {
         HeldSaveReported = true;
-        PushMenu("popupwarningunabletosave");
+        tell("popupwarningunabletosave");
       }
       return false;
     }
@@ -791,7 +813,7 @@ bool c_UserData::SaveUserData() {
     reportUnable(nullptr, 0);
     return false;
   }
-  PushMenu("popupwarningdatacorrupted");
+  tell("popupwarningdatacorrupted");
   s_WriteResult retry = WriteSave(this, path);
   if (retry.Outcome == e_Write::Saved) return true;
   engine::logError("save %s: a new file could not be written either: %s (SQLite %d)", path.c_str(),

@@ -149,8 +149,9 @@ class c_UserData {
   void Init();
   // Read "save.db" over the record, or make the new record the save.
   void LoadUserData();
-  // Write the record to "save.db"; false when it could not be saved.
-  bool SaveUserData();
+  // Write the record to "save.db"; false when it could not be saved. Quiet: the caller
+  // tells the player itself (no pop-up).
+  bool SaveUserData(bool quiet = false);
   // Restart the progress, keeping what a restart carries over.
   void Reset(bool challenge);
   // After the content is loaded: clear the spawn slots of spawn points that no longer exist.
@@ -204,6 +205,8 @@ class c_UserData {
   static inline bool LongerSaveToKeep = false;
   // The save loaded held a shorter record (an older version's): the first save keeps a copy first.
   static inline bool ShorterSaveToKeep = false;
+  // Another instance of the game holds the save folder: this one plays without saving.
+  static inline bool SaveFolderTaken = false;
   // The save file's full path: the writable directory followed by "save.db".
   static std::string SavePath();
   // A map name that may become part of a file path: letters, digits, '_' and '-', 1 to 49 long.
