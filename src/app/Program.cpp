@@ -30,6 +30,7 @@
 #include "app/TestScene.h"
 #include "content/DataCheck.h"
 #include "engine/Application.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -278,8 +279,11 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
     // The story texts are laid out with the real fonts, whose pages are textures: an
     // off-screen window gives them somewhere to live.
     const bool window = engine::Director::getInstance()->initWindow("check", 1280, 720, true);
+    // The sounds are decoded as play decodes them, through a mixer that plays nothing.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const int content = RunDataCheck(std::cout);
     const int layouts = RunLayoutCheck(std::cout);
+    engine::AudioEngine::end();
     if (window) engine::Director::getInstance()->shutdown();
     return content != 0 || layouts != 0 ? 1 : 0;
   }
