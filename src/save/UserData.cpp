@@ -471,7 +471,7 @@ void BoundLoadedValues(c_UserData& r) {
   };
   bound(r.MaxHp, c_UserData::kMinMaxHp, c_UserData::kMaxMaxHp, "the maximum health");
   bound(r.Hp, 0, r.MaxHp, "the health");
-  bound(r.Diamonds, 0, c_UserData::kMaxDiamonds, "the diamonds");
+  bound(r.Diamonds, -c_UserData::kMaxDiamonds, c_UserData::kMaxDiamonds, "the diamonds");
   boundFloat(r.VideoCooldown, 0.0f, c_UserData::kMaxVideoCooldown, 0.0f, "the video cool-down");
   boundFloat(r.Candle, 0.0f, c_UserData::kMaxCandle, c_UserData::kFreshCandle, "the candle");
   bound(r.InterfaceItem, -1, c_UserData::kObjectKinds - 1, "the food button's kind");
