@@ -273,9 +273,11 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
     session->temporarySaveDir = true;
     session->saveDir = pattern;
   }
-  if (!restoreSaveFiles(recorded.saveDir, session->header.saveFiles, error)) {
-    errors.push_back(options.replay + ": " + error);
-    return false;
+  for (const RecordedFile& file : session->header.saveFiles) {
+    if (!restoreSaveFiles(recorded.saveDir, {file}, error)) {
+      errors.push_back(options.replay + ":" + std::to_string(file.line) + ": " + error);
+      return false;
+    }
   }
   if (!header.complete) {
     logWarning("%s is cut short: it stops after frame %ld without its closing line; it is played as far as it goes, "

@@ -334,7 +334,8 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
       return 1;
     }
     const std::filesystem::path own = engine::FileUtils::getInstance()->getWritablePath() + "save.db";
-    if (std::filesystem::exists(own, ignored)) {
+    // Only a save that is a file is copied: a pipe in its place would be waited on for ever.
+    if (std::filesystem::is_regular_file(own, ignored)) {
       std::filesystem::copy_file(own, std::filesystem::path(pattern) / "save.db", ignored);
     }
     startSaveDir = pattern;
