@@ -99,6 +99,7 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"popupwarningdatacorrupted", &MenuOf<c_ConfirmReset>},
     {"popupwarningunabletosave", &MenuOf<c_ConfirmReset>},
     {"popupquitunsaved", &MenuOf<c_ConfirmReset>},
+    {"popupwarningsaveinuse", &MenuOf<c_ConfirmReset>},
     {"menuconvert", &MenuOf<c_MenuConvert>},
     {"movementselection", &MenuOf<c_MovementSelection>},
     {"controls", &MenuOf<c_ControlsScreen>},  // the desktop's keys and window

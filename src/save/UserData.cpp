@@ -231,7 +231,8 @@ std::string ImpossibleRecord(const c_UserData& r) {
     if (r.ObjectSpawn[id].Present > 1) return "object spawn " + std::to_string(id) + " is present " + std::to_string(r.ObjectSpawn[id].Present) + " times";
     if (r.MonsterSpawn[id].Present > 1) return "monster spawn " + std::to_string(id) + " is present " + std::to_string(r.MonsterSpawn[id].Present) + " times";
   }
-  if (r.Time > 86400) return "the time of day is " + std::to_string(r.Time) + " seconds";
+  // The clock passes midnight by a frame's worth of seconds before it starts again.
+  if (r.Time > 86400 + 3600) return "the time of day is " + std::to_string(r.Time) + " seconds";
   constexpr int kFarthest = 1000;  // no map comes near a thousand tiles
   if (r.PlayerX < -kFarthest || r.PlayerX > kFarthest || r.PlayerY < -kFarthest || r.PlayerY > kFarthest) {
     return "the position (" + std::to_string(r.PlayerX) + ", " + std::to_string(r.PlayerY) + ") is beyond any map";
@@ -669,7 +670,7 @@ void c_UserData::LoadUserData() {
     engine::logError("another Quillmoor is playing on the save folder of %s: this one plays without saving",
                      path.c_str());
     HeldSaveReported = true;
-    PushMenu("popupwarningunabletosave");
+    PushMenu("popupwarningsaveinuse");
     if (read.Outcome != e_Read::Loaded) return;
     MendLoadedRecord(*this);
     CheckLoadedPosition(*this);
