@@ -223,7 +223,16 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
   ApplicationOptions recorded;
   std::string error;
   if (!parseApplicationOptions(static_cast<int>(pointers.size()), pointers.data(), recorded, error)) {
-    errors.push_back(options.replay + ": the recorded options are refused: " + error);
+    // The line of the option the message names (else the first option's).
+    int line = header.argumentLines.empty() ? 0 : header.argumentLines.front();
+    for (size_t i = 0; i < header.arguments.size() && i < header.argumentLines.size(); ++i) {
+      const std::string name = header.arguments[i].substr(0, header.arguments[i].find('='));
+      if (name.rfind("--", 0) == 0 && error.find("option " + name + ":") != std::string::npos) {
+        line = header.argumentLines[i];
+        break;
+      }
+    }
+    errors.push_back(options.replay + ":" + std::to_string(line) + ": the recorded options are refused: " + error);
     return false;
   }
   if (recorded.help || recorded.headless || recorded.frames > 0 || !recorded.screenshot.empty() ||
@@ -248,7 +257,8 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
   if (!recorded.dataDir.empty()) files->setResourceRoot(recorded.dataDir);
   const std::string digest = digestDataFolder(files->getResourceRoot());
   if (digest != session->header.dataDigest) {
-    errors.push_back(options.replay + ": recorded with other data (" + session->header.dataDigest + "; " +
+    errors.push_back(options.replay + ":" + std::to_string(header.dataLine) + ": recorded with other data (" +
+                     session->header.dataDigest + "; " +
                      files->getResourceRoot() + " is " + digest + ")");
     return false;
   }

@@ -399,6 +399,7 @@ bool parseRecording(const std::string& text, const std::string& name, RecordingH
         continue;
       }
       header.dataDigest = w[1];
+      header.dataLine = lineNumber;
       sawData = true;
     } else if (verb == "seed") {
       if (w.size() != 2 || !ParseWhole(w[1], header.seed) || header.seed < 0) {

@@ -44,6 +44,7 @@ struct RecordingHeader {
   long seed = 0;
   std::vector<std::string> arguments;   // the options that change the game, as given
   std::vector<int> argumentLines;       // a parsed recording: the line of each argument
+  int dataLine = 0;                     // a parsed recording: the line of its digest
   std::vector<RecordedFile> saveFiles;  // the save folder's files when the run began
   // A parsed recording: false when it stops without its closing "ended" line (the
   // recording was cut short, by a crash or a copy that stopped early).

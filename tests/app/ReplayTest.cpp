@@ -130,6 +130,16 @@ TEST_F(ReplayTest, ARecordingAsksForNoMoreSaveThanARealSessionHas) {
   EXPECT_EQ(LeftoverFolders(), 0);
 }
 
+TEST_F(ReplayTest, ARecordingOfOtherDataOrWithBadOptionsIsRefusedAtItsLine) {
+  std::string other = m_Head;
+  other.replace(other.find("data ") + 5, 24, "fnv1a64-0000000000000000");
+  EXPECT_EQ(Replay(Write("other.replay", other + "ended 0\n")), 2);
+  EXPECT_NE(m_Err.find("other.replay:2: recorded with other data"), std::string::npos) << m_Err;
+  EXPECT_EQ(Replay(Write("size.replay", m_Head + "option --lang\noption fr\noption --size\noption 1x1\nended 0\n")), 2);
+  EXPECT_NE(m_Err.find("size.replay:7: "), std::string::npos) << m_Err;
+  EXPECT_EQ(LeftoverFolders(), 0);
+}
+
 TEST_F(ReplayTest, ARecordingRefusedAfterItsFolderIsMadeLeavesNoFolder) {
   // The game's own options are looked at once the save folder is made.
   const std::string path = Write("odd.replay", m_Head + "option --no-such-option\nended 0\n");
