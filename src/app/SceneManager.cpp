@@ -94,6 +94,8 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"buyquantity", &MenuOf<c_BuyQuantity>},
     {"popupwarningdatacorrupted", &MenuOf<c_ConfirmReset>},
     {"popupwarningunabletosave", &MenuOf<c_ConfirmReset>},
+    {"popupquitunsaved", &MenuOf<c_ConfirmReset>},
+    {"popupwarningsaveinuse", &MenuOf<c_ConfirmReset>},
     {"menuconvert", &MenuOf<c_MenuConvert>},
     {"movementselection", &MenuOf<c_MovementSelection>},
     {"controls", &MenuOf<c_ControlsScreen>},  // the desktop's keys and window
@@ -115,6 +117,12 @@ bool c_SceneManager::IsMenuName(const char* name) {
     if (std::strcmp(entry.name, name) == 0) return true;
   }
   return false;
+}
+
+std::vector<std::string> c_SceneManager::MenuNames() {
+  std::vector<std::string> names;
+  for (const s_MenuClass& entry : kMenuClasses) names.emplace_back(entry.name);
+  return names;
 }
 
 bool c_SceneManager::OpensMenu(const char* name) {

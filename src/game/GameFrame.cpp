@@ -67,7 +67,11 @@ void c_Game::update(float dt) {
   c_UserData* record = g_UserData;
   CheckForTutorial(7, static_cast<int>(Clock), 0, nullptr);
   UpdateReviveDelay(dt);
-  if (record) record->VideoCooldown = std::max(record->VideoCooldown - dt, 0.0f);
+  if (record) {
+    // A cool-down that is no number (or no longer a sensible one) is over.
+    const float left = record->VideoCooldown - dt;
+    record->VideoCooldown = std::isfinite(left) && left > 0 ? std::min(left, c_UserData::kMaxVideoCooldown) : 0.0f;
+  }
 
   c_Player* player = m_Map ? m_Map->Player : nullptr;
   if (!m_Paused) {

@@ -55,8 +55,11 @@ class c_TouchActions {
   // menu click plays.
   static void ResetSlot(int slot);
   static void Click();
-  // Saves the progress record, then ends the game ("Exit" and the back key).
+  // Saves the progress record, then ends the game ("Exit" and the back key); when the
+  // save fails the pop-up "popupquitunsaved" asks first.
   static void EndGame();
+  // Ends the game without its progress saved: the program's exit code says so.
+  static void QuitUnsaved();
 
   // What is wrong with a button carrying this action and these parameters, or empty
   // when it can run: an unknown action name, a parameter out of range, a missing text.

@@ -2,6 +2,8 @@
 // changes through doors, deaths and teleports, the opening sequence and the hourly save.
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <unistd.h>
 
 #include <filesystem>
@@ -155,6 +157,19 @@ TEST_F(GameFrameTest, TheClockRunsAtItsSpeedAndTheDayStartsAgainAtMidnight) {
   game->SetGamePaused(true);
   game->update(0.05f);
   EXPECT_FLOAT_EQ(game->Clock, 0);
+}
+
+// A cool-down that came from a save as no number ends in the running game.
+TEST_F(GameFrameTest, AVideoCoolDownThatIsNoNumberEnds) {
+  c_Game* game = Start("beginning", 15, 12);
+  for (float odd : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -5.0f}) {
+    m_Record->VideoCooldown = odd;
+    game->update(0.05f);
+    EXPECT_EQ(m_Record->VideoCooldown, 0.0f) << odd;
+  }
+  m_Record->VideoCooldown = 3.0f;
+  game->update(0.5f);
+  EXPECT_FLOAT_EQ(m_Record->VideoCooldown, 2.5f);
 }
 
 TEST_F(GameFrameTest, EachNewHourOfGameTimeSavesOnce) {
