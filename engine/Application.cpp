@@ -102,9 +102,12 @@ bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
     };
     auto needsValue = [&](const char* what) { return bad(std::string("needs ") + what); };
 
-    if (name == "--headless" || name == "--help" || name == "-h" || name == "--show-fps") {
+    if (name == "--headless" || name == "--help" || name == "-h" || name == "--show-fps" || name == "--window-pictures") {
       if (inlineValue) return bad("takes no value");
-      (name == "--headless" ? options.headless : name == "--show-fps" ? options.showFps : options.help) = true;
+      (name == "--headless"          ? options.headless
+       : name == "--show-fps"        ? options.showFps
+       : name == "--window-pictures" ? options.windowPictures
+                                     : options.help) = true;
     } else if (name == "--size") {
       if (!takeValue()) return needsValue("a size WIDTHxHEIGHT");
       int w = 0, h = 0;
@@ -204,6 +207,7 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
   recorded.headless = options.headless;
   recorded.frames = options.frames;
   recorded.screenshot = options.screenshot;
+  recorded.windowPictures = options.windowPictures;
   recorded.dumpState = options.dumpState;
   recorded.replay = options.replay;
   recorded.seed = session->header.seed;
@@ -256,6 +260,7 @@ std::string applicationUsage(const std::string& programName) {
          "  --frames N          run N frames, then exit\n"
          "  --fixed-dt S        give every frame exactly S seconds (repeatable runs)\n"
          "  --screenshot FILE   save the last frame as a PNG\n"
+         "  --window-pictures   in a window, pictures are the window's own pixels read back\n"
          "  --data DIR          where the game's data is (default: data beside the program)\n"
          "  --save-dir DIR      where the save is kept\n"
          "  --lang CODE         play in this language (en, fr, ...)\n"
@@ -401,6 +406,7 @@ int Application::run() {
   }
   director->setFixedDeltaTime(o.fixedDt);
   director->setFrameTimeReadout(o.showFps);
+  director->setWindowPictures(o.windowPictures);
 
   Scene* scene = createFirstScene ? createFirstScene() : nullptr;
   if (!scene) {

@@ -71,6 +71,10 @@ class Director {
 
   // A picture of the last frame drawn (rows from the top). The caller owns one reference.
   Image* captureScreen();
+  // In a window: keep each frame's pixels as the window shows them (read back before
+  // presenting), and make them the picture captureScreen gives, instead of drawing the
+  // frame again off screen. For checking what a player sees; it costs a read a frame.
+  void setWindowPictures(bool on) { m_windowPictures = on; }
 
   // Nodes whose update() the director calls every frame (Node::scheduleUpdate).
   void scheduleUpdate(Node* node);
@@ -102,6 +106,8 @@ class Director {
   double m_lastFrameStart = -1;
   FrameTiming m_lastTiming;
   bool m_readoutShown = false;
+  bool m_windowPictures = false;
+  std::vector<uint8_t> m_windowFrame;  // the last frame read back from the window, RGBA
   std::vector<Node*> m_scheduled;
   struct Window;
   Window* m_window = nullptr;
