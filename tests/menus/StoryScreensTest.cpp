@@ -170,6 +170,64 @@ TEST_F(StoryScreensTest, EnterShowsThePageWholeThenTurnsItAndClosesTheLast) {
   EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
 }
 
+// The key that closes a page is spent there: the action button of the world below never
+// sees it, neither its press nor its release, whether the key is tapped within one frame
+// (as a real key often is) or held over a few.
+TEST_F(StoryScreensTest, TheKeyThatClosesAPageDoesNotActInTheWorldBelow) {
+  Start();
+  const c_TouchActions::s_Entry* real = c_TouchActions::Find("Action");
+  ASSERT_NE(real, nullptr);
+  const c_TouchActions::s_Entry original = *real;
+  int held = 0, released = 0;
+  c_TouchActions::Register(
+      "Action",
+      [&](const s_TouchEvent& e) {
+        ++held;
+        return original.Held ? original.Held(e) : true;
+      },
+      [&](const s_TouchEvent& e) {
+        ++released;
+        return original.Release ? original.Release(e) : false;
+      },
+      original.Limits);
+  const struct {
+    const char* screen;
+    int value;
+    engine::KeyCode key;
+    int framesHeld;  // 0: down and up within one frame
+  } cases[] = {
+      {"tutorial", 4, engine::KeyCode::ENTER, 0}, {"tutorial", 4, engine::KeyCode::SPACE, 3},
+      {"dialog", 230, engine::KeyCode::SPACE, 0}, {"dialog", 230, engine::KeyCode::ENTER, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.framesHeld));
+    c_Interface* screen = Open<c_Interface>(c.screen, c.value);
+    ASSERT_NE(screen, nullptr);
+    if (auto* dialog = dynamic_cast<c_Dialog*>(screen)) {
+      // The last page, read whole: the next press closes it.
+      dialog->SkipText();
+      dialog->update(0.01f);
+      Frames(40);
+    }
+    held = released = 0;
+    g_Input->OnKeyPressed(c.key);
+    for (int f = 0; f < c.framesHeld; ++f) Frame();
+    g_Input->OnKeyReleased(c.key);
+    Frames(3);
+    EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(released, 0);
+    g_SceneManager->RemoveAllMenus();
+    Frame();
+  }
+  // A new press afterwards acts in the world again.
+  g_Input->OnKeyPressed(engine::KeyCode::SPACE);
+  g_Input->OnKeyReleased(engine::KeyCode::SPACE);
+  Frames(2);
+  EXPECT_EQ(released, 1);
+  c_TouchActions::Register("Action", original.Held, original.Release, original.Limits);
+}
+
 TEST_F(StoryScreensTest, TheStoryWalksThroughTheFirstStageOnTheScreens) {
   Start();
   c_Dialog* dialog = Open<c_Dialog>("dialog", 225);
