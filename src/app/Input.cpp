@@ -1,5 +1,6 @@
 #include "app/Input.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/DesktopSettings.h"
@@ -114,7 +115,22 @@ void c_Input::OnTouchEnded(int id, float x, float y) {
   ResetHudHoldTimer();
 }
 
+void c_Input::ReleaseHeldKeys() {
+  m_KeyLeft = m_KeyRight = m_KeyUp = m_KeyDown = false;
+  m_ActionKey = false;
+  if (m_ActionKeyDown || m_ActionKeyPressed) m_ActionKeySpent = true;
+  DropQueuedPresses();
+}
+
 void c_Input::OnKeyPressed(engine::KeyCode key) {
+  if (KeyTaker) {
+    // Retain the taker: answering the key may close the window that set it.
+    const auto taker = KeyTaker;
+    if (taker(key)) {
+      if (std::find(m_TakenKeys.begin(), m_TakenKeys.end(), key) == m_TakenKeys.end()) m_TakenKeys.push_back(key);
+      return;
+    }
+  }
   switch (key) {
     case engine::KeyCode::LEFT_ARROW:
     case engine::KeyCode::A: m_KeyLeft = true; break;
@@ -189,6 +205,14 @@ void c_Input::SpendActionPresses() {
 }
 
 void c_Input::OnKeyReleased(engine::KeyCode key) {
+  // A key whose press a window took is let go there too, even once the window has
+  // closed; under such a window Back does nothing here, and other keys only stop being
+  // held.
+  if (const auto taken = std::find(m_TakenKeys.begin(), m_TakenKeys.end(), key); taken != m_TakenKeys.end()) {
+    m_TakenKeys.erase(taken);
+    return;
+  }
+  if (KeyTaker && key == engine::KeyCode::BACK) return;
   switch (key) {
     case engine::KeyCode::BACK:
       // Back closes the top menu; with none open it saves and ends the program.

@@ -7,6 +7,9 @@
 // without a drag. On the desktop the arrow keys and WASD give a held direction and
 // Space or Enter presses the action button.
 
+#include <functional>
+#include <vector>
+
 namespace engine {
 class Node;
 class EventListenerTouchOneByOne;
@@ -74,6 +77,13 @@ class c_Input {
   }
   // The action button took the press: a menu it opens does not take it as well.
   void SpendActionPresses();
+  // A window over everything (the desktop's video break and rating prompt) takes every
+  // key while it is up: given a pressed key it returns true, and the game beneath sees
+  // neither the press nor, beyond letting go of what it holds, the release. Set while
+  // such a window is shown; null otherwise.
+  std::function<bool(engine::KeyCode)> KeyTaker;
+  // Lets go of every held key (a window that takes the keys opened over the game).
+  void ReleaseHeldKeys();
 
   // Menu navigation: the keys and buttons pressed this frame, in order, for the top
   // menu to read (arrows or the d-pad, Enter or the south button, Escape or Back, the
@@ -103,6 +113,7 @@ class c_Input {
   bool m_ActionKey = false;
   bool m_ActionKeyDown = false, m_ActionKeyWasDown = false, m_ActionKeyPressed = false;
   bool m_ActionKeySpent = false;  // this press has acted already
+  std::vector<engine::KeyCode> m_TakenKeys;  // pressed into a window that takes the keys
   void DropQueuedPresses();
   static constexpr int kNavQueue = 16;
   e_Nav m_Nav[kNavQueue] = {};
