@@ -229,7 +229,17 @@ void c_Tutorial::SkipText() {
 bool c_Tutorial::IsCompleted() { return m_Completed; }
 
 bool c_Tutorial::Navigate(c_Input::e_Nav nav) {
-  if (nav != c_Input::e_Nav::Press) return c_Menu::Navigate(nav);
+  switch (nav) {
+    case c_Input::e_Nav::Up:
+    case c_Input::e_Nav::Down:
+    case c_Input::e_Nav::Left:
+    case c_Input::e_Nav::Right:
+      // The box stands over a world the player walks in: the arrows walk, they do not
+      // wander over the box's buttons (Space or Enter turn its page, a tap its buttons).
+      return true;
+    case c_Input::e_Nav::Press: break;
+    default: return c_Menu::Navigate(nav);
+  }
   // The same key also reads as the action key: it turns the page once, not twice.
   if (g_Input) g_Input->ConsumeActionKey();
   SelectItem();

@@ -228,6 +228,30 @@ TEST_F(StoryScreensTest, TheKeyThatClosesAPageDoesNotActInTheWorldBelow) {
   c_TouchActions::Register("Action", original.Held, original.Release, original.Limits);
 }
 
+// A tutorial box over the world leaves the arrows to the walk: its buttons never take
+// the focus from them, and the key still walks.
+TEST_F(StoryScreensTest, TheArrowsWalkPastATutorialBox) {
+  Start();
+  c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 4);
+  ASSERT_NE(tutorial, nullptr);
+  for (engine::KeyCode key : {engine::KeyCode::RIGHT_ARROW, engine::KeyCode::DOWN_ARROW, engine::KeyCode::LEFT_ARROW,
+                              engine::KeyCode::UP_ARROW, engine::KeyCode::D}) {
+    g_Input->OnKeyPressed(key);
+    Frame();
+    EXPECT_EQ(tutorial->GetFocus(), nullptr) << static_cast<int>(key);
+    EXPECT_TRUE(g_Input->KeyDirectionX() != 0 || g_Input->KeyDirectionY() != 0) << static_cast<int>(key);
+    g_Input->OnKeyReleased(key);
+    Frame();
+  }
+  EXPECT_EQ(g_SceneManager->GetTopScene(), tutorial);
+  // Space still turns its page (here the last: it closes).
+  g_Input->OnKeyPressed(engine::KeyCode::SPACE);
+  Frame();
+  g_Input->OnKeyReleased(engine::KeyCode::SPACE);
+  Frame();
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+}
+
 TEST_F(StoryScreensTest, TheStoryWalksThroughTheFirstStageOnTheScreens) {
   Start();
   c_Dialog* dialog = Open<c_Dialog>("dialog", 225);
