@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -252,6 +253,32 @@ TEST_F(StoryScreensTest, TheArrowsWalkPastATutorialBox) {
   EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
 }
 
+// "Your hearts are low" frames the hearts the player has, not the room for all of them.
+TEST_F(StoryScreensTest, TheLowHeartsHighlightIsAsWideAsTheHearts) {
+  Start();
+  ASSERT_NE(g_MainInterface, nullptr);
+  for (int maxHp : {8, 16, 40, 60}) {
+    SCOPED_TRACE(maxHp);
+    g_UserData->MaxHp = maxHp;
+    g_UserData->SetHp(3);
+    g_UserData->TutorialRead[1] = 0;
+    Frame();
+    float left = 0, right = 0;
+    ASSERT_TRUE(g_MainInterface->HeartsRow(&left, &right));
+    c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 1);
+    ASSERT_NE(tutorial, nullptr);
+    c_InterfaceTouch* flash = Button(tutorial, "flash");
+    ASSERT_NE(flash, nullptr);
+    ASSERT_TRUE(flash->isVisible());
+    const engine::Rect box = flash->getBoundingBox();
+    EXPECT_LE(box.getMinX(), left + 1);
+    EXPECT_GE(box.getMaxX(), right);
+    EXPECT_LE(box.getMaxX(), right + 8);
+    g_SceneManager->RemoveAllMenus();
+    Frame();
+  }
+}
+
 TEST_F(StoryScreensTest, TheStoryWalksThroughTheFirstStageOnTheScreens) {
   Start();
   c_Dialog* dialog = Open<c_Dialog>("dialog", 225);
@@ -440,7 +467,11 @@ TEST_F(StoryScreensTest, TheTutorialHighlightCoversItsRectangleOnEachScreen) {
     const engine::Rect box = flash->getBoundingBox();
     const float h = static_cast<float>(screen.height);
     EXPECT_NEAR(box.origin.x, page->HighlightX1, 0.5f);
-    EXPECT_NEAR(box.size.width, page->HighlightX2 - page->HighlightX1, 0.5f);
+    // It ends with the hearts shown (the page's rectangle has room for every heart).
+    float left = 0, right = 0;
+    ASSERT_TRUE(g_MainInterface && g_MainInterface->HeartsRow(&left, &right));
+    EXPECT_NEAR(box.getMaxX(), std::ceil(right) + std::lround(3.0f * static_cast<float>(g_GlobalScaling)), 0.5f);
+    EXPECT_LT(box.getMaxX(), page->HighlightX2);
     // The box is bottom-up; the page's rectangle top-down.
     EXPECT_NEAR(h - (box.origin.y + box.size.height), page->HighlightY1, 0.5f);
     EXPECT_NEAR(box.size.height, page->HighlightY2 - page->HighlightY1, 0.5f);
