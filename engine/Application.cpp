@@ -272,8 +272,8 @@ std::string applicationUsage(const std::string& programName) {
          "  --show-fps          show the frames per second and the frame time in a corner\n"
          "  --frame-times FILE  write one line per frame: frame, interval and work in ms\n"
          "  --help              print this and exit\n"
-         "In the window: F3 shows or hides the frame time, F12 saves a screenshot; F9 saves\n"
-         "the session so far as a recording in the save folder.\n";
+         "In the window: F3 shows or hides the frame time; F12 saves a screenshot and F9 the\n"
+         "session so far as a recording, both in the save folder (the log names the file).\n";
 }
 
 double frameWait(double interval, double elapsed, double vsyncInterval) {
@@ -427,6 +427,19 @@ int Application::run() {
       dispatcher->setObserver(nullptr);
     }
   };
+  // F12 saves a picture of the frame, whether the key comes from the keyboard, a
+  // controller, a script or a replay.
+  bool screenshotKey = false;
+  EventListenerKeyboard screenshotListener;
+  screenshotListener.onKeyPressed = [&screenshotKey](KeyCode key) {
+    if (key == KeyCode::F12) screenshotKey = true;
+  };
+  dispatcher->addEventListenerWithFixedPriority(&screenshotListener, -2000);
+  struct ListenerGuard {
+    EventDispatcher* dispatcher;
+    EventListener* listener;
+    ~ListenerGuard() { dispatcher->removeEventListener(listener); }
+  } screenshotGuard{dispatcher, &screenshotListener};
   SdlInput input;
   // SDL gives mouse and finger positions in the renderer's logical pixels already
   // (top-left origin); the screen's origin is at the bottom left.
@@ -508,9 +521,12 @@ int Application::run() {
     for (const std::string& path : drive.screenshots) {
       if (!saveScreenshot(path)) exitCode = 1;
     }
-    if (input.takeScreenshotRequest()) {
-      std::string name = timeStampedName("png");
-      if (!saveScreenshot(name)) saveScreenshot(files->getWritablePath() + name);
+    input.takeScreenshotRequest();  // the listener above has it
+    if (screenshotKey) {
+      // Into the save folder, where a player finds it (never the folder the program
+      // happened to start in); the log names the file.
+      screenshotKey = false;
+      saveScreenshot(files->getWritablePath() + timeStampedName("png"));
     }
     if (input.takeRecordingRequest() && recorder.isOpen() && o.record.empty()) {
       const std::string path = files->getWritablePath() + timeStampedName("replay");
