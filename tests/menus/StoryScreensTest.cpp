@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/Input.h"
 #include "app/Quillmoor.h"
@@ -20,6 +22,7 @@
 #include "game/Game.h"
 #include "hud/MainInterface.h"
 #include "interface/Interface.h"
+#include "interface/InterfaceLabel.h"
 #include "interface/InterfaceTouch.h"
 #include "menus/Dialog.h"
 #include "menus/FullMap.h"
@@ -276,6 +279,38 @@ TEST_F(StoryScreensTest, TheLowHeartsHighlightIsAsWideAsTheHearts) {
     EXPECT_LE(box.getMaxX(), right + 8);
     g_SceneManager->RemoveAllMenus();
     Frame();
+  }
+}
+
+// The in-game Keys screen lists every key the game answers, M (the in-game menu) among
+// them, one row each, none over another, all inside the window.
+TEST_F(StoryScreensTest, TheKeysScreenListsEveryKeyOnRowsOfTheirOwn) {
+  Start();
+  c_Interface* keys = Open<c_Interface>("controls", 0);
+  ASSERT_NE(keys, nullptr);
+  std::vector<const c_InterfaceLabel*> rows;
+  std::set<std::string> listed;
+  for (const c_InterfaceLabel* label : keys->m_Labels) {
+    const std::string name = label->getName();
+    if (name.rfind("menu_key_", 0) != 0 || name.size() < 5 || name.substr(name.size() - 5) != "_keys") continue;
+    rows.push_back(label);
+    listed.insert(label->GetText());
+  }
+  for (const char* key : {"Escape", "F11", "F12", "F9", "F3"}) EXPECT_TRUE(listed.count(key)) << key;
+  bool menuKey = false;
+  for (const std::string& text : listed) menuKey = menuKey || text.rfind("M,", 0) == 0 || text == "M";
+  EXPECT_TRUE(menuKey) << "M opens the in-game menu";
+  const engine::Rect window = Button(keys, "window")->getBoundingBox();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const engine::Rect a = rows[i]->getBoundingBox();
+    EXPECT_TRUE(window.containsPoint(engine::Vec2(a.getMidX(), a.getMinY())) &&
+                window.containsPoint(engine::Vec2(a.getMidX(), a.getMaxY())))
+        << rows[i]->GetText();
+    for (size_t j = i + 1; j < rows.size(); ++j) {
+      const engine::Rect b = rows[j]->getBoundingBox();
+      EXPECT_TRUE(a.getMaxY() <= b.getMinY() || b.getMaxY() <= a.getMinY())
+          << rows[i]->GetText() << " / " << rows[j]->GetText();
+    }
   }
 }
 
