@@ -202,6 +202,8 @@ TEST_F(StoryScreensTest, TheKeyThatClosesAPageDoesNotActInTheWorldBelow) {
   } cases[] = {
       {"tutorial", 4, engine::KeyCode::ENTER, 0}, {"tutorial", 4, engine::KeyCode::SPACE, 3},
       {"dialog", 230, engine::KeyCode::SPACE, 0}, {"dialog", 230, engine::KeyCode::ENTER, 2},
+      // A trader's page, closed by its focused close button.
+      {"menunpcshop", 4, engine::KeyCode::SPACE, 0}, {"menunpcshop", 4, engine::KeyCode::ENTER, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.framesHeld));
@@ -212,6 +214,8 @@ TEST_F(StoryScreensTest, TheKeyThatClosesAPageDoesNotActInTheWorldBelow) {
       dialog->SkipText();
       dialog->update(0.01f);
       Frames(40);
+    } else if (c_InterfaceTouch* close = Button(screen, "menuclose"); close && !dynamic_cast<c_Tutorial*>(screen)) {
+      screen->SetFocus(close);
     }
     held = released = 0;
     g_Input->OnKeyPressed(c.key);
