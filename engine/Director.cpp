@@ -182,8 +182,7 @@ void Director::drawFrame(float dt, bool render) {
   const double end = secondsNow();
   if (m_renderer && render && m_windowPictures && !m_headless) {
     // The back buffer is undefined once presented: read it now.
-    const int w = static_cast<int>(m_visibleSize.width), h = static_cast<int>(m_visibleSize.height);
-    if (!m_renderer->readPixels(w, h, m_windowFrame)) m_windowFrame.clear();
+    if (!m_renderer->readWindow(m_windowFrameWidth, m_windowFrameHeight, m_windowFrame)) m_windowFrame.clear();
   }
   if (m_renderer && render) m_renderer->endFrame();
   ++m_totalFrames;
@@ -200,7 +199,9 @@ Image* Director::captureScreen() {
     logError("no screen to capture: the director has no window");
     return nullptr;
   }
-  const int w = static_cast<int>(m_visibleSize.width), h = static_cast<int>(m_visibleSize.height);
+  const bool window = m_windowPictures && !m_headless;
+  const int w = window && !m_windowFrame.empty() ? m_windowFrameWidth : static_cast<int>(m_visibleSize.width);
+  const int h = window && !m_windowFrame.empty() ? m_windowFrameHeight : static_cast<int>(m_visibleSize.height);
   Image* image = Image::create(w, h);
   if (!image) return nullptr;
   image->retain();  // the caller's reference

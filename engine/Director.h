@@ -74,6 +74,7 @@ class Director {
   // In a window: keep each frame's pixels as the window shows them (read back before
   // presenting), and make them the picture captureScreen gives, instead of drawing the
   // frame again off screen. For checking what a player sees; it costs a read a frame.
+  // A window scaled to another size gives its own size of picture.
   void setWindowPictures(bool on) { m_windowPictures = on; }
 
   // Nodes whose update() the director calls every frame (Node::scheduleUpdate).
@@ -108,6 +109,7 @@ class Director {
   bool m_readoutShown = false;
   bool m_windowPictures = false;
   std::vector<uint8_t> m_windowFrame;  // the last frame read back from the window, RGBA
+  int m_windowFrameWidth = 0, m_windowFrameHeight = 0;
   std::vector<Node*> m_scheduled;
   struct Window;
   Window* m_window = nullptr;

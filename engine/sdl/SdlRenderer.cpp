@@ -604,6 +604,29 @@ bool SdlRenderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) 
   return true;
 }
 
+bool SdlRenderer::readWindow(int& width, int& height, std::vector<uint8_t>& rgba) {
+  if (!m_window || m_target) return false;
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
+    logError("cannot read the window's pixels: %s", SDL_GetError());
+    return false;
+  }
+  flush();
+  // Without the logical size the read covers the whole output, bars and all, one pixel
+  // for one; the logical size comes back before anything else is drawn.
+  SDL_RenderSetLogicalSize(m_renderer, 0, 0);
+  SDL_RenderSetScale(m_renderer, 1.0f, 1.0f);
+  SDL_RenderSetViewport(m_renderer, nullptr);
+  rgba.resize(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 4);
+  const bool read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), outW * 4) == 0;
+  if (!read) logError("cannot read the window's pixels back: %s", SDL_GetError());
+  SDL_RenderSetLogicalSize(m_renderer, m_width, m_height);
+  width = outW;
+  height = outH;
+  m_sdlPending = false;
+  return read;
+}
+
 Vec2 SdlRenderer::windowToScreen(int x, int y) const {
   float lx = static_cast<float>(x), ly = static_cast<float>(y);
   if (m_window) SDL_RenderWindowToLogical(m_renderer, x, y, &lx, &ly);
