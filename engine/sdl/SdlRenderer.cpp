@@ -459,11 +459,6 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
     const bool turnedUv = cmd->uvs[0].x != cmd->uvs[3].x;
     Vec2 corners[4] = {cmd->corners[0], cmd->corners[1], cmd->corners[2], cmd->corners[3]};
     Vec2 uvs[4] = {cmd->uvs[0], cmd->uvs[1], cmd->uvs[2], cmd->uvs[3]};
-    // The software renderer scales a rectangle that crosses the target's edge through a
-    // scratch surface of the whole rectangle: a control sized to the screen's height
-    // costs height squared each frame. Cut upright rectangles to the target first
-    // (except when SDL alone draws headless: that picture is the reference of the own
-    // rasteriser, which draws such rectangles whole at no such cost).
     // A window (the GPU) draws on whole pixels of its output.
     if (!m_surface) {
       snapUpright(corners, h, outputScale);
@@ -472,6 +467,11 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
                        static_cast<TextureSlot*>(cmd->texture->getBackendHandle())->nearest);
       }
     }
+    // The software renderer scales a rectangle that crosses the target's edge through a
+    // scratch surface of the whole rectangle: a control sized to the screen's height
+    // costs height squared each frame. Cut upright rectangles to the target first
+    // (except when SDL alone draws headless: that picture is the reference of the own
+    // rasteriser, which draws such rectangles whole at no such cost).
     if (!turnedUv && cutToTarget) {
       clipUprightQuad(corners, uvs, w, h, cmd->texture ? cmd->texture->getPixelsWide() : 0,
                       cmd->texture ? cmd->texture->getPixelsHigh() : 0);
