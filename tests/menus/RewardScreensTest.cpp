@@ -306,7 +306,9 @@ TEST_F(RewardScreensTest, TheRatingPromptTakesTheKeys) {
     SetUpRatingPrompt();  // as the game's rating buttons and the chapter cards do
     engine::Platform::getRatingPrompt()->show();
     ASSERT_EQ(OpenOverlayButtons().size(), 3u);
-    for (engine::KeyCode key : c.keys) tap(key);
+    for (size_t k = 0; k + 1 < c.keys.size(); ++k) tap(c.keys[k]);
+    if (c.keys.size() == 3) Picture("rating-focus.png");  // the focus on "Later", for a look
+    tap(c.keys.back());
     EXPECT_TRUE(OpenOverlayButtons().empty()) << "answered";
     EXPECT_EQ(m_Root->getChildrenCount(), children);
     EXPECT_EQ(g_UserData->Diamonds - diamonds, c.diamonds);
