@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "hud/MainInterface.h"
 #include "interface/InterfaceTouch.h"
+#include "services/DesktopServices.h"
 
 bool g_TouchProcessed = false;
 c_Input* g_Input = nullptr;
@@ -123,13 +124,11 @@ void c_Input::ReleaseHeldKeys() {
 }
 
 void c_Input::OnKeyPressed(engine::KeyCode key) {
-  if (KeyTaker) {
-    // Retain the taker: answering the key may close the window that set it.
-    const auto taker = KeyTaker;
-    if (taker(key)) {
-      if (std::find(m_TakenKeys.begin(), m_TakenKeys.end(), key) == m_TakenKeys.end()) m_TakenKeys.push_back(key);
-      return;
-    }
+  // A desktop window over everything (the video break, the rating prompt) takes every
+  // key while it is up: the game beneath sees neither the press nor its release.
+  if (DesktopWindowTakesKey(key)) {
+    if (std::find(m_TakenKeys.begin(), m_TakenKeys.end(), key) == m_TakenKeys.end()) m_TakenKeys.push_back(key);
+    return;
   }
   switch (key) {
     case engine::KeyCode::LEFT_ARROW:
@@ -212,7 +211,7 @@ void c_Input::OnKeyReleased(engine::KeyCode key) {
     m_TakenKeys.erase(taken);
     return;
   }
-  if (KeyTaker && key == engine::KeyCode::BACK) return;
+  if (DesktopWindowShown() && key == engine::KeyCode::BACK) return;
   switch (key) {
     case engine::KeyCode::BACK:
       // Back closes the top menu; with none open it saves and ends the program.

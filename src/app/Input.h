@@ -7,7 +7,6 @@
 // without a drag. On the desktop the arrow keys and WASD give a held direction and
 // Space or Enter presses the action button.
 
-#include <functional>
 #include <vector>
 
 namespace engine {
@@ -77,11 +76,6 @@ class c_Input {
   }
   // The action button took the press: a menu it opens does not take it as well.
   void SpendActionPresses();
-  // A window over everything (the desktop's video break and rating prompt) takes every
-  // key while it is up: given a pressed key it returns true, and the game beneath sees
-  // neither the press nor, beyond letting go of what it holds, the release. Set while
-  // such a window is shown; null otherwise.
-  std::function<bool(engine::KeyCode)> KeyTaker;
   // Lets go of every held key (a window that takes the keys opened over the game).
   void ReleaseHeldKeys();
 

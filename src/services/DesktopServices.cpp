@@ -208,15 +208,9 @@ class c_Overlay : public engine::Node {
   // The window up now takes every key; the game gets them back when it goes.
   void Show() {
     s_Shown = this;
-    if (g_Input) {
-      g_Input->ReleaseHeldKeys();
-      g_Input->KeyTaker = [](engine::KeyCode key) { return s_Shown ? s_Shown->TakeKey(key) : false; };
-    }
+    if (g_Input) g_Input->ReleaseHeldKeys();
   }
-  void Hide() {
-    s_Shown = nullptr;
-    if (g_Input) g_Input->KeyTaker = nullptr;
-  }
+  void Hide() { s_Shown = nullptr; }
 
   void Press(const std::function<void()>& handler) {
     auto press = handler;  // the press may close the window and clear the list
@@ -364,6 +358,18 @@ c_InGameRatingPrompt g_RatingPrompt;
 c_ReviewListener g_ReviewListener;
 
 }  // namespace
+
+bool DesktopWindowShown() { return c_Overlay::s_Shown != nullptr; }
+
+bool DesktopWindowTakesKey(engine::KeyCode key) {
+  c_Overlay* shown = c_Overlay::s_Shown;
+  if (!shown) return false;
+  // Answering the key may close the window.
+  shown->retain();
+  const bool taken = shown->TakeKey(key);
+  shown->release();
+  return taken;
+}
 
 void InstallDesktopServices() {
   engine::Platform::setVideoNetwork(1, &g_Intermission);
