@@ -104,9 +104,12 @@ bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
     };
     auto needsValue = [&](const char* what) { return bad(std::string("needs ") + what); };
 
-    if (name == "--headless" || name == "--help" || name == "-h" || name == "--show-fps") {
+    if (name == "--headless" || name == "--help" || name == "-h" || name == "--show-fps" || name == "--window-pictures") {
       if (inlineValue) return bad("takes no value");
-      (name == "--headless" ? options.headless : name == "--show-fps" ? options.showFps : options.help) = true;
+      (name == "--headless"          ? options.headless
+       : name == "--show-fps"        ? options.showFps
+       : name == "--window-pictures" ? options.windowPictures
+                                     : options.help) = true;
     } else if (name == "--size") {
       if (!takeValue()) return needsValue("a size WIDTHxHEIGHT");
       int w = 0, h = 0;
@@ -246,6 +249,7 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
   recorded.headless = options.headless;
   recorded.frames = options.frames;
   recorded.screenshot = options.screenshot;
+  recorded.windowPictures = options.windowPictures;
   recorded.dumpState = options.dumpState;
   recorded.frameTimes = options.frameTimes;
   recorded.showFps = recorded.showFps || options.showFps;
@@ -309,6 +313,7 @@ std::string applicationUsage(const std::string& programName) {
          "  --frames N          run N frames, then exit\n"
          "  --fixed-dt S        give every frame exactly S seconds (repeatable runs)\n"
          "  --screenshot FILE   save the last frame as a PNG\n"
+         "  --window-pictures   in a window, pictures are the window's own pixels read back\n"
          "  --data DIR          where the game's data is (default: data beside the program)\n"
          "  --save-dir DIR      where the save is kept\n"
          "  --lang CODE         play in this language (en, fr, ...)\n"
@@ -320,8 +325,8 @@ std::string applicationUsage(const std::string& programName) {
          "  --show-fps          show the frames per second and the frame time in a corner\n"
          "  --frame-times FILE  write one line per frame: frame, interval and work in ms\n"
          "  --help              print this and exit\n"
-         "In the window: F3 shows or hides the frame time, F12 saves a screenshot; F9 saves\n"
-         "the session so far as a recording in the save folder.\n";
+         "In the window: F3 shows or hides the frame time; F12 saves a screenshot and F9 the\n"
+         "session so far as a recording, both in the save folder (the log names the file).\n";
 }
 
 double frameWait(double interval, double elapsed, double vsyncInterval) {
@@ -455,6 +460,7 @@ int Application::run() {
   }
   director->setFixedDeltaTime(o.fixedDt);
   director->setFrameTimeReadout(o.showFps);
+  director->setWindowPictures(o.windowPictures);
 
   Scene* scene = createFirstScene ? createFirstScene() : nullptr;
   if (!scene) {
@@ -476,6 +482,19 @@ int Application::run() {
       dispatcher->setObserver(nullptr);
     }
   };
+  // F12 saves a picture of the frame, whether the key comes from the keyboard, a
+  // controller, a script or a replay.
+  bool screenshotKey = false;
+  EventListenerKeyboard screenshotListener;
+  screenshotListener.onKeyPressed = [&screenshotKey](KeyCode key) {
+    if (key == KeyCode::F12) screenshotKey = true;
+  };
+  dispatcher->addEventListenerWithFixedPriority(&screenshotListener, -2000);
+  struct ListenerGuard {
+    EventDispatcher* dispatcher;
+    EventListener* listener;
+    ~ListenerGuard() { dispatcher->removeEventListener(listener); }
+  } screenshotGuard{dispatcher, &screenshotListener};
   SdlInput input;
   // SDL gives mouse and finger positions in the renderer's logical pixels already
   // (top-left origin); the screen's origin is at the bottom left.
@@ -557,9 +576,12 @@ int Application::run() {
     for (const std::string& path : drive.screenshots) {
       if (!saveScreenshot(path)) exitCode = 1;
     }
-    if (input.takeScreenshotRequest()) {
-      std::string name = timeStampedName("png");
-      if (!saveScreenshot(name)) saveScreenshot(files->getWritablePath() + name);
+    input.takeScreenshotRequest();  // the listener above has it
+    if (screenshotKey) {
+      // Into the save folder, where a player finds it (never the folder the program
+      // happened to start in); the log names the file.
+      screenshotKey = false;
+      saveScreenshot(files->getWritablePath() + timeStampedName("png"));
     }
     if (input.takeRecordingRequest() && recorder.isOpen() && o.record.empty()) {
       const std::string path = files->getWritablePath() + timeStampedName("replay");

@@ -182,6 +182,10 @@ void Director::drawFrame(float dt, bool render) {
   }
   // Presenting may wait for the display: that is no part of the frame's work.
   const double end = secondsNow();
+  if (m_renderer && render && m_windowPictures && !m_headless) {
+    // The back buffer is undefined once presented: read it now.
+    if (!m_renderer->readWindow(m_windowFrameWidth, m_windowFrameHeight, m_windowFrame)) m_windowFrame.clear();
+  }
   if (m_renderer && render) m_renderer->endFrame();
   ++m_totalFrames;
   m_lastTiming.frame = m_totalFrames;
@@ -197,12 +201,21 @@ Image* Director::captureScreen() {
     logError("no screen to capture: the director has no window");
     return nullptr;
   }
-  const int w = static_cast<int>(m_visibleSize.width), h = static_cast<int>(m_visibleSize.height);
+  const bool window = m_windowPictures && !m_headless;
+  const int w = window && !m_windowFrame.empty() ? m_windowFrameWidth : static_cast<int>(m_visibleSize.width);
+  const int h = window && !m_windowFrame.empty() ? m_windowFrameHeight : static_cast<int>(m_visibleSize.height);
   Image* image = Image::create(w, h);
   if (!image) return nullptr;
   image->retain();  // the caller's reference
   bool ok = false;
-  if (m_headless) {
+  if (m_windowPictures && !m_headless) {
+    ok = m_windowFrame.size() == image->getData().size();
+    if (ok) {
+      image->getData() = m_windowFrame;
+    } else {
+      logError("no picture of the window: its last frame could not be read back");
+    }
+  } else if (m_headless) {
     // The software surface keeps the last frame as it was drawn.
     m_renderer->setTarget(nullptr);
     ok = m_renderer->readPixels(w, h, image->getData());

@@ -76,6 +76,11 @@ class Director {
 
   // A picture of the last frame drawn (rows from the top). The caller owns one reference.
   Image* captureScreen();
+  // In a window: keep each frame's pixels as the window shows them (read back before
+  // presenting), and make them the picture captureScreen gives, instead of drawing the
+  // frame again off screen. For checking what a player sees; it costs a read a frame.
+  // A window scaled to another size gives its own size of picture.
+  void setWindowPictures(bool on) { m_windowPictures = on; }
 
   // Nodes whose update() the director calls every frame (Node::scheduleUpdate).
   void scheduleUpdate(Node* node);
@@ -108,6 +113,9 @@ class Director {
   double m_lastFrameStart = -1;
   FrameTiming m_lastTiming;
   bool m_readoutShown = false;
+  bool m_windowPictures = false;
+  std::vector<uint8_t> m_windowFrame;  // the last frame read back from the window, RGBA
+  int m_windowFrameWidth = 0, m_windowFrameHeight = 0;
   std::vector<Node*> m_scheduled;
   struct Window;
   Window* m_window = nullptr;

@@ -81,6 +81,13 @@ class Renderer {
   virtual void setTarget(void* targetHandle) = 0;
   // Reads the current target's pixels as RGBA rows from the top.
   virtual bool readPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
+  // The whole of a window's back buffer as it stands, in the window's own pixels (which
+  // a window scaled to another size than the picture's has more or fewer of); rows from
+  // the top, RGBA. False where there is no window.
+  virtual bool readWindow(int& width, int& height, std::vector<uint8_t>& rgba) {
+    (void)width, (void)height, (void)rgba;
+    return false;
+  }
   // Fills the current target with a colour (a render target's clear).
   virtual void clear(const Color4B& color) { (void)color; }
   // The window: full screen (the desktop's size) or a window, and the window's size in

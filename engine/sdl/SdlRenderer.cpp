@@ -318,6 +318,74 @@ void clipUprightQuad(Vec2 (&c)[4], Vec2 (&uv)[4], float w, float h, int texW, in
   uv[0] = Vec2(u0, v0), uv[1] = Vec2(u1, v0), uv[2] = Vec2(u1, v1), uv[3] = Vec2(u0, v1);
 }
 
+// Moves an upright quad's corners (bottom-left, bottom-right, top-right, top-left, y up
+// from the bottom of a target `h` high) onto whole pixels of the output, `scale` output
+// pixels to one of ours. A GPU samples each pixel at its centre: a rectangle half a pixel
+// off the grid samples every texel at its edge, where rounding drops a whole row or
+// column of the picture (the top row of small letters), and neighbouring quads leave
+// seams. Cut the way the software renderer cuts: the top-left corner and the size each
+// to whole pixels, so that a window shows what an off-screen frame shows.
+void snapUpright(Vec2 (&c)[4], float h, float scale) {
+  const bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+  if (!upright || !(scale > 0)) return;
+  constexpr double kFar = 16777216.0;
+  const double x0 = c[0].x * double{scale}, x1 = c[1].x * double{scale};
+  const double top = (h - c[3].y) * double{scale}, bottom = (h - c[0].y) * double{scale};
+  if (!(std::fabs(x0) < kFar && std::fabs(x1) < kFar && std::fabs(top) < kFar && std::fabs(bottom) < kFar)) return;
+  const double left = std::trunc(std::min(x0, x1)), upper = std::trunc(std::min(top, bottom));
+  const double right = left + std::trunc(std::fabs(x1 - x0)), lower = upper + std::trunc(std::fabs(bottom - top));
+  // A mirrored quad keeps its corners' order.
+  const float nx0 = static_cast<float>((x0 <= x1 ? left : right) / scale);
+  const float nx1 = static_cast<float>((x0 <= x1 ? right : left) / scale);
+  const float ny0 = h - static_cast<float>((top <= bottom ? lower : upper) / scale);
+  const float ny3 = h - static_cast<float>((top <= bottom ? upper : lower) / scale);
+  c[0] = Vec2(nx0, ny0), c[1] = Vec2(nx1, ny0), c[2] = Vec2(nx1, ny3), c[3] = Vec2(nx0, ny3);
+}
+
+// Where the GPU samples a textured quad. Each pixel takes the texture at its centre.
+// - A sharp (nearest) quad drawn scaled puts some centres exactly on the edge between two
+//   texels. The software renderer steps through the source in 16.16 fixed point: where
+//   the step is exact it lands on the edge and takes the upper texel, elsewhere it falls
+//   a little short and takes the lower one; a GPU may take either. The coordinates move
+//   a small part of a texel that way (less than a quarter pixel's worth), so that the
+//   window takes the texels an off-screen frame takes.
+// - A smooth (linear) quad drawn larger than its frame blends its outer pixels with the
+//   texels around the frame (a neighbour in the atlas, or nothing): a lighter rim on a
+//   stretched shade, seams between the tiles of a sky. The software renderer never reads
+//   outside the frame. The coordinates are pulled in along each side so that the outer
+//   pixels sample the frame's own edge texels, as far as the magnification asks for.
+void adjustSampling(const Vec2 (&c)[4], Vec2 (&uv)[4], int texW, int texH, float scale, bool nearest) {
+  if (texW <= 0 || texH <= 0) return;
+  const float tw = static_cast<float>(texW), th = static_cast<float>(texH);
+  const auto texels = [&](const Vec2& d) { return std::hypot(d.x * tw, d.y * th); };
+  const auto pixels = [&](const Vec2& d) { return std::hypot(d.x, d.y) * scale; };
+  const Vec2 ds = uv[1] - uv[0], dt = uv[3] - uv[0];
+  const float ls = texels(ds), lt = texels(dt), ps = pixels(c[1] - c[0]), pt = pixels(c[3] - c[0]);
+  if (!(ls > 0 && lt > 0 && ps > 0 && pt > 0)) return;
+  if (nearest) {
+    const auto way = [](float src, float dst) {
+      const double s = std::round(src), d = std::round(dst);
+      if (s < 1 || d < 1 || std::fabs(s - src) > 1e-3 || std::fabs(d - dst) > 1e-3 || s > 1 << 24) return -1.0f;
+      const auto step = static_cast<int64_t>(s) << 16, size = static_cast<int64_t>(d);
+      return step % size == 0 && (step / size) % 2 == 0 ? 1.0f : -1.0f;
+    };
+    // The texture's axes along the quad's sides (a frame turned in its atlas swaps them).
+    const bool turned = ds.x == 0;
+    const float su = turned ? way(lt, pt) : way(ls, ps), sv = turned ? way(ls, ps) : way(lt, pt);
+    const float ku = turned ? lt / pt : ls / ps, kv = turned ? ls / ps : lt / pt;
+    const float du = su * std::min(1.0f / 512, 0.25f * ku) / tw, dv = sv * std::min(1.0f / 512, 0.25f * kv) / th;
+    for (Vec2& t : uv) t = Vec2(std::clamp(t.x + du, 0.0f, 1.0f), std::clamp(t.y + dv, 0.0f, 1.0f));
+    return;
+  }
+  // The part of a side to leave out at each end: half a texel, less the half texel a
+  // pixel's centre lies inside already.
+  const float as = std::max(0.0f, 0.5f - 0.5f * ls / ps) / ls, at = std::max(0.0f, 0.5f - 0.5f * lt / pt) / lt;
+  if (as == 0 && at == 0) return;
+  const Vec2 u0 = uv[0];
+  const float ss[4] = {as, 1 - as, 1 - as, as}, ts[4] = {at, at, 1 - at, 1 - at};
+  for (int i = 0; i < 4; ++i) uv[i] = u0 + ds * ss[i] + dt * ts[i];
+}
+
 }  // namespace
 
 void SdlRenderer::drawQueue(const RenderQueue& queue) {
@@ -327,6 +395,13 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
   int clip = -2;  // none applied yet
   bool clipEmpty = false;
   raster::IntRect ownClip{0, 0, m_targetWidth, m_targetHeight};
+  // Output pixels to one of ours: a window scaled to another size than the picture's.
+  float outputScale = 1.0f;
+  if (!m_surface) {
+    float sy = 1.0f;
+    SDL_RenderGetScale(m_renderer, &outputScale, &sy);
+    outputScale = std::min(outputScale, sy);
+  }
   for (const DrawCommand& original : queue.commands()) {
     if (original.color.a == 0) continue;
     SDL_Texture* texture = nullptr;
@@ -384,6 +459,14 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
     const bool turnedUv = cmd->uvs[0].x != cmd->uvs[3].x;
     Vec2 corners[4] = {cmd->corners[0], cmd->corners[1], cmd->corners[2], cmd->corners[3]};
     Vec2 uvs[4] = {cmd->uvs[0], cmd->uvs[1], cmd->uvs[2], cmd->uvs[3]};
+    // A window (the GPU) draws on whole pixels of its output.
+    if (!m_surface) {
+      snapUpright(corners, h, outputScale);
+      if (cmd->texture) {
+        adjustSampling(corners, uvs, cmd->texture->getPixelsWide(), cmd->texture->getPixelsHigh(), outputScale,
+                       static_cast<TextureSlot*>(cmd->texture->getBackendHandle())->nearest);
+      }
+    }
     // The software renderer scales a rectangle that crosses the target's edge through a
     // scratch surface of the whole rectangle: a control sized to the screen's height
     // costs height squared each frame. Cut upright rectangles to the target first
@@ -500,6 +583,16 @@ bool SdlRenderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) 
     logError("cannot read %dx%d pixels from a %dx%d target", width, height, m_targetWidth, m_targetHeight);
     return false;
   }
+  if (m_window && !m_target) {
+    // SDL reads the window in its own pixels: a window scaled to another size than the
+    // picture's would give more (or fewer) than asked for.
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 || outW != m_width || outH != m_height) {
+      logError("cannot read the window's pixels: it shows %dx%d pixels for a %dx%d picture", outW, outH, m_width,
+               m_height);
+      return false;
+    }
+  }
   flush();
   rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   SDL_Rect rect{0, 0, width, height};
@@ -509,6 +602,29 @@ bool SdlRenderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) 
   }
   m_sdlPending = false;
   return true;
+}
+
+bool SdlRenderer::readWindow(int& width, int& height, std::vector<uint8_t>& rgba) {
+  if (!m_window || m_target) return false;
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
+    logError("cannot read the window's pixels: %s", SDL_GetError());
+    return false;
+  }
+  flush();
+  // Without the logical size the read covers the whole output, bars and all, one pixel
+  // for one; the logical size comes back before anything else is drawn.
+  SDL_RenderSetLogicalSize(m_renderer, 0, 0);
+  SDL_RenderSetScale(m_renderer, 1.0f, 1.0f);
+  SDL_RenderSetViewport(m_renderer, nullptr);
+  rgba.resize(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 4);
+  const bool read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), outW * 4) == 0;
+  if (!read) logError("cannot read the window's pixels back: %s", SDL_GetError());
+  SDL_RenderSetLogicalSize(m_renderer, m_width, m_height);
+  width = outW;
+  height = outH;
+  m_sdlPending = false;
+  return read;
 }
 
 Vec2 SdlRenderer::windowToScreen(int x, int y) const {

@@ -42,6 +42,7 @@ class SdlRenderer : public Renderer {
   void setWindowSize(int width, int height) override;
   void setTarget(void* targetHandle) override;
   bool readPixels(int width, int height, std::vector<uint8_t>& rgba) override;
+  bool readWindow(int& width, int& height, std::vector<uint8_t>& rgba) override;
   void clear(const Color4B& color) override;
 
   // Headless only: whether the engine's own rasteriser draws what it can (the default),

@@ -637,6 +637,24 @@ void c_MainInterface::UpdateHeart() {
   }
 }
 
+bool c_MainInterface::HeartsRow(float* left, float* right) const {
+  if (!m_Elements) return false;
+  bool any = false;
+  for (const c_InterfaceTouch* heart : m_Elements->Hearts) {
+    if (!heart || !heart->isVisible()) continue;
+    const engine::Rect box = heart->getBoundingBox();
+    engine::Vec2 low(box.getMinX(), box.getMinY()), high(box.getMaxX(), box.getMaxY());
+    if (const engine::Node* parent = heart->getParent()) {
+      low = parent->convertToWorldSpace(low);
+      high = parent->convertToWorldSpace(high);
+    }
+    *left = any ? std::min(*left, low.x) : low.x;
+    *right = any ? std::max(*right, high.x) : high.x;
+    any = true;
+  }
+  return any;
+}
+
 int c_MainInterface::ExplanationLines(const char* text, int labelLines) {
   if (!text) text = "";
   int perLine = 0;

@@ -33,6 +33,9 @@ class c_MainInterface : public c_Interface {
   void update(float dt) override;
 
   void UpdateHeart();
+  // Where the hearts shown stand on the screen, from the left edge of the first to the
+  // right edge of the last, in pixels from the left; false when none is shown.
+  bool HeartsRow(float* left, float* right) const;
   void SetExplanation(const char* text);
   void SetMapButton();
   void SetCandle(float dt);

@@ -422,7 +422,10 @@ void c_Interface::ProcessTouches(float dt) {
       !(Seams.TransitionRunning && Seams.TransitionRunning())) {
     if (c_InterfaceTouch* button = FindButton(kActionButtonName)) {
       const bool released = g_Input->ActionKeyReleased();
-      if (button->CheckforKey(dt)) g_TouchProcessed = true;
+      if (button->CheckforKey(dt)) {
+        g_TouchProcessed = true;
+        g_Input->SpendActionPresses();
+      }
       if (released) g_Input->Reset(c_Input::kKeySlot);
     }
   }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "game/Game.h"
 #include "hud/MainInterface.h"
 #include "interface/Interface.h"
+#include "interface/InterfaceLabel.h"
 #include "interface/InterfaceTouch.h"
 #include "menus/Dialog.h"
 #include "menus/FullMap.h"
@@ -173,6 +176,150 @@ TEST_F(StoryScreensTest, EnterShowsThePageWholeThenTurnsItAndClosesTheLast) {
   g_Input->OnKeyPressed(engine::KeyCode::SPACE);
   Frame();
   EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+}
+
+// The key that closes a page is spent there: the action button of the world below never
+// sees it, neither its press nor its release, whether the key is tapped within one frame
+// (as a real key often is) or held over a few.
+TEST_F(StoryScreensTest, TheKeyThatClosesAPageDoesNotActInTheWorldBelow) {
+  Start();
+  const c_TouchActions::s_Entry* real = c_TouchActions::Find("Action");
+  ASSERT_NE(real, nullptr);
+  const c_TouchActions::s_Entry original = *real;
+  int held = 0, released = 0;
+  c_TouchActions::Register(
+      "Action",
+      [&](const s_TouchEvent& e) {
+        ++held;
+        return original.Held ? original.Held(e) : true;
+      },
+      [&](const s_TouchEvent& e) {
+        ++released;
+        return original.Release ? original.Release(e) : false;
+      },
+      original.Limits);
+  const struct {
+    const char* screen;
+    int value;
+    engine::KeyCode key;
+    int framesHeld;  // 0: down and up within one frame
+  } cases[] = {
+      {"tutorial", 4, engine::KeyCode::ENTER, 0}, {"tutorial", 4, engine::KeyCode::SPACE, 3},
+      {"dialog", 230, engine::KeyCode::SPACE, 0}, {"dialog", 230, engine::KeyCode::ENTER, 2},
+      // A trader's page, closed by its focused close button.
+      {"menunpcshop", 4, engine::KeyCode::SPACE, 0}, {"menunpcshop", 4, engine::KeyCode::ENTER, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.framesHeld));
+    c_Interface* screen = Open<c_Interface>(c.screen, c.value);
+    ASSERT_NE(screen, nullptr);
+    if (auto* dialog = dynamic_cast<c_Dialog*>(screen)) {
+      // The last page, read whole: the next press closes it.
+      dialog->SkipText();
+      dialog->update(0.01f);
+      Frames(40);
+    } else if (c_InterfaceTouch* close = Button(screen, "menuclose"); close && !dynamic_cast<c_Tutorial*>(screen)) {
+      screen->SetFocus(close);
+    }
+    held = released = 0;
+    g_Input->OnKeyPressed(c.key);
+    for (int f = 0; f < c.framesHeld; ++f) Frame();
+    g_Input->OnKeyReleased(c.key);
+    Frames(3);
+    EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(released, 0);
+    g_SceneManager->RemoveAllMenus();
+    Frame();
+  }
+  // A new press afterwards acts in the world again.
+  g_Input->OnKeyPressed(engine::KeyCode::SPACE);
+  g_Input->OnKeyReleased(engine::KeyCode::SPACE);
+  Frames(2);
+  EXPECT_EQ(released, 1);
+  c_TouchActions::Register("Action", original.Held, original.Release, original.Limits);
+}
+
+// A tutorial box over the world leaves the arrows to the walk: its buttons never take
+// the focus from them, and the key still walks.
+TEST_F(StoryScreensTest, TheArrowsWalkPastATutorialBox) {
+  Start();
+  c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 4);
+  ASSERT_NE(tutorial, nullptr);
+  for (engine::KeyCode key : {engine::KeyCode::RIGHT_ARROW, engine::KeyCode::DOWN_ARROW, engine::KeyCode::LEFT_ARROW,
+                              engine::KeyCode::UP_ARROW, engine::KeyCode::D}) {
+    g_Input->OnKeyPressed(key);
+    Frame();
+    EXPECT_EQ(tutorial->GetFocus(), nullptr) << static_cast<int>(key);
+    EXPECT_TRUE(g_Input->KeyDirectionX() != 0 || g_Input->KeyDirectionY() != 0) << static_cast<int>(key);
+    g_Input->OnKeyReleased(key);
+    Frame();
+  }
+  EXPECT_EQ(g_SceneManager->GetTopScene(), tutorial);
+  // Space still turns its page (here the last: it closes).
+  g_Input->OnKeyPressed(engine::KeyCode::SPACE);
+  Frame();
+  g_Input->OnKeyReleased(engine::KeyCode::SPACE);
+  Frame();
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+}
+
+// "Your hearts are low" frames the hearts the player has, not the room for all of them.
+TEST_F(StoryScreensTest, TheLowHeartsHighlightIsAsWideAsTheHearts) {
+  Start();
+  ASSERT_NE(g_MainInterface, nullptr);
+  for (int maxHp : {8, 16, 40, 60}) {
+    SCOPED_TRACE(maxHp);
+    g_UserData->MaxHp = maxHp;
+    g_UserData->SetHp(3);
+    g_UserData->TutorialRead[1] = 0;
+    Frame();
+    float left = 0, right = 0;
+    ASSERT_TRUE(g_MainInterface->HeartsRow(&left, &right));
+    c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 1);
+    ASSERT_NE(tutorial, nullptr);
+    c_InterfaceTouch* flash = Button(tutorial, "flash");
+    ASSERT_NE(flash, nullptr);
+    ASSERT_TRUE(flash->isVisible());
+    const engine::Rect box = flash->getBoundingBox();
+    EXPECT_LE(box.getMinX(), left + 1);
+    EXPECT_GE(box.getMaxX(), right);
+    EXPECT_LE(box.getMaxX(), right + 8);
+    g_SceneManager->RemoveAllMenus();
+    Frame();
+  }
+}
+
+// The in-game Keys screen lists every key the game answers, M (the in-game menu) among
+// them, one row each, none over another, all inside the window.
+TEST_F(StoryScreensTest, TheKeysScreenListsEveryKeyOnRowsOfTheirOwn) {
+  Start();
+  c_Interface* keys = Open<c_Interface>("controls", 0);
+  ASSERT_NE(keys, nullptr);
+  std::vector<const c_InterfaceLabel*> rows;
+  std::set<std::string> listed;
+  for (const c_InterfaceLabel* label : keys->m_Labels) {
+    const std::string name = label->getName();
+    if (name.rfind("menu_key_", 0) != 0 || name.size() < 5 || name.substr(name.size() - 5) != "_keys") continue;
+    rows.push_back(label);
+    listed.insert(label->GetText());
+  }
+  for (const char* key : {"Escape", "F11", "F12", "F9", "F3"}) EXPECT_TRUE(listed.count(key)) << key;
+  bool menuKey = false;
+  for (const std::string& text : listed) menuKey = menuKey || text.rfind("M,", 0) == 0 || text == "M";
+  EXPECT_TRUE(menuKey) << "M opens the in-game menu";
+  const engine::Rect window = Button(keys, "window")->getBoundingBox();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const engine::Rect a = rows[i]->getBoundingBox();
+    EXPECT_TRUE(window.containsPoint(engine::Vec2(a.getMidX(), a.getMinY())) &&
+                window.containsPoint(engine::Vec2(a.getMidX(), a.getMaxY())))
+        << rows[i]->GetText();
+    for (size_t j = i + 1; j < rows.size(); ++j) {
+      const engine::Rect b = rows[j]->getBoundingBox();
+      EXPECT_TRUE(a.getMaxY() <= b.getMinY() || b.getMaxY() <= a.getMinY())
+          << rows[i]->GetText() << " / " << rows[j]->GetText();
+    }
+  }
 }
 
 TEST_F(StoryScreensTest, TheStoryWalksThroughTheFirstStageOnTheScreens) {
@@ -516,7 +663,11 @@ TEST_F(StoryScreensTest, TheTutorialHighlightCoversItsRectangleOnEachScreen) {
     const engine::Rect box = flash->getBoundingBox();
     const float h = static_cast<float>(screen.height);
     EXPECT_NEAR(box.origin.x, page->HighlightX1, 0.5f);
-    EXPECT_NEAR(box.size.width, page->HighlightX2 - page->HighlightX1, 0.5f);
+    // It ends with the hearts shown (the page's rectangle has room for every heart).
+    float left = 0, right = 0;
+    ASSERT_TRUE(g_MainInterface && g_MainInterface->HeartsRow(&left, &right));
+    EXPECT_NEAR(box.getMaxX(), std::ceil(right) + std::lround(3.0f * static_cast<float>(g_GlobalScaling)), 0.5f);
+    EXPECT_LT(box.getMaxX(), page->HighlightX2);
     // The box is bottom-up; the page's rectangle top-down.
     EXPECT_NEAR(h - (box.origin.y + box.size.height), page->HighlightY1, 0.5f);
     EXPECT_NEAR(box.size.height, page->HighlightY2 - page->HighlightY1, 0.5f);
