@@ -318,6 +318,31 @@ void clipUprightQuad(Vec2 (&c)[4], Vec2 (&uv)[4], float w, float h, int texW, in
   uv[0] = Vec2(u0, v0), uv[1] = Vec2(u1, v0), uv[2] = Vec2(u1, v1), uv[3] = Vec2(u0, v1);
 }
 
+// An upright rectangle (corners bottom-left, bottom-right, top-right, top-left) drawn
+// with a negative scale on either axis.
+bool isMirroredUpright(const DrawCommand& cmd) {
+  const Vec2* c = cmd.corners;
+  if (!(c[1].x < c[0].x) && !(c[3].y < c[0].y)) return false;
+  return c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+}
+
+void putCornersInOrder(DrawCommand& cmd) {
+  Vec2* c = cmd.corners;
+  Vec2* uv = cmd.uvs;
+  if (c[1].x < c[0].x) {
+    std::swap(c[0], c[1]);
+    std::swap(c[3], c[2]);
+    std::swap(uv[0], uv[1]);
+    std::swap(uv[3], uv[2]);
+  }
+  if (c[3].y < c[0].y) {
+    std::swap(c[0], c[3]);
+    std::swap(c[1], c[2]);
+    std::swap(uv[0], uv[3]);
+    std::swap(uv[1], uv[2]);
+  }
+}
+
 }  // namespace
 
 void SdlRenderer::drawQueue(const RenderQueue& queue) {
@@ -360,6 +385,18 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
         ++m_stats.quadsCropped;
         cmd = &cut;
       }
+    }
+
+    // A negative scale mirrors a quad's corners. SDL's software renderer draws such a
+    // quad as two triangles (slowly, and with one texel column doubled and another
+    // lost); the same quad with its corners in order and its texture coordinates
+    // mirrored instead is the same picture, copied as a rectangle.
+    if (isMirroredUpright(*cmd)) {
+      if (cmd != &cut) {
+        cut = *cmd;
+        cmd = &cut;
+      }
+      putCornersInOrder(cut);
     }
 
     if (cmd->clip != clip) {

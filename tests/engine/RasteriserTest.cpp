@@ -202,6 +202,21 @@ TEST_F(RasteriserTest, DrawsTheShippedArtAsSdlDoes) {
          s->setScale(i % 3 == 0 ? 1.5f : 1.0f);
          s->setColor(Color3B(255, static_cast<uint8_t>(255 - i * 5 % 120), 255));
        }},
+      // Monsters and the player facing left are drawn with a negative scale: the
+      // quad's corners come mirrored instead of its texture coordinates.
+      {"mirrored by a negative scale", [](Sprite* s, size_t i) {
+         s->setScaleX(i % 2 == 0 ? -1.0f : 1.0f);
+         if (i % 3 == 0) s->setScaleY(-1.0f);
+         if (i % 4 == 1) s->setScaleX(-2.0f);
+         if (i % 5 == 2) s->setOpacity(150);
+         if (i % 7 == 3) s->setFlippedX(true);
+       }},
+      {"mirrored by negative scales, tinted and moved by fractions", [](Sprite* s, size_t i) {
+         s->setScaleX(i % 3 == 0 ? -1.5f : -1.0f);
+         if (i % 4 == 0) s->setScaleY(-2.0f);
+         s->setColor(Color3B(255, static_cast<uint8_t>(255 - i * 5 % 120), 200));
+         if (i % 6 == 1) s->setAdditiveBlending(true);
+       }},
       {"at fractional positions", [](Sprite* s, size_t i) {
          s->setScale(i % 3 == 0 ? 2.0f : 1.0f);
          s->setOpacity(i % 2 ? 255 : 180);
