@@ -159,6 +159,14 @@ struct Modulated {
   }
   QM_AVX2 inline __m256i apply8(__m256i d, __m256i s) const {
     const __m256i zero = _mm256_setzero_si256();
+    if constexpr (!Tinted && !Faded && !Add) {
+      // Eight opaque texels (the ground, most of a sprite) are plain copies, eight clear
+      // ones leave what lies below: the sums give the same.
+      const __m256i alpha = _mm256_srli_epi32(s, 24);
+      const int opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255)));
+      if (opaque == -1) return s;
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) return d;
+    }
     const short r = static_cast<short>(mr), g = static_cast<short>(mg), b = static_cast<short>(mb);
     const __m256i tint = _mm256_set_epi16(255, r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b);
     const __m256i fade = _mm256_set1_epi16(static_cast<short>(ma));

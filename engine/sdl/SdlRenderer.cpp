@@ -152,10 +152,34 @@ void SdlRenderer::refused(const char* what, uint64_t quads) {
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
   setTarget(nullptr);
+  if (m_ownRaster) {
+    m_clearPending = true;
+    m_clearColor = clearColor;
+    return;
+  }
   clear(clearColor);
 }
 
+void SdlRenderer::clearAround(const raster::IntRect* kept) {
+  if (!m_clearPending) return;
+  m_clearPending = false;
+  flushSdl();
+  raster::Target target{static_cast<uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h, m_surface->pitch / 4};
+  const int w = m_surface->w, h = m_surface->h;
+  const raster::IntRect all{0, 0, w, h};
+  if (!kept) {
+    raster::fill(target, all, all, m_clearColor, raster::Blend::Opaque);
+    return;
+  }
+  const int left = std::clamp(kept->x, 0, w), right = std::clamp(kept->x + kept->w, left, w);
+  const int top = std::clamp(kept->y, 0, h), bottom = std::clamp(kept->y + kept->h, top, h);
+  const raster::IntRect strips[4] = {{0, 0, w, top}, {0, bottom, w, h - bottom}, {0, top, left, bottom - top},
+                                     {right, top, w - right, bottom - top}};
+  for (const raster::IntRect& strip : strips) raster::fill(target, all, strip, m_clearColor, raster::Blend::Opaque);
+}
+
 void SdlRenderer::clear(const Color4B& color) {
+  m_clearPending = false;
   if (m_ownRaster && !m_target) {
     flushSdl();
     raster::Target target{static_cast<uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h, m_surface->pitch / 4};
@@ -218,9 +242,13 @@ void SdlRenderer::flushSdl() {
   m_sdlPending = false;
 }
 
-bool SdlRenderer::rasterise(const DrawCommand& cmd, const raster::IntRect& clip, bool clipped) {
+namespace {
+
+// The pixels an upright quad covers on a target of height h, as SDL's software renderer
+// takes it: a rectangle from its top-left corner to its bottom-right one, the numbers
+// cut to whole pixels. False for any other quad.
+bool uprightRect(const DrawCommand& cmd, float h, raster::IntRect& dst) {
   // In SDL's coordinates (y down), as the batch would hand them over.
-  const float h = static_cast<float>(m_targetHeight);
   const float x0 = cmd.corners[0].x, x1 = cmd.corners[1].x;
   const float yBottom = h - cmd.corners[0].y, yTop = h - cmd.corners[3].y;
   // Upright rectangles only, in the corner order sprites give.
@@ -233,10 +261,16 @@ bool SdlRenderer::rasterise(const DrawCommand& cmd, const raster::IntRect& clip,
   if (!(std::fabs(x0) < kFar && std::fabs(x1) < kFar && std::fabs(yTop) < kFar && std::fabs(yBottom) < kFar)) {
     return false;
   }
-  // SDL's software renderer takes such a quad as a rectangle from its top-left corner to
-  // its bottom-right one and cuts the numbers to whole pixels.
-  const raster::IntRect dst{static_cast<int>(x0), static_cast<int>(yTop), static_cast<int>(x1 - x0),
-                            static_cast<int>(yBottom - yTop)};
+  dst = raster::IntRect{static_cast<int>(x0), static_cast<int>(yTop), static_cast<int>(x1 - x0),
+                        static_cast<int>(yBottom - yTop)};
+  return true;
+}
+
+}  // namespace
+
+bool SdlRenderer::rasterise(const DrawCommand& cmd, const raster::IntRect& clip, bool clipped) {
+  raster::IntRect dst;
+  if (!uprightRect(cmd, static_cast<float>(m_targetHeight), dst)) return false;
   raster::Target target{static_cast<uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h, m_surface->pitch / 4};
   if (cmd.kind == DrawCommand::Kind::SolidQuad) {
     flushSdl();
@@ -343,6 +377,31 @@ void putCornersInOrder(DrawCommand& cmd) {
   }
 }
 
+// Whether an upright quad of a smoothly filtered texture, magnified at least twice each
+// way, shows nothing: every texel it samples (and one more all round, that the filter
+// may blend in) is fully clear. Reads as many texels as the quad takes, far fewer than
+// the pixels it covers.
+bool clearWhereVisible(const SdlRenderer::TextureSlot& slot, const Vec2 (&c)[4], const Vec2 (&uv)[4]) {
+  if (slot.nearest || slot.pixels.empty()) return false;
+  const float u0 = std::min(uv[0].x, uv[1].x) * static_cast<float>(slot.width);
+  const float u1 = std::max(uv[0].x, uv[1].x) * static_cast<float>(slot.width);
+  const float v0 = std::min(uv[0].y, uv[3].y) * static_cast<float>(slot.height);
+  const float v1 = std::max(uv[0].y, uv[3].y) * static_cast<float>(slot.height);
+  const float pixelsWide = std::fabs(c[1].x - c[0].x), pixelsHigh = std::fabs(c[3].y - c[0].y);
+  if (!(pixelsWide >= 2 * (u1 - u0)) || !(pixelsHigh >= 2 * (v1 - v0))) return false;
+  const int x0 = std::max(0, static_cast<int>(std::floor(u0)) - 1);
+  const int x1 = std::min(slot.width, static_cast<int>(std::ceil(u1)) + 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(v0)) - 1);
+  const int y1 = std::min(slot.height, static_cast<int>(std::ceil(v1)) + 1);
+  for (int y = y0; y < y1; ++y) {
+    const uint32_t* row = slot.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(slot.width);
+    for (int x = x0; x < x1; ++x) {
+      if (row[x] >> 24) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void SdlRenderer::drawQueue(const RenderQueue& queue) {
@@ -408,6 +467,12 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
                                 queue.clips()[static_cast<size_t>(clip)].size.height <= 0);
     }
     if (clipEmpty) continue;
+    if (m_clearPending) {
+      raster::IntRect kept;
+      clearAround(own && clip < 0 && isOpaqueFill(*cmd) && uprightRect(*cmd, static_cast<float>(m_targetHeight), kept)
+                      ? &kept
+                      : nullptr);
+    }
     if (own && rasterise(*cmd, ownClip, clip >= 0)) continue;
 
     const SDL_BlendMode blend = blendOf(*cmd);
@@ -430,6 +495,16 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
       clipUprightQuad(corners, uvs, w, h, cmd->texture ? cmd->texture->getPixelsWide() : 0,
                       cmd->texture ? cmd->texture->getPixelsHigh() : 0);
     }
+    // A magnified, smoothly filtered picture whose visible part is wholly clear (the
+    // candle's light circle while the candle is long) changes no pixel: SDL would
+    // stretch it over the screen for nothing.
+    if (own && texture && !turnedUv &&
+        clearWhereVisible(*static_cast<TextureSlot*>(cmd->texture->getBackendHandle()), corners, uvs)) {
+      ++m_stats.drawCalls;
+      ++m_stats.quadsDrawn;
+      ++m_stats.quadsOwn;
+      continue;
+    }
     for (int i = 0; i < 4; ++i) {
       m_vertices.push_back(SDL_Vertex{SDL_FPoint{corners[i].x, h - corners[i].y}, color, SDL_FPoint{uvs[i].x, uvs[i].y}});
     }
@@ -444,9 +519,11 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
   flush();
   m_batchTexture = nullptr;
   SDL_RenderSetClipRect(m_renderer, nullptr);
+  clearAround(nullptr);  // a queue with nothing to draw still clears
 }
 
 void SdlRenderer::endFrame() {
+  clearAround(nullptr);
   flush();
   SDL_RenderPresent(m_renderer);
   m_sdlPending = false;
@@ -514,6 +591,7 @@ void SdlRenderer::setTextureFiltering(void* handle, bool linear) {
 }
 
 void SdlRenderer::setTarget(void* targetHandle) {
+  clearAround(nullptr);
   flushSdl();
   auto* slot = static_cast<TextureSlot*>(targetHandle);
   if (SDL_SetRenderTarget(m_renderer, slot ? slot->texture : nullptr) != 0) {
@@ -537,6 +615,7 @@ bool SdlRenderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) 
     logError("cannot read %dx%d pixels from a %dx%d target", width, height, m_targetWidth, m_targetHeight);
     return false;
   }
+  clearAround(nullptr);
   flush();
   rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   SDL_Rect rect{0, 0, width, height};

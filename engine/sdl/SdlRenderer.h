@@ -85,6 +85,11 @@ class SdlRenderer : public Renderer {
   TextureSlot* m_target = nullptr;  // null: the screen
   bool m_ownRaster = false;
   bool m_sdlPending = false;  // SDL holds queued drawing not yet made
+  // The own rasteriser clears the frame when its first quad is known: an opaque fill
+  // (the ground's colour) leaves only what lies around it to clear.
+  bool m_clearPending = false;
+  Color4B m_clearColor;
+  void clearAround(const raster::IntRect* kept);
   bool m_loggedRefusal = false;
   std::unordered_set<TextureSlot*> m_slots;
 

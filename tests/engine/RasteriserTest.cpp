@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -309,6 +310,41 @@ TEST_F(RasteriserTest, EveryBlendOfColourAlphaAndGroundMatchesSdl) {
     scene->addChild(s);
   }
   expectSamePicture("every blend");
+}
+
+// The candle's light in a cave: a smoothly filtered picture, clear in its middle and dark
+// around, stretched far past the screen. While the light circle is wide only the clear
+// middle is on the screen; as the candle burns down the dark ring comes in.
+TEST_F(RasteriserTest, AStretchedSmoothOverlayMatchesSdlWhetherItsVisiblePartIsClearOrNot) {
+  Image* image = Image::create(128, 128);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const float d = std::hypot(static_cast<float>(x) - 63.5f, static_cast<float>(y) - 63.5f);
+      uint8_t* p = image->getData().data() + (y * 128 + x) * 4;
+      p[0] = p[1] = p[2] = 0;
+      p[3] = d < 40 ? 0 : static_cast<uint8_t>(std::min(255.0f, (d - 40) * 12));
+    }
+  }
+  Texture2D* texture = Texture2D::createWithImage(image);
+  ASSERT_NE(texture, nullptr);
+  texture->setAntiAliasTexParameters();
+  struct Case {
+    const char* name;
+    float scale;
+  } cases[] = {{"a wide light circle", 11.0f}, {"a shrunk light circle", 5.5f}, {"the light circle's edge", 8.0f}};
+  for (const Case& c : cases) {
+    scene->removeAllChildren();
+    for (int i = 0; i < 8; ++i) {
+      auto* stripe = LayerColor::create(Color4B(static_cast<uint8_t>(30 * i), 120, 200, 255), 80, kH);
+      stripe->setPosition(static_cast<float>(i * 80), 0);
+      scene->addChild(stripe);
+    }
+    Sprite* overlay = Sprite::createWithTexture(texture);
+    overlay->setScale(c.scale);
+    overlay->setPosition(kW / 2.0f, kH / 2.0f + 5);
+    scene->addChild(overlay);
+    expectSamePicture(c.name);
+  }
 }
 
 }  // namespace
