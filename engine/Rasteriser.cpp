@@ -67,6 +67,9 @@ struct PlainAlpha {
     const __m256i alpha = _mm256_srli_epi32(s, 24);
     const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255));
     const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+    // Eight opaque texels are a copy, eight clear ones leave the target as it is.
+    if (_mm256_movemask_epi8(opaque) == -1) return s;
+    if (_mm256_movemask_epi8(clear) == -1) return d;
     const __m256i lo = half8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
     const __m256i hi = half8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
     __m256i blended = _mm256_packus_epi16(lo, hi);
