@@ -107,5 +107,6 @@ class c_InterfaceTouch : public c_Sprite {
 
  private:
   std::string m_Action, m_ParameterString, m_TooltipName;
+  std::string m_TooltipPicture;  // the tooltip's picture button: the name and "_tooltip"
   bool m_HasAction = false, m_HasParameterString = false, m_HasTooltip = false;
 };
