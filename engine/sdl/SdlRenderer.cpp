@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -282,7 +284,7 @@ bool SdlRenderer::rasterise(const DrawCommand& cmd, const raster::IntRect& clip,
     return true;
   }
   auto* slot = static_cast<TextureSlot*>(cmd.texture->getBackendHandle());
-  if (slot->target || slot->pixels.empty()) return false;
+  if (slot->target || !slot->pixels) return false;
   const Vec2* uv = cmd.uvs;
   if (uv[0].x != uv[3].x || uv[1].x != uv[2].x || uv[0].y != uv[1].y || uv[2].y != uv[3].y) return false;
   const float tw = static_cast<float>(slot->width), th = static_cast<float>(slot->height);
@@ -308,7 +310,7 @@ bool SdlRenderer::rasterise(const DrawCommand& cmd, const raster::IntRect& clip,
     }
   }
   flushSdl();
-  raster::Source source{slot->pixels.data(), slot->width, slot->height};
+  raster::Source source{slot->pixels, slot->width, slot->height};
   raster::copy(target, clip, source, src, dst, flipX, flipY, cmd.color, cmd.additive ? raster::Blend::Add : raster::Blend::Alpha);
   ++m_stats.drawCalls;
   ++m_stats.quadsDrawn;
@@ -382,7 +384,7 @@ void putCornersInOrder(DrawCommand& cmd) {
 // may blend in) is fully clear. Reads as many texels as the quad takes, far fewer than
 // the pixels it covers.
 bool clearWhereVisible(const SdlRenderer::TextureSlot& slot, const Vec2 (&c)[4], const Vec2 (&uv)[4]) {
-  if (slot.nearest || slot.pixels.empty()) return false;
+  if (slot.nearest || !slot.pixels) return false;
   const float u0 = std::min(uv[0].x, uv[1].x) * static_cast<float>(slot.width);
   const float u1 = std::max(uv[0].x, uv[1].x) * static_cast<float>(slot.width);
   const float v0 = std::min(uv[0].y, uv[3].y) * static_cast<float>(slot.height);
@@ -394,7 +396,7 @@ bool clearWhereVisible(const SdlRenderer::TextureSlot& slot, const Vec2 (&c)[4],
   const int y0 = std::max(0, static_cast<int>(std::floor(v0)) - 1);
   const int y1 = std::min(slot.height, static_cast<int>(std::ceil(v1)) + 1);
   for (int y = y0; y < y1; ++y) {
-    const uint32_t* row = slot.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(slot.width);
+    const uint32_t* row = slot.pixels + static_cast<size_t>(y) * static_cast<size_t>(slot.width);
     for (int x = x0; x < x1; ++x) {
       if (row[x] >> 24) return false;
     }
@@ -529,9 +531,27 @@ void SdlRenderer::endFrame() {
   m_sdlPending = false;
 }
 
+namespace {
+
+// RGBA bytes to the words of an ARGB8888 surface, row by row into rows `pitch` bytes apart.
+void toWords(const uint8_t* rgba, int width, int height, void* out, int pitch) {
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + static_cast<std::ptrdiff_t>(y) * pitch);
+    const uint8_t* p = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int x = 0; x < width; ++x, p += 4) {
+      row[x] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+  }
+}
+
+}  // namespace
+
 void* SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
-  SDL_Texture* texture =
-      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  // Headless, the software renderer keeps the texture as a surface: the pixels are
+  // written straight into it and the own rasteriser reads them there.
+  SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           m_surface ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width,
+                                           height);
   if (!texture) {
     logError("cannot create a %dx%d texture: %s", width, height, SDL_GetError());
     return nullptr;
@@ -540,17 +560,22 @@ void* SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
   slot->texture = texture;
   slot->width = width;
   slot->height = height;
-  if (rgba) {
-    // Kept in the order of the surface's words, for SDL and for the own rasteriser.
-    std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (size_t i = 0; i < words.size(); ++i) {
-      const uint8_t* p = rgba + i * 4;
-      words[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    }
-    if (SDL_UpdateTexture(texture, nullptr, words.data(), width * 4) != 0) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (m_surface && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    if (rgba) toWords(rgba, width, height, pixels, pitch);
+    SDL_UnlockTexture(texture);
+    // The rasteriser reads rows of exactly the width (SDL's surfaces of 32-bit pixels
+    // have them); anything else stays with SDL.
+    if (pitch == width * 4) slot->pixels = static_cast<const uint32_t*>(pixels);
+  } else if (rgba) {
+    // Converted in a buffer of its own (left unset: every word is written), then given
+    // to SDL, which keeps its own copy.
+    std::unique_ptr<uint32_t[]> words(new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]);
+    toWords(rgba, width, height, words.get(), width * 4);
+    if (SDL_UpdateTexture(texture, nullptr, words.get(), width * 4) != 0) {
       logError("cannot fill a %dx%d texture: %s", width, height, SDL_GetError());
     }
-    if (m_surface) slot->pixels = std::move(words);
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   m_slots.insert(slot);

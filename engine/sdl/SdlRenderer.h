@@ -54,14 +54,15 @@ class SdlRenderer : public Renderer {
   // Window pixels to screen coordinates (logical size, origin at the bottom left).
   Vec2 windowToScreen(int x, int y) const;
 
-  // A texture of this back end: SDL's, and headless a copy of its pixels (0xAARRGGBB)
-  // for the own rasteriser.
+  // A texture of this back end: SDL's, and headless where its pixels (0xAARRGGBB, a row
+  // every `width` words) lie in SDL's own surface of it, for the own rasteriser to read:
+  // one copy of every picture.
   struct TextureSlot {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool nearest = false;
     bool target = false;
-    std::vector<uint32_t> pixels;
+    const uint32_t* pixels = nullptr;
   };
 
  private:
