@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -49,7 +50,12 @@ bool open() {
   }
   // The game's sounds are 22050 Hz recordings and are kept decoded once registered:
   // mixing at their own rate loses nothing and halves what the music costs in memory.
-  if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // SDL lets the last two buffers drain when the device closes, sleeping through them
+  // on a device that plays nothing (the dummy one of headless runs): there the buffers
+  // are short, so that closing takes a few milliseconds instead of a tenth of a second.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const bool silent = driver && std::strcmp(driver, "dummy") == 0;
+  if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, silent ? 128 : 1024) != 0) {
     logError("audio: cannot open the audio device (%s); the game runs without sound", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m.device = Device::Failed;
