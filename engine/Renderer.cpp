@@ -53,4 +53,44 @@ void RenderQueue::sort() {
   });
 }
 
+void RenderQueue::copyFrom(const RenderQueue& other) {
+  m_commands.assign(other.m_commands.begin(), other.m_commands.end());
+  m_clips.assign(other.m_clips.begin(), other.m_clips.end());
+  m_clipStack.clear();
+  m_sequence = other.m_sequence;
+}
+
+namespace {
+
+bool samePoint(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; }
+
+bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
+  if (a.kind != b.kind || a.additive != b.additive || a.clip != b.clip || a.texture != b.texture ||
+      !(a.color == b.color)) {
+    return false;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!samePoint(a.corners[i], b.corners[i])) return false;
+    if (a.kind == DrawCommand::Kind::TexturedQuad && !samePoint(a.uvs[i], b.uvs[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool sameDrawing(const RenderQueue& a, const RenderQueue& b) {
+  const std::vector<DrawCommand>& ca = a.commands();
+  const std::vector<DrawCommand>& cb = b.commands();
+  if (ca.size() != cb.size() || a.clips().size() != b.clips().size()) return false;
+  for (size_t i = 0; i < a.clips().size(); ++i) {
+    const Rect& p = a.clips()[i];
+    const Rect& q = b.clips()[i];
+    if (!samePoint(p.origin, q.origin) || !(p.size == q.size)) return false;
+  }
+  for (size_t i = 0; i < ca.size(); ++i) {
+    if (!sameCommand(ca[i], cb[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace engine

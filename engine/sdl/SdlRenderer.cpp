@@ -556,6 +556,7 @@ void* SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
     logError("cannot create a %dx%d texture: %s", width, height, SDL_GetError());
     return nullptr;
   }
+  ++m_contentEpoch;
   auto* slot = new TextureSlot();
   slot->texture = texture;
   slot->width = width;
@@ -590,6 +591,7 @@ void* SdlRenderer::createTargetTexture(int width, int height) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ++m_contentEpoch;
   auto* slot = new TextureSlot();
   slot->texture = texture;
   slot->width = width;
@@ -602,6 +604,7 @@ void* SdlRenderer::createTargetTexture(int width, int height) {
 void SdlRenderer::destroyTexture(void* handle) {
   auto* slot = static_cast<TextureSlot*>(handle);
   if (!slot || !m_slots.erase(slot)) return;
+  ++m_contentEpoch;
   if (slot == m_target) setTarget(nullptr);
   flush();
   SDL_DestroyTexture(slot->texture);
@@ -611,6 +614,7 @@ void SdlRenderer::destroyTexture(void* handle) {
 void SdlRenderer::setTextureFiltering(void* handle, bool linear) {
   auto* slot = static_cast<TextureSlot*>(handle);
   if (!slot) return;
+  if (slot->nearest == linear) ++m_contentEpoch;
   slot->nearest = !linear;
   SDL_SetTextureScaleMode(slot->texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
@@ -625,6 +629,7 @@ void SdlRenderer::setTarget(void* targetHandle) {
     SDL_SetRenderTarget(m_renderer, nullptr);
   }
   m_target = slot;
+  if (slot) ++m_contentEpoch;  // its picture is about to change
   if (slot) {
     m_targetWidth = slot->width;
     m_targetHeight = slot->height;
@@ -672,6 +677,7 @@ Vec2 windowToScreen(int x, int y) {
 bool SdlRenderer::setFullscreen(bool on) {
   if (!m_window) return false;
   // The desktop's own size: no mode change, the picture keeps its shape with bars.
+  ++m_contentEpoch;
   if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     logError("cannot %s full screen: %s", on ? "go to" : "leave", SDL_GetError());
     return false;
@@ -690,7 +696,10 @@ bool SdlRenderer::getWindowSize(int& width, int& height) const {
 }
 
 void SdlRenderer::setWindowSize(int width, int height) {
-  if (m_window && width > 0 && height > 0) SDL_SetWindowSize(m_window, width, height);
+  if (m_window && width > 0 && height > 0) {
+    ++m_contentEpoch;
+    SDL_SetWindowSize(m_window, width, height);
+  }
 }
 
 }  // namespace engine::sdl
