@@ -134,6 +134,7 @@ SdlRenderer* SdlRenderer::createHeadless(int width, int height) {
 }
 
 SdlRenderer::~SdlRenderer() {
+  dropStretched();
   // Destroying the renderer destroys every texture it made.
   if (m_renderer) SDL_DestroyRenderer(m_renderer);
   for (TextureSlot* slot : m_slots) delete slot;
@@ -500,12 +501,16 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
     // A magnified, smoothly filtered picture whose visible part is wholly clear (the
     // candle's light circle while the candle is long) changes no pixel: SDL would
     // stretch it over the screen for nothing.
-    if (own && texture && !turnedUv &&
-        clearWhereVisible(*static_cast<TextureSlot*>(cmd->texture->getBackendHandle()), corners, uvs)) {
-      ++m_stats.drawCalls;
-      ++m_stats.quadsDrawn;
-      ++m_stats.quadsOwn;
-      continue;
+    if (own && texture && !turnedUv) {
+      auto* slot = static_cast<TextureSlot*>(cmd->texture->getBackendHandle());
+      const bool plain = cmd->color == Color4B(255, 255, 255, 255) && !cmd->additive;
+      if (clearWhereVisible(*slot, corners, uvs) ||
+          (plain && !slot->nearest && slot->pixels && drawStretched(slot, corners, uvs, ownClip, clip >= 0))) {
+        ++m_stats.drawCalls;
+        ++m_stats.quadsDrawn;
+        ++m_stats.quadsOwn;
+        continue;
+      }
     }
     for (int i = 0; i < 4; ++i) {
       m_vertices.push_back(SDL_Vertex{SDL_FPoint{corners[i].x, h - corners[i].y}, color, SDL_FPoint{uvs[i].x, uvs[i].y}});
@@ -522,6 +527,95 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
   m_batchTexture = nullptr;
   SDL_RenderSetClipRect(m_renderer, nullptr);
   clearAround(nullptr);  // a queue with nothing to draw still clears
+}
+
+bool SdlRenderer::drawStretched(TextureSlot* slot, const Vec2 (&corners)[4], const Vec2 (&uvs)[4],
+                                const raster::IntRect& clip, bool clipped) {
+  Stretched& st = m_stretched;
+  const int w = m_surface->w, h = m_surface->h;
+  const auto same = [&] {
+    if (!st.valid || st.slot != slot || st.clipped != clipped) return false;
+    if (clipped && (st.clip.x != clip.x || st.clip.y != clip.y || st.clip.w != clip.w || st.clip.h != clip.h)) return false;
+    for (int i = 0; i < 4; ++i) {
+      if (st.corners[i].x != corners[i].x || st.corners[i].y != corners[i].y || st.uvs[i].x != uvs[i].x ||
+          st.uvs[i].y != uvs[i].y) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!same()) {
+    st.valid = false;
+    if (st.surface && (st.surface->w != w || st.surface->h != h)) dropStretched();
+    if (!st.surface) {
+      st.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      st.renderer = st.surface ? SDL_CreateSoftwareRenderer(st.surface) : nullptr;
+      if (!st.renderer || st.surface->pitch != w * 4) {
+        dropStretched();
+        return false;
+      }
+    }
+    if (st.slot != slot) {
+      if (st.copy) SDL_DestroyTexture(st.copy);
+      st.slot = slot;
+      st.copy = SDL_CreateTexture(st.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, slot->width,
+                                  slot->height);
+      if (!st.copy || SDL_UpdateTexture(st.copy, nullptr, slot->pixels, slot->width * 4) != 0) {
+        dropStretched();
+        return false;
+      }
+      SDL_SetTextureScaleMode(st.copy, SDL_ScaleModeLinear);
+      // Copied as it comes out of the stretch, its alpha kept: blended later.
+      SDL_SetTextureBlendMode(st.copy, SDL_BLENDMODE_NONE);
+    }
+    std::fill_n(static_cast<uint32_t*>(st.surface->pixels), static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+    const SDL_Rect sdlClip{clip.x, clip.y, clip.w, clip.h};
+    SDL_RenderSetClipRect(st.renderer, clipped ? &sdlClip : nullptr);
+    const float fh = static_cast<float>(h);
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+      vertices[i] = SDL_Vertex{SDL_FPoint{corners[i].x, fh - corners[i].y}, SDL_Color{255, 255, 255, 255},
+                               SDL_FPoint{uvs[i].x, uvs[i].y}};
+    }
+    static const int kUpright[6] = {0, 1, 3, 1, 2, 3};
+    if (SDL_RenderGeometry(st.renderer, st.copy, vertices, 4, kUpright, 6) != 0 || SDL_RenderFlush(st.renderer) != 0) {
+      dropStretched();
+      return false;
+    }
+    // Whatever the stretch reached lies in the quad's box, a pixel more all round.
+    float minX = corners[0].x, maxX = minX, minY = fh - corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+      minX = std::min(minX, c.x);
+      maxX = std::max(maxX, c.x);
+      minY = std::min(minY, fh - c.y);
+      maxY = std::max(maxY, fh - c.y);
+    }
+    const int x0 = std::clamp(static_cast<int>(std::floor(minX)) - 1, 0, w);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(maxX)) + 1, x0, w);
+    const int y0 = std::clamp(static_cast<int>(std::floor(minY)) - 1, 0, h);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(maxY)) + 1, y0, h);
+    st.covered = raster::IntRect{x0, y0, x1 - x0, y1 - y0};
+    std::copy(corners, corners + 4, st.corners);
+    std::copy(uvs, uvs + 4, st.uvs);
+    st.clip = clip;
+    st.clipped = clipped;
+    st.valid = true;
+  }
+  if (st.covered.w <= 0 || st.covered.h <= 0) return true;
+  flushSdl();
+  raster::Target target{static_cast<uint32_t*>(m_surface->pixels), w, h, m_surface->pitch / 4};
+  raster::Source source{static_cast<const uint32_t*>(st.surface->pixels), w, h};
+  raster::copy(target, raster::IntRect{0, 0, w, h}, source, st.covered, st.covered, false, false,
+               Color4B(255, 255, 255, 255), raster::Blend::Alpha);
+  return true;
+}
+
+void SdlRenderer::dropStretched() {
+  Stretched& st = m_stretched;
+  // Destroying the renderer destroys the copy it made.
+  if (st.renderer) SDL_DestroyRenderer(st.renderer);
+  if (st.surface) SDL_FreeSurface(st.surface);
+  st = Stretched{};
 }
 
 void SdlRenderer::endFrame() {
@@ -605,6 +699,12 @@ void SdlRenderer::destroyTexture(void* handle) {
   auto* slot = static_cast<TextureSlot*>(handle);
   if (!slot || !m_slots.erase(slot)) return;
   ++m_contentEpoch;
+  if (slot == m_stretched.slot) {
+    SDL_DestroyTexture(m_stretched.copy);
+    m_stretched.copy = nullptr;
+    m_stretched.slot = nullptr;
+    m_stretched.valid = false;
+  }
   if (slot == m_target) setTarget(nullptr);
   flush();
   SDL_DestroyTexture(slot->texture);

@@ -94,6 +94,25 @@ class SdlRenderer : public Renderer {
   bool m_loggedRefusal = false;
   std::unordered_set<TextureSlot*> m_slots;
 
+  // A smoothly filtered picture stretched over the screen (the candle's light in a cave)
+  // costs SDL a scaled copy through a scratch surface of its whole size every frame.
+  // Headless, SDL stretches it once into a picture of its own, which the own rasteriser
+  // blends while the quad stays the same: the pixels SDL's blended stretch gives.
+  struct Stretched {
+    SDL_Surface* surface = nullptr;    // 0xAARRGGBB, the screen's size
+    SDL_Renderer* renderer = nullptr;  // SDL's software renderer drawing into it
+    TextureSlot* slot = nullptr;       // the texture of the picture in it
+    SDL_Texture* copy = nullptr;       // that texture for `renderer`
+    Vec2 corners[4], uvs[4];
+    raster::IntRect clip;
+    bool clipped = false;
+    raster::IntRect covered;  // the pixels the stretched picture may reach
+    bool valid = false;
+  } m_stretched;
+  bool drawStretched(TextureSlot* slot, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const raster::IntRect& clip,
+                     bool clipped);
+  void dropStretched();
+
   // Consecutive quads of one texture, blend mode and clip go to SDL in one call.
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;

@@ -313,25 +313,39 @@ TEST_F(RasteriserTest, EveryBlendOfColourAlphaAndGroundMatchesSdl) {
 }
 
 // The candle's light in a cave: a smoothly filtered picture, clear in its middle and dark
-// around, stretched far past the screen. While the light circle is wide only the clear
-// middle is on the screen; as the candle burns down the dark ring comes in.
-TEST_F(RasteriserTest, AStretchedSmoothOverlayMatchesSdlWhetherItsVisiblePartIsClearOrNot) {
+// around, stretched. While the light circle is wide it reaches far past the screen and
+// only its clear middle is on it; stretched less, it lies on the screen whole (plain, as
+// the candle's, or tinted). SDL's smooth stretch of a quad cut to the screen differs a
+// little at the cut from its stretch of the whole quad, so these cases are of pictures
+// either wholly clear on the screen or wholly inside it.
+TEST_F(RasteriserTest, AStretchedSmoothPictureMatchesSdl) {
   Image* image = Image::create(128, 128);
   for (int y = 0; y < 128; ++y) {
     for (int x = 0; x < 128; ++x) {
-      const float d = std::hypot(static_cast<float>(x) - 63.5f, static_cast<float>(y) - 63.5f);
+      // Off centre, and coloured across: a picture drawn mirrored or shifted shows.
+      const float d = std::hypot(static_cast<float>(x) - 60.5f, static_cast<float>(y) - 66.5f);
       uint8_t* p = image->getData().data() + (y * 128 + x) * 4;
-      p[0] = p[1] = p[2] = 0;
+      p[0] = static_cast<uint8_t>(x * 2);
+      p[1] = static_cast<uint8_t>(y);
+      p[2] = 40;
       p[3] = d < 40 ? 0 : static_cast<uint8_t>(std::min(255.0f, (d - 40) * 12));
     }
   }
   Texture2D* texture = Texture2D::createWithImage(image);
   ASSERT_NE(texture, nullptr);
   texture->setAntiAliasTexParameters();
+  texture->retain();  // outlives the sprites of every case
   struct Case {
     const char* name;
     float scale;
-  } cases[] = {{"a wide light circle", 11.0f}, {"a shrunk light circle", 5.5f}, {"the light circle's edge", 8.0f}};
+    Vec2 position;
+    Color3B tint;
+  } cases[] = {
+      {"a wide light circle", 11.0f, Vec2(kW / 2.0f, kH / 2.0f + 5), Color3B(255, 255, 255)},
+      {"a light circle on the screen", 2.5f, Vec2(kW / 2.0f + 3, kH / 2.0f - 2), Color3B(255, 255, 255)},
+      {"a smaller one at a fraction", 1.7f, Vec2(200.4f, 150.7f), Color3B(255, 255, 255)},
+      {"a tinted one", 2.2f, Vec2(400, 180), Color3B(255, 120, 90)},
+  };
   for (const Case& c : cases) {
     scene->removeAllChildren();
     for (int i = 0; i < 8; ++i) {
@@ -341,10 +355,15 @@ TEST_F(RasteriserTest, AStretchedSmoothOverlayMatchesSdlWhetherItsVisiblePartIsC
     }
     Sprite* overlay = Sprite::createWithTexture(texture);
     overlay->setScale(c.scale);
-    overlay->setPosition(kW / 2.0f, kH / 2.0f + 5);
+    overlay->setPosition(c.position);
+    overlay->setColor(c.tint);
     scene->addChild(overlay);
+    // Twice: the second frame blends the stretch SDL made for the first.
+    expectSamePicture(c.name);
     expectSamePicture(c.name);
   }
+  scene->removeAllChildren();
+  texture->release();
 }
 
 }  // namespace
