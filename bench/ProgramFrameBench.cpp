@@ -8,17 +8,23 @@
 // BM_ProgramFrame is dinoland. BM_BusyFrame is the busiest frame the game draws: the
 // dark cave dinocave2 lit by one candle (more than 90 s left), 40 monsters on the screen
 // around the player; goal 2 ms or less and no allocation a frame (new_per_frame).
+// BM_MapFrame/NAME is every shipped map, with the median and 99th percentile of its
+// frames (p50_ms, p99_ms); goal 2 ms or less for both.
 //
-//   build/bench/quillmoor_bench --benchmark_filter='ProgramFrame|BusyFrame'
+//   build/bench/quillmoor_bench --benchmark_filter='ProgramFrame|BusyFrame|MapFrame'
 //   xvfb-run -s "-screen 0 1280x720x24" build/bench/quillmoor_bench --benchmark_filter=ProgramFrameWindow
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +168,83 @@ BENCHMARK(BM_ProgramFrame)->Unit(benchmark::kMillisecond);
 
 void BM_ProgramFrameWindow(benchmark::State& state) { RunProgramFrame(state, false); }
 BENCHMARK(BM_ProgramFrameWindow)->Unit(benchmark::kMillisecond);
+
+// Every shipped map, from a ready save on it (the player put on its first free tile,
+// a candle in the bag for the caves): the median and the 99th percentile of its frames.
+// The open tile nearest the middle of a map, read from its file (tiles row by row).
+void OpenTileNearTheMiddle(const std::string& map, int& x, int& y) {
+  std::ifstream in(std::string(QM_BUILT_DATA_DIR) + "/scenes/maps/" + map + ".data");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string s = text.str();
+  int width = 0, height = 0;
+  if (size_t at = s.find("sizeX=\""); at != std::string::npos) width = std::atoi(s.c_str() + at + 7);
+  if (size_t at = s.find("sizeY=\""); at != std::string::npos) height = std::atoi(s.c_str() + at + 7);
+  x = width / 2;
+  y = height / 2;
+  long best = -1;
+  size_t at = s.find("<tiles");
+  for (int i = 0; width > 0 && at != std::string::npos; ++i) {
+    at = s.find("<tile ", at + 1);
+    if (at == std::string::npos) break;
+    const size_t end = s.find('>', at);
+    if (s.compare(at, end - at, "block=\"1\"") == 0 || s.substr(at, end - at).find("block=\"1\"") != std::string::npos) {
+      continue;
+    }
+    const int cx = i % width, cy = i / width;
+    const long d = static_cast<long>(cx - width / 2) * (cx - width / 2) + static_cast<long>(cy - height / 2) * (cy - height / 2);
+    if (best < 0 || d < best) {
+      best = d;
+      x = cx;
+      y = cy;
+    }
+  }
+}
+
+void BM_MapFrame(benchmark::State& state, const std::string& map) {
+  static std::vector<std::string> names;  // the places keep pointers to their names
+  names.reserve(64);
+  if (std::find(names.begin(), names.end(), map) == names.end()) names.push_back(map);
+  int x = 0, y = 0;
+  OpenTileNearTheMiddle(map, x, y);
+  const s_Place place{std::find(names.begin(), names.end(), map)->c_str(), x, y, [](c_UserData& record) {
+                        record.Inventory[43] = 1;
+                        record.Candle = 110;
+                        for (uint8_t& read : record.TutorialRead) read = 1;
+                      }};
+  std::string error;
+  if (!GameAt(place, true, error)) {
+    state.SkipWithError(error.c_str());
+    for (auto _ : state) {
+    }
+    return;
+  }
+  engine::Director* director = engine::Director::getInstance();
+  std::vector<double> frames;
+  frames.reserve(100000);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    director->drawFrame(kDt);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (frames.empty()) return;
+  std::sort(frames.begin(), frames.end());
+  state.counters["p50_ms"] = frames[frames.size() / 2];
+  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+}
+
+const bool kMapFramesRegistered = [] {
+  std::vector<std::string> maps;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_BUILT_DATA_DIR) + "/scenes/maps", ignored)) {
+    if (entry.path().extension() == ".data") maps.push_back(entry.path().stem().string());
+  }
+  std::sort(maps.begin(), maps.end());
+  for (const std::string& map : maps) {
+    benchmark::RegisterBenchmark(("BM_MapFrame/" + map).c_str(), BM_MapFrame, map)->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 constexpr int kBusyMonsters = 40;
 

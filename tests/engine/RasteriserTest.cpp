@@ -312,6 +312,55 @@ TEST_F(RasteriserTest, EveryBlendOfColourAlphaAndGroundMatchesSdl) {
   expectSamePicture("every blend");
 }
 
+// Pictures of one colour stretched over the screen (the night, a fade, the black bars):
+// copied without a fetch per pixel, to the same sums.
+TEST_F(RasteriserTest, OneColouredPicturesStretchedMatchSdl) {
+  scene->removeAllChildren();
+  for (int i = 0; i < 16; ++i) {
+    auto* stripe = LayerColor::create(Color4B(static_cast<uint8_t>(i * 16), static_cast<uint8_t>(250 - i * 15), 90, 255),
+                                      40, kH);
+    stripe->setPosition(static_cast<float>(i * 40), 0);
+    scene->addChild(stripe);
+  }
+  std::vector<Texture2D*> textures;
+  for (uint8_t alpha : {255, 160, 1}) {
+    Image* image = Image::create(2, 2);
+    for (size_t i = 0; i < 4; ++i) {
+      uint8_t* p = image->getData().data() + i * 4;
+      p[0] = 20;
+      p[1] = 60;
+      p[2] = 200;
+      p[3] = alpha;
+    }
+    Texture2D* texture = Texture2D::createWithImage(image);
+    ASSERT_NE(texture, nullptr);
+    texture->setAliasTexParameters();
+    textures.push_back(texture);
+  }
+  struct Way {
+    Color3B tint;
+    uint8_t opacity;
+    bool additive;
+  } ways[] = {{{255, 255, 255}, 255, false}, {{255, 255, 255}, 140, false}, {{200, 90, 255}, 255, false},
+              {{255, 255, 255}, 90, true},   {{120, 255, 60}, 200, false}};
+  int n = 0;
+  for (Texture2D* texture : textures) {
+    for (const Way& w : ways) {
+      Sprite* s = Sprite::createWithTexture(texture);
+      s->setAnchorPoint(Vec2(0, 0));
+      s->setScaleX(60 + n * 3.3f);
+      s->setScaleY(35 + n * 1.7f);
+      s->setColor(w.tint);
+      s->setOpacity(w.opacity);
+      s->setAdditiveBlending(w.additive);
+      s->setPosition(static_cast<float>(n * 37 % 500) - 20.5f, static_cast<float>(n * 23 % 250) - 10.25f);
+      scene->addChild(s);
+      ++n;
+    }
+  }
+  expectSamePicture("one colour, stretched");
+}
+
 // The candle's light in a cave: a smoothly filtered picture, clear in its middle and dark
 // around, stretched. While the light circle is wide it reaches far past the screen and
 // only its clear middle is on it; stretched less, it lies on the screen whole (plain, as
