@@ -27,14 +27,6 @@ static int PackAtWidth(std::vector<s_Placed>& frames, int width)
     return y + shelf;
 }
 
-static int NextPowerOfTwo(int value)
-{
-    int side = 1;
-    while (side < value)
-        side *= 2;
-    return side;
-}
-
 s_Page PackFrames(std::vector<s_Placed> frames, int maxSide)
 {
     std::sort(frames.begin(), frames.end(), [](const s_Placed& a, const s_Placed& b) {
@@ -51,7 +43,9 @@ s_Page PackFrames(std::vector<s_Placed> frames, int maxSide)
         int used = PackAtWidth(trial, width);
         if (used < 0)
             continue;
-        int height = NextPowerOfTwo(std::max(used, 1));
+        // The height is what the shelves use, to a multiple of four: a page is decoded
+        // and kept whole at run time, and the renderers need no power-of-two side.
+        int height = (std::max(used, 1) + 3) / 4 * 4;
         if (height > maxSide)
             continue;
         long area = static_cast<long>(width) * height;

@@ -1,5 +1,6 @@
 // Places frames on one atlas page: shelves of frames sorted by height, 1 px of
-// transparent padding between neighbours, page sides powers of two.
+// transparent padding between neighbours, the width a power of two, the height what
+// the shelves use (to a multiple of four).
 #pragma once
 
 #include <string>
