@@ -183,7 +183,7 @@ void Director::drawFrame(float dt, bool render) {
     // Off screen every frame is drawn (tests and screenshots read the surface); a
     // window keeps its picture until something in it changes.
     present = m_headless || m_redrawRequested || m_renderer->getContentEpoch() != m_presentedEpoch ||
-              !sameDrawing(queue, m_window->presented);
+              !sameDrawing(queue, m_window->presented, m_visibleSize.width, m_visibleSize.height);
     if (present) {
       m_renderer->beginFrame(Color4B(0, 0, 0, 255));
       m_renderer->drawQueue(queue);

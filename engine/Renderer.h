@@ -100,8 +100,8 @@ class Renderer {
   uint64_t m_contentEpoch = 0;
 };
 
-// Whether two queues show the same picture: the same commands in the same order, the
-// same clip rectangles.
-bool sameDrawing(const RenderQueue& a, const RenderQueue& b);
+// Whether two queues show the same picture on a screen of that size: the same commands
+// that reach it, in the same order, and the same clip rectangles.
+bool sameDrawing(const RenderQueue& a, const RenderQueue& b, float width, float height);
 
 }  // namespace engine

@@ -229,6 +229,17 @@ TEST(DirectorWindowTest, AnUnchangedScreenIsNotDrawnAgain) {
   EXPECT_FALSE(drawn()) << "the band stays";
   band->setColor(Color3B(0, 100, 0));
   EXPECT_TRUE(drawn()) << "the band's colour changed";
+  // Something far off the screen moves: nothing on it changes.
+  LayerColor* away = LayerColor::create(Color4B(200, 0, 0, 255), 5, 5);
+  away->setPosition(100, 10);
+  scene->addChild(away);
+  EXPECT_FALSE(drawn()) << "a layer off the screen came";
+  away->setPosition(120, 12);
+  EXPECT_FALSE(drawn()) << "a layer off the screen moved";
+  away->setPosition(38, 12);
+  EXPECT_TRUE(drawn()) << "the layer came onto the screen";
+  away->setPosition(200, 12);
+  EXPECT_TRUE(drawn()) << "the layer left the screen";
   director->requestRedraw();
   EXPECT_TRUE(drawn()) << "a redraw was asked for";
   Texture2D* texture = Texture2D::createWithImage(Image::create(2, 2));
