@@ -251,8 +251,14 @@ constexpr int kBusyMonsters = 40;
 // The monsters of the busy frame: placed once on the free tiles nearest the player, so
 // that all of them are on the screen; their spawn points live as long as the program.
 int PlaceMonstersAroundThePlayer(c_Map& map) {
-  static std::vector<std::unique_ptr<c_SpawnMonster>> spawns;
-  if (!spawns.empty()) return static_cast<int>(spawns.size());
+  static std::vector<std::unique_ptr<c_SpawnMonster>> spawns, earlier;
+  static const c_Map* placedOn = nullptr;
+  if (placedOn == &map && !spawns.empty()) return static_cast<int>(spawns.size());
+  // The game started again (another benchmark ran in between): its map is new. The
+  // spawn points of the old one are kept, whatever may still point at them.
+  for (auto& spawn : spawns) earlier.push_back(std::move(spawn));
+  spawns.clear();
+  placedOn = &map;
   const int px = map.Player->GridX, py = map.Player->GridY;
   const int kinds[] = {13, 14};
   // Rings outward from the player, inside the 20 x 11 tiles a 1280x720 screen shows,

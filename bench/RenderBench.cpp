@@ -208,12 +208,16 @@ struct BenchScene {
 BenchScene* benchScene(bool headless = true) {
   static BenchScene* s = nullptr;
   static bool sceneHeadless = true;
-  if (!s || sceneHeadless != headless) {
+  // Another benchmark (the game's) may have set the director up anew in between.
+  const bool stillRunning = s && s->ready && Director::getInstance()->getRunningScene() == s->scene;
+  if (!s || sceneHeadless != headless || !stillRunning) {
     if (s) {
-      s->scene->release();
-      s->pageImage->release();
-      s->glyphImage->release();
-      s->smoothImage->release();
+      if (s->ready) {
+        s->scene->release();
+        s->pageImage->release();
+        s->glyphImage->release();
+        s->smoothImage->release();
+      }
       Director::getInstance()->shutdown();
       delete s;
     }
