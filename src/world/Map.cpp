@@ -398,6 +398,7 @@ void c_Map::ReadTiles(xml_node* tiles, const char* file) {
                                            a.Int(s_TileAttributes::BoxTop), a.Int(s_TileAttributes::BoxBottom),
                                            g_TileSize, g_GlobalScaling));
     }
+    tile->setTag(c_Tile::kGroundTag);
     TileRoot->addChild(tile);
   }
   if (index < expected) {
@@ -415,6 +416,7 @@ void c_Map::ReadTiles(xml_node* tiles, const char* file) {
       cell = new c_Tile();
       cell->Block = 1;
       PlaceTile(cell, x, y, scale, 0.7f, nullptr);
+      cell->setTag(c_Tile::kGroundTag);
       TileRoot->addChild(cell);
     }
   }
