@@ -6,8 +6,9 @@
 // the gameplay scene alone.)
 //
 // BM_ProgramFrame is dinoland. BM_BusyFrame is the busiest frame the game draws: the
-// dark cave dinocave2 lit by one candle (more than 90 s left), 40 monsters on the screen
-// around the player; goal 2 ms or less and no allocation a frame (new_per_frame).
+// dark cave dinocave2 lit by one candle (candle:110, more than 90 s left; candle:60, the
+// light shrinking as it burns down), 40 monsters on the screen around the player; goal
+// 2 ms or less and no allocation a frame (new_per_frame).
 // BM_MapFrame/NAME is every shipped map, with the median and 99th percentile of its
 // frames (p50_ms, p99_ms); goal 2 ms or less for both.
 //
@@ -300,6 +301,9 @@ void BM_BusyFrame(benchmark::State& state) {
     return;
   }
   const int placed = PlaceMonstersAroundThePlayer(*g_Game->m_Map);
+  // Seconds left of the candle: above 90 the light circle stays at its widest; below,
+  // it shrinks a little every frame.
+  g_UserData->Candle = static_cast<float>(state.range(0));
   for (int i = 0; i < 30; ++i) engine::Director::getInstance()->drawFrame(kDt);  // settled
   RunProgramFrame(state, true, cave);
   state.counters["monsters"] = placed;
@@ -312,6 +316,6 @@ void BM_BusyFrame(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrame)->ArgName("candle")->Arg(110)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
