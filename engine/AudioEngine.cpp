@@ -124,6 +124,32 @@ Mix_Chunk* loadChunk(const std::string& path) {
   return chunk;
 }
 
+// The decoding loadChunk does, without keeping the sound.
+bool decodes(const std::string& path, std::string& problem) {
+  std::vector<char> bytes;
+  std::string error;
+  if (!FileUtils::getInstance()->readFile(path, bytes, error)) {
+    problem = "cannot be read: " + error;
+    return false;
+  }
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    problem = "the sound file " + path + " is " + (bytes.empty() ? "empty" : "too large");
+    return false;
+  }
+  if (!open()) {
+    problem = "the sound file " + path + " cannot be decoded: no audio mixer";
+    return false;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!chunk) {
+    problem = "the sound file " + path + " cannot be decoded: " + Mix_GetError();
+    return false;
+  }
+  Mix_FreeChunk(chunk);
+  return true;
+}
+
 // A music track read from its file as it plays: the PCM data of a WAV file, converted
 // to the device's format on the way. It lives on a channel that loops a short silence,
 // whose samples the mixer hands to streamMusic (on the audio thread, with the device
@@ -247,21 +273,11 @@ MusicStream* openMusic(const std::string& path) {
   return music;
 }
 
-// The silence a streamed track's channel loops: a tenth of a second's samples or so.
+// The samples a streamed track's channel loops, a tenth of a second or so: streamMusic
+// writes over every one of them, so what they hold never sounds.
 Mix_Chunk* silence() {
   static std::vector<uint8_t> samples(8192, 0);
-  static Mix_Chunk* chunk = nullptr;
-  if (!chunk) {
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    // Unsigned 8-bit silence is not zero; the game's device is signed 16 bits, and a
-    // track's samples replace these anyway.
-    if (format == AUDIO_U8 || format == AUDIO_U16LSB || format == AUDIO_U16MSB) {
-      std::fill(samples.begin(), samples.end(), static_cast<uint8_t>(format == AUDIO_U8 ? 0x80 : 0));
-    }
-    chunk = Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
-  }
+  static Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
   return chunk;
 }
 
@@ -389,6 +405,8 @@ void AudioEngine::pauseAll() {
 void AudioEngine::resumeAll() {
   if (mixer().device == Device::Open) Mix_Resume(-1);
 }
+
+bool AudioEngine::checkDecodes(const std::string& path, std::string& problem) { return decodes(path, problem); }
 
 bool AudioEngine::preload(const std::string& path) {
   if (!open()) return false;

@@ -67,6 +67,7 @@ bool Director::initWindow(const std::string& title, int width, int height, bool 
   m_headless = headless;
   m_visibleSize = Size(static_cast<float>(width), static_cast<float>(height));
   m_ending = false;
+  m_exitCode = 0;
   m_animating = true;
   m_lastTime = -1;
   m_lastFrameStart = -1;
@@ -97,6 +98,7 @@ void Director::shutdown() {
   if (m_window->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   m_window->videoStarted = false;
   m_ending = false;
+  m_exitCode = 0;
   m_animating = true;
   m_totalFrames = 0;
 }
