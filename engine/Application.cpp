@@ -528,6 +528,13 @@ int Application::run() {
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
             enterForeground();
+            director->requestRedraw();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            // The window's picture was lost or scaled anew: the next frame draws it whole.
+            director->requestRedraw();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             // No finger may stay down while we cannot see it lift (a replay's fingers are
@@ -600,8 +607,10 @@ int Application::run() {
       const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
       // A driver may claim the display's sync and not wait for it: once frames keep coming
-      // much faster than the display refreshes, the loop paces itself again.
-      double vsync = syncTrusted ? director->getRenderer()->getVsyncInterval() : 0;
+      // much faster than the display refreshes, the loop paces itself again. A frame that
+      // left the screen as it was presented nothing: the loop waits out its interval.
+      const bool presented = director->wasLastFramePresented();
+      double vsync = syncTrusted && presented ? director->getRenderer()->getVsyncInterval() : 0;
       if (vsync > 0 && framesDrawn > 1) {
         shortFrames = director->getLastFrameTiming().interval < vsync / 2 ? shortFrames + 1 : 0;
         if (shortFrames >= kUntrustedSyncFrames) {

@@ -57,7 +57,13 @@ class Director {
   // One frame: events are expected to have been dispatched already; runs scheduled
   // updates, then actions, draws, clears the autorelease pool. dt in seconds. Without
   // `render` the frame updates exactly as a drawn one and leaves the screen as it was.
+  // In a window a frame that would show exactly what is on the screen already is not
+  // drawn again (nor presented): a screen where nothing moves rests.
   void drawFrame(float dt, bool render = true);
+  // Whether the last frame was drawn and presented (false: the screen was left as it was).
+  bool wasLastFramePresented() const { return m_lastPresented; }
+  // The next frame is drawn whatever it shows (the window was uncovered or resized).
+  void requestRedraw() { m_redrawRequested = true; }
   // The next frame's dt as the loop measures it (or the fixed dt).
   float computeDeltaTime();
   unsigned getTotalFrames() const { return m_totalFrames; }
@@ -116,6 +122,9 @@ class Director {
   bool m_windowPictures = false;
   std::vector<uint8_t> m_windowFrame;  // the last frame read back from the window, RGBA
   int m_windowFrameWidth = 0, m_windowFrameHeight = 0;
+  bool m_lastPresented = false;
+  bool m_redrawRequested = true;
+  uint64_t m_presentedEpoch = 0;  // the renderer's content epoch when the screen was drawn
   std::vector<Node*> m_scheduled;
   struct Window;
   Window* m_window = nullptr;

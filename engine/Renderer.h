@@ -40,6 +40,8 @@ class RenderQueue {
   // once the queue's storage has grown to a frame's size.
   void sort();
   const std::vector<DrawCommand>& commands() const { return m_commands; }
+  // Becomes a copy of another queue, in the storage it has.
+  void copyFrom(const RenderQueue& other);
 
  private:
   std::vector<DrawCommand> m_commands;
@@ -96,9 +98,17 @@ class Renderer {
   virtual bool isFullscreen() const { return false; }
   virtual bool getWindowSize(int& width, int& height) const { (void)width; (void)height; return false; }
   virtual void setWindowSize(int width, int height) { (void)width; (void)height; }
+  // Grows whenever what a queue of the same commands would show may have changed: a
+  // texture made, destroyed or filtered differently, drawing into a render target.
+  uint64_t getContentEpoch() const { return m_contentEpoch; }
 
  protected:
   RenderStats m_stats;
+  uint64_t m_contentEpoch = 0;
 };
+
+// Whether two queues show the same picture on a screen of that size: the same commands
+// that reach it, in the same order, and the same clip rectangles.
+bool sameDrawing(const RenderQueue& a, const RenderQueue& b, float width, float height);
 
 }  // namespace engine

@@ -381,13 +381,17 @@ void c_SceneManager::update(float dt) {
 
   g_TouchProcessed = false;
 
-  // Top-most first; each scene holds on while the others run.
-  std::vector<engine::Node*> children = getChildren();
+  // Top-most first; each scene holds on while the others run (the list is walked in a
+  // copy, in room kept from the last frame).
+  std::vector<engine::Node*> children = std::move(m_UpdateWalk);
+  children.assign(getChildren().begin(), getChildren().end());
   for (engine::Node* child : children) child->retain();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if ((*it)->getParent() == this) (*it)->update(dt);
   }
   for (engine::Node* child : children) child->release();
+  children.clear();
+  m_UpdateWalk = std::move(children);
 
   if (m_PopRequested) {
     m_PopRequested = false;

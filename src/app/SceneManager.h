@@ -122,6 +122,7 @@ class c_SceneManager : public engine::Node {
   };
   bool m_HoldingMenus = false;
   std::vector<s_HeldMenu> m_HeldMenus;  // names already logged as opening nothing
+  std::vector<engine::Node*> m_UpdateWalk;  // the scenes a frame updates, its room kept
 };
 
 extern c_SceneManager* g_SceneManager;

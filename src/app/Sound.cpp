@@ -90,7 +90,7 @@ void c_Sound::SetAmbient(const char* name, int volume) {
   if (name && IsMusicOn() && track) {
     MusicVolume = volume;
     MusicName = name;
-    FadeInTrack = AudioEngine::play2d(track->Path, true, 0.0f);
+    FadeInTrack = AudioEngine::playMusic(track->Path, 0.0f);
   } else {
     // Nothing new plays, so a later request for the fading track must start it again.
     MusicName.clear();

@@ -78,6 +78,8 @@ class c_Interface : public c_Scene {
   static inline s_InterfaceSeams Seams;
 
   std::vector<c_InterfaceTouch*> m_Touches;
+  // The copy of m_Touches a frame walks, its room kept from frame to frame.
+  std::vector<c_InterfaceTouch*> m_TouchWalk;
   std::vector<c_InterfaceLabel*> m_Labels;
   std::vector<c_ClippingNode*> m_Clippers;
   int m_SelectedEntry = -1;

@@ -92,6 +92,7 @@ c_InterfaceTouch::c_InterfaceTouch(const char* name, const char* action, int par
   }
   if (tooltip) {
     m_TooltipName = tooltip;
+    m_TooltipPicture = m_TooltipName + "_tooltip";
     m_HasTooltip = true;
   }
   setGlobalZOrder(3);
@@ -136,8 +137,8 @@ void c_InterfaceTouch::CheckforTooltip(unsigned x, unsigned y) {
   const bool show = isVisible() && g_Input && g_Input->TouchDown[0] && !MenuOpen() &&
                     HitTest(static_cast<int>(x), static_cast<int>(y));
   if (c_InterfaceLabel* label = m_Layer->FindLabel(m_TooltipName.c_str())) label->setVisible(show);
-  const std::string picture = m_TooltipName + "_tooltip";
-  if (c_InterfaceTouch* button = m_Layer->FindButton(picture.c_str())) button->setVisible(show);
+  // Asked every frame: the picture's name is made once, with the tooltip.
+  if (c_InterfaceTouch* button = m_Layer->FindButton(m_TooltipPicture.c_str())) button->setVisible(show);
 }
 
 bool c_InterfaceTouch::CheckforTouch(unsigned x, unsigned y, int slot, float dt) {

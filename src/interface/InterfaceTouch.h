@@ -117,6 +117,7 @@ class c_InterfaceTouch : public c_Sprite {
   bool PointInParent(int x, int y, engine::Vec2* point) const;
 
   std::string m_Action, m_ParameterString, m_TooltipName;
+  std::string m_TooltipPicture;  // the tooltip's picture button: the name and "_tooltip"
   bool m_HasAction = false, m_HasParameterString = false, m_HasTooltip = false;
   const c_InterfaceTouch* m_HitRing = nullptr;
 };

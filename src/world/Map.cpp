@@ -403,6 +403,7 @@ void c_Map::ReadTiles(xml_node* tiles, const char* file) {
                                            a.Int(s_TileAttributes::BoxTop), a.Int(s_TileAttributes::BoxBottom),
                                            g_TileSize, g_GlobalScaling));
     }
+    tile->setTag(c_Tile::kGroundTag);
     TileRoot->addChild(tile);
   }
   if (index < expected) {
@@ -420,6 +421,7 @@ void c_Map::ReadTiles(xml_node* tiles, const char* file) {
       cell = new c_Tile();
       cell->Block = 1;
       PlaceTile(cell, x, y, scale, 0.7f, nullptr);
+      cell->setTag(c_Tile::kGroundTag);
       TileRoot->addChild(cell);
     }
   }

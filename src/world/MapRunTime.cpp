@@ -40,7 +40,12 @@ constexpr int kEarthquakeCondition = 33;
 void UpdateChildren(engine::Node* node, float dt, std::vector<engine::Node*>& pass,
                     const engine::Node* skip = nullptr) {
   if (!node) return;
-  pass.assign(node->getChildren().begin(), node->getChildren().end());
+  // Ground tiles with nothing to do are left out: a map's grid is thousands of them.
+  pass.clear();
+  for (engine::Node* child : node->getChildren()) {
+    if (child->getTag() == c_Tile::kGroundTag && !static_cast<const c_Tile*>(child)->HasWork()) continue;
+    pass.push_back(child);
+  }
   for (engine::Node* child : pass) child->retain();
   for (engine::Node* child : pass) {
     if (child != skip && child->getParent() == node) child->update(dt);

@@ -79,6 +79,11 @@ class c_Tile : public c_Sprite {
   c_Sprite* DamageAnimation = nullptr;
   c_Sprite* VisitorTop = nullptr;
   float VisitorTimer = 0;
+  // Whether update() has anything to do: an object, a seed spot, a pouring or a visitor
+  // (the rest of a map's ground is still from frame to frame).
+  bool HasWork() const { return MapObject || Seed || PourTimer > 0 || VisitorTimer != 0; }
+  // The tag of the tiles of a map's ground grid, told apart from the layer's other nodes.
+  static constexpr int kGroundTag = 0x71e;
   std::string DamageAnimationName;
   bool NoCross[4] = {false, false, false, false};  // 0 north, 1 east, 2 south, 3 west
   bool SecondLayer = false;
