@@ -18,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A recording that plays writes nothing and runs no longer than its frames.
   if (ok) {
     for (const engine::ScriptCommand& command : script.getCommands()) {
-      if (command.kind == engine::ScriptCommand::Kind::Screenshot || command.kind == engine::ScriptCommand::Kind::Wait) {
+      // A tap or a key press holds for one frame; longer waits are no recording's.
+      if (command.kind == engine::ScriptCommand::Kind::Screenshot ||
+          (command.kind == engine::ScriptCommand::Kind::Wait && command.frames > 1)) {
         __builtin_trap();
       }
     }
