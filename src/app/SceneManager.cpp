@@ -121,6 +121,12 @@ bool c_SceneManager::IsMenuName(const char* name) {
   return false;
 }
 
+std::vector<std::string> c_SceneManager::MenuNames() {
+  std::vector<std::string> names;
+  for (const s_MenuClass& entry : kMenuClasses) names.emplace_back(entry.name);
+  return names;
+}
+
 bool c_SceneManager::OpensMenu(const char* name) {
   if (!name) return false;
   for (const s_MenuClass& entry : kMenuClasses) {

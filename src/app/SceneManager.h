@@ -61,6 +61,8 @@ class c_SceneManager : public engine::Node {
   static c_Scene* CreateMenuByName(const char* name, int value, bool activate);
   // The name is in the scene-name table (whether or not its screen is built yet).
   static bool IsMenuName(const char* name);
+  // Every name of the scene-name table, in its order.
+  static std::vector<std::string> MenuNames();
   // The name is in the table and opens a screen.
   static bool OpensMenu(const char* name);
 

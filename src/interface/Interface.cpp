@@ -555,6 +555,11 @@ bool c_Interface::PressButton(c_InterfaceTouch* button) {
 bool c_Interface::Navigate(c_Input::e_Nav) { return false; }
 
 void c_Interface::NavigateBack() {
+  // The back button, whatever it runs (the credits' leads on to what follows them).
+  if (c_InterfaceTouch* back = FindButton("menuback"); back && ShownOnLayer(back, this)) {
+    PressButton(back);
+    return;
+  }
   for (const char* action : {"BackMenu", "closetutorial", "CloseMenu"}) {
     for (c_InterfaceTouch* button : m_Touches) {
       if (Equal(button->GetAction(), action) && ShownOnLayer(button, this)) {
@@ -563,9 +568,9 @@ void c_Interface::NavigateBack() {
       }
     }
   }
-  if (g_SceneManager && g_SceneManager->GetMenuCount() > 0) {
-    g_SceneManager->PopMenu(false);
-    c_TouchActions::Click();
+  const char* forward = BackButton();
+  if (c_InterfaceTouch* button = forward ? FindButton(forward) : nullptr; button && ShownOnLayer(button, this)) {
+    PressButton(button);
   }
 }
 

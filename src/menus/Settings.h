@@ -58,6 +58,8 @@ class c_ConfirmReset : public c_Menu {
   bool init(int value, bool flag) override;
   void update(float dt) override;
   void SkipIntro() override;
+  // The postcard's only way on is the trip home.
+  const char* BackButton() const override { return getName() == "postcard" ? "menuitemgo" : nullptr; }
 };
 
 // "controls": the keys and buttons of the desktop, and the choice of full screen or a
