@@ -23,53 +23,11 @@
 #include "menus/Tutorial.h"
 #include "save/UserData.h"
 #include "world/Map.h"
-#include "tests/game/RealGame.h"
+#include "tests/menus/ScreensOverTheWorld.h"
 
 namespace {
 
-class BackKeyTest : public qm_test::GameStartUpTest {
- public:
-  void SetUp() override { Quillmoor::FirstBaseScene = "game"; }
-  void TearDown() override {
-    qm_test::GameStartUpTest::TearDown();
-    Quillmoor::FirstBaseScene = "introscreen";
-  }
-
-  // A game under way on "beginning", past the fade in and the opening.
-  void StartGame() {
-    Start(1280, 720);
-    for (int frame = 0; frame < 120 && g_SceneManager->IsFading(); ++frame) Frame();
-    g_Game->m_StoryTimerA = 0;
-    g_UserData->FirstLaunch = 1;
-    Frame();
-    g_SceneManager->RemoveAllMenus();
-    Frame();
-    ASSERT_EQ(g_SceneManager->GetMenuCount(), 0);
-  }
-
-  void Frame() {
-    m_Root->update(1.0f / 60);
-    engine::AutoreleasePool::getInstance()->clear();
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
-  }
-  void Open(const char* name, int value) {
-    g_SceneManager->PushMenu(name, value, true);
-    Frame();
-  }
-  // Escape down and up, as the window hands them over, then a few frames.
-  void Back(int frames = 3) {
-    g_Input->OnKeyPressed(engine::KeyCode::BACK);
-    g_Input->OnKeyReleased(engine::KeyCode::BACK);
-    Frames(frames);
-  }
-  static std::string Top() {
-    const c_Scene* top = g_SceneManager->GetTopScene();
-    return top ? top->getName() : "";
-  }
-  bool Quest(int id) const { return g_UserData->CompletedQuest[id] != 0; }
-};
+using BackKeyTest = qm_test::ScreensOverTheWorld;
 
 struct s_Case {
   const char* screen;
