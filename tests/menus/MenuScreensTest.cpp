@@ -24,6 +24,8 @@
 #include "menus/MenuConvert.h"
 #include "menus/MenuNPCShop.h"
 #include "save/UserData.h"
+#include "services/AdManager.h"
+#include "services/DesktopServices.h"
 #include "tests/interface/InterfaceTestSupport.h"
 #include "player/Player.h"
 #include "world/Map.h"
@@ -288,6 +290,33 @@ TEST_F(MenuScreens, MissingIngredientsArePaidWithDiamondsWhenThereAreEnough) {
   EXPECT_EQ(m_Record->Diamonds, 2);
   EXPECT_EQ(m_Record->Inventory[5], 0);
   EXPECT_EQ(m_Record->Inventory[22], 1);
+}
+
+TEST_F(MenuScreens, TheCraftingDetailsVideoButtonShowsWhetherAVideoIsReady) {
+  Kind(5, 0, -1, 4);  // missing units are paid with diamonds: the video is offered
+  Own(5, 1);
+  Kind(22, 0);
+  Recipe(6, "plan_plank", 22, {5}, {3});
+  m_Game->m_Online = true;
+  m_Record->VideoCooldown = 0;
+  InstallDesktopServices();  // the desktop's videos, as the program's launch installs them
+  SetInstantVideos(true);
+  CAdManager ads;
+  CAdManager* before = g_GlobalAdManager;
+  ASSERT_TRUE(ads.AdAvailable());
+  const struct {
+    CAdManager* manager;
+    float cooldown;
+    const char* picture;
+  } cases[] = {{&ads, 0, "WatchVideoActive"}, {&ads, 12, "WatchvideoInactive"}, {nullptr, 0, "WatchvideoInactive"}};
+  for (const auto& c : cases) {
+    g_GlobalAdManager = c.manager;
+    m_Record->VideoCooldown = c.cooldown;
+    Held<c_MenuCreationDetail> detail(Open<c_MenuCreationDetail>("detailcreation", 6));
+    ASSERT_TRUE(Shown(detail.get(), "WatchVideo"));
+    EXPECT_STREQ(detail->FindButton("WatchVideo")->GetImageName(), c.picture) << c.cooldown;
+  }
+  g_GlobalAdManager = before;
 }
 
 TEST_F(MenuScreens, ADetailOfABadRecipeClosesAndReportsWhy) {
