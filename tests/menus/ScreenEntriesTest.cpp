@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "hud/MainInterface.h"
+#include "world/Map.h"
 #include "tests/menus/ScreensOverTheWorld.h"
 
 namespace {
@@ -43,6 +45,29 @@ TEST_F(ScreenEntriesTest, TheCraftingListsDiamondsOpenTheDiamondShop) {
   EXPECT_EQ(Top(), "menushop");
   Back();
   EXPECT_EQ(Top(), "menucreation");
+}
+
+}  // namespace
+
+namespace {
+
+// The map button opens the full map; a map with no number in the discovery table (the
+// houses, huts, the inn, the ship) has no minimap, and no button.
+TEST_F(ScreenEntriesTest, TheMapButtonShowsOnlyOnMapsWithAMinimap) {
+  StartGame();
+  const struct {
+    const char* map;
+    int x, y;
+    bool button;
+  } cases[] = {{"beginning_house1", 5, 5, false}, {"beginning", 15, 12, true}, {"ship", 5, 12, false}};
+  for (const auto& c : cases) {
+    g_Game->SetTransit(c.map, c.x, c.y, 0.04f);
+    Frames(90);
+    ASSERT_EQ(g_Game->m_Map->getName(), c.map);
+    c_InterfaceTouch* icon = g_Game->m_HUD->FindButton("mapicon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->isVisible(), c.button) << c.map;
+  }
 }
 
 }  // namespace
