@@ -380,12 +380,14 @@ TEST_F(StoryScreensTest, TheTutorialHighlightCoversItsRectangleOnEachScreen) {
 TEST_F(StoryScreensTest, AMissingTutorialClosesAtOnceAndIsReported) {
   Start();
   ClearSentStatistics();
+  g_UserData->UserNumber = 4321;
   c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 98);
   ASSERT_NE(tutorial, nullptr);
   Frame();
   EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
   EXPECT_EQ(CountSentStatistics("Tutorial"), 1);
   EXPECT_EQ(CountSentStatistics("TutorialPage"), 1);
+  for (const s_SentStatistic& sent : SentStatistics()) EXPECT_EQ(sent.user, 4321) << sent.name;
 }
 
 TEST_F(StoryScreensTest, TheHintsSecondPartCostsFifteenDiamondsOnce) {

@@ -432,6 +432,7 @@ TEST_F(TitleScreensTest, TheThreeSupportCodesAndAWrongOne) {
   g_UserData->Gathered[0] = 3;
   g_UserData->Creation[1] = 0xFFFF;  // shown as a signed number
   g_UserData->CompletedQuest[0] = 1;
+  g_UserData->UserNumber = 4321;
 
   EXPECT_FALSE(c_MainSettings::RunSupportCode("toughroad"));
   EXPECT_FALSE(c_MainSettings::RunSupportCode(""));
@@ -443,6 +444,7 @@ TEST_F(TitleScreensTest, TheThreeSupportCodesAndAWrongOne) {
   ASSERT_EQ(SentStatistics().size(), 1u);
   EXPECT_EQ(SentStatistics()[0].name, "survey");
   EXPECT_EQ(SentStatistics()[0].value, "abcdefghijklmnopqrstuvwxyz012345");
+  EXPECT_EQ(SentStatistics()[0].user, 4321);
 
   ClearSentStatistics();
   EXPECT_TRUE(c_MainSettings::RunSupportCode("pushlogs"));
@@ -456,6 +458,8 @@ TEST_F(TitleScreensTest, TheThreeSupportCodesAndAWrongOne) {
   EXPECT_EQ(sent[3].name, "QuestCompleted");
   EXPECT_EQ(sent[3].value.size(), 300u);
   EXPECT_EQ(sent[3].value.rfind("_T_F", 0), 0u);
+  // Every report carries the player's number.
+  for (const s_SentStatistic& statistic : sent) EXPECT_EQ(statistic.user, 4321) << statistic.name;
 
   EXPECT_TRUE(c_MainSettings::RunSupportCode("toughroadopener"));
   EXPECT_TRUE(g_SceneManager->m_ResetRequested);
