@@ -8,6 +8,7 @@
 #include "content/TutorialList.h"
 #include "engine/Log.h"
 #include "game/Game.h"
+#include "interface/Links.h"
 #include "save/UserData.h"
 #include "services/Statistics.h"
 
@@ -212,7 +213,8 @@ void c_Tutorial::update(float dt) {
       if (const c_TutorialList* page = g_Game ? g_Game->GetTutorial(m_Tutorial) : nullptr) {
         ShowEndOfPageButtons(*page);
       }
-      Show(FindButton("facebooklike"), m_Tutorial == kSocialPage);
+      // The invitation to the social page, when there is one to open.
+      Show(FindButton("facebooklike"), m_Tutorial == kSocialPage && c_Links::HasAddress("FacebookLike"));
       break;
     case story::c_Typing::Waiting:
       break;
