@@ -30,6 +30,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "hud/HudPreview.h"
+#include "menus/LabelFitCheck.h"
 #include "menus/MenuLayouts.h"
 #include "save/UserData.h"
 #include "services/DesktopServices.h"
@@ -243,8 +244,9 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
     const bool window = engine::Director::getInstance()->initWindow("check", 1280, 720, true);
     const int content = RunDataCheck(std::cout);
     const int layouts = RunLayoutCheck(std::cout);
+    const int labels = window ? RunLabelFitCheck(std::cout) : 0;
     if (window) engine::Director::getInstance()->shutdown();
-    return content != 0 || layouts != 0 ? 1 : 0;
+    return content != 0 || layouts != 0 || labels != 0 ? 1 : 0;
   }
 
   if (!game.previewMap.empty()) {
