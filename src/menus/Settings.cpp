@@ -24,9 +24,12 @@ namespace {
 
 float S() { return static_cast<float>(g_GlobalScaling); }
 
+// On and off, each dark enough to read on the button's yellow.
+const engine::Color3B kSwitchOn(0, 110, 0), kSwitchOff(200, 0, 0);
+
 void ColourBySwitch(c_Interface* layer, const char* name, bool on) {
   if (c_InterfaceLabel* label = layer->FindLabel(name)) {
-    label->setColor(on ? engine::Color3B(0, 220, 0) : engine::Color3B(220, 0, 0));
+    label->setColor(on ? kSwitchOn : kSwitchOff);
   }
 }
 
