@@ -370,6 +370,34 @@ TEST_F(CharacterCreationTest, ThePreviewTurnsAndTheLeftViewMirrorsTheRightOne) {
   }
 }
 
+// The shipped layout: the hair style row shows the hair chosen, between its minus and
+// plus; the left arrow turns the figure to its left (the right view mirrored), the
+// right arrow to its right.
+TEST_F(CharacterCreationTest, TheLayoutShowsTheHairStyleAndItsArrowsTurnTheirWay) {
+  auto screen = Open<c_CharacterCreation>("charactercreation");
+  g_UserData->HairStyle = 0;
+  g_UserData->HairColor = 2;
+  screen->ChangeCaracteristic(1, 1);
+  for (const char* name : {"HairType", "HairType2"}) {
+    c_InterfaceTouch* hair = screen->FindButton(name);
+    ASSERT_NE(hair, nullptr) << name;
+    EXPECT_TRUE(hair->isVisible());
+    EXPECT_STREQ(hair->GetImageName(), "m_hair_1_2_Arret_Devant") << name;
+    const float minus = screen->FindButton("minus_hairstyle")->getPositionX();
+    const float plus = screen->FindButton("plus_hairstyle")->getPositionX();
+    EXPECT_GT(hair->getPositionX(), minus);
+    EXPECT_LT(hair->getPositionX(), plus);
+  }
+  // What a tap on an arrow hands the screen: the button's value in the layout.
+  auto turn = [&](const char* arrow) { screen->MenuItemClick(screen->FindButton(arrow)->Parameter1); };
+  turn("turn_left");
+  EXPECT_EQ(screen->m_Direction, 3);
+  EXPECT_LT(screen->FindButton("ResultBody")->getScaleX(), 0) << "the left view is the right one mirrored";
+  turn("turn_right");
+  turn("turn_right");
+  EXPECT_EQ(screen->m_Direction, 1);
+}
+
 TEST_F(CharacterCreationTest, TheRandomLookStaysInsideTheDrawnVariantsAndKeepsTheSex) {
   auto screen = Open<c_CharacterCreation>("charactercreation");
   screen->ChangeCaracteristic(7, 1);
