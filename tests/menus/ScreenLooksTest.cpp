@@ -4,7 +4,13 @@
 
 #include <cmath>
 
+#include "content/ObjectList.h"
+#include "engine/Texture.h"
 #include "interface/Interface.h"
+#include "menus/FullMap.h"
+#include "world/Map.h"
+#include "world/MapObject.h"
+#include "world/Tile.h"
 #include "menus/LabelFitCheck.h"
 #include "tests/menus/ScreensOverTheWorld.h"
 
@@ -52,6 +58,56 @@ TEST_F(ScreenLooksTest, TheSettingsInTheGameShowTheWorldAndReadableSwitches) {
     g_SceneManager->PopMenu(false);
     Frame();
   }
+}
+
+// The full map draws the ground, then the monsters, then the second layer (roofs, tree
+// tops), then the objects: an object under a tree top shows on the picture.
+TEST_F(ScreenLooksTest, TheFullMapDrawsObjectsOverTheSecondLayer) {
+  StartGame();
+  c_Map* map = g_Game->m_Map;
+  c_FullMap::s_Crop crop;
+  ASSERT_TRUE(c_FullMap::CropOf(*map, &crop));
+  // A tile under a tree top, with nothing on it.
+  c_Tile* under = nullptr;
+  for (c_Tile* layer : map->SecondLayer) {
+    c_Tile* tile = map->GetTile(layer->GridX, layer->GridY);
+    if (layer->getName().rfind("N", 0) == 0 || layer->MapObject || !tile || tile->MapObject || tile->Monster) continue;
+    under = tile;
+    break;
+  }
+  ASSERT_NE(under, nullptr);
+  const c_ObjectList* kind = nullptr;
+  for (const auto& k : g_Game->ObjectKinds) {
+    if (k && !k->Hidden && k->Resource[0] && k->OffsetX == 0 && k->OffsetY == 0) {
+      kind = k.get();
+      break;
+    }
+  }
+  ASSERT_NE(kind, nullptr);
+  // The picture's cell of that tile, as its RGBA bytes.
+  auto cell = [&] {
+    Open("fullmap", 0);
+    auto* full = dynamic_cast<c_FullMap*>(g_SceneManager->GetTopScene());
+    std::vector<uint8_t> bytes;
+    if (!full || !full->m_Image) return bytes;
+    const engine::Image& image = *full->m_Image;
+    const int column = under->GridX - crop.Left, row = under->GridY - crop.Top;
+    for (int y = row * c_FullMap::kCell; y < (row + 1) * c_FullMap::kCell; ++y) {
+      const size_t at = (static_cast<size_t>(y) * image.getWidth() + column * c_FullMap::kCell) * 4;
+      bytes.insert(bytes.end(), image.getData().begin() + at, image.getData().begin() + at + c_FullMap::kCell * 4);
+    }
+    g_SceneManager->PopMenu(false);
+    Frame();
+    return bytes;
+  };
+  const std::vector<uint8_t> bare = cell();
+  ASSERT_FALSE(bare.empty());
+  c_MapObject* object = map->CreateNewObject(nullptr, const_cast<c_ObjectList*>(kind), under->GridX, under->GridY);
+  ASSERT_NE(object, nullptr);
+  object->SetOpacity(1);
+  const std::vector<uint8_t> covered = cell();
+  EXPECT_NE(covered, bare) << "the object lies under the second layer";
+  under->RemoveObject();
 }
 
 }  // namespace
