@@ -549,7 +549,7 @@ TEST_F(MenuScreens, ThePartOfAnEdgeRowTheListClipsAwayTakesNoTouch) {
   c_InterfaceTouch* row6 = items->FindButton("menutextitem6");
   c_InterfaceTouch* row5 = items->FindButton("menutextitem5");
   ASSERT_NE(row6, nullptr);
-  // The list area ends at top-down y 510; row 6 starts at 500, so all but its top 10
+  // The list area ends at top-down y 516; row 6 starts at 500, so all but its top 16
   // pixels are clipped away. Row 5 lies wholly inside (450 to 494).
   const int x = 640, visibleY = 720 - (360 + 150 - 5), clippedY = 720 - (360 + 150 + 20);
   EXPECT_TRUE(row6->HitTest(x, visibleY));

@@ -110,4 +110,25 @@ TEST_F(ScreenLooksTest, TheFullMapDrawsObjectsOverTheSecondLayer) {
   under->RemoveObject();
 }
 
+// Row 0 of a list is the spacer ahead of the first entry: none of it shows inside the
+// list's area (no stray line above the first row), while row 1 shows whole.
+TEST_F(ScreenLooksTest, NoListShowsItsSpacerRow) {
+  StartGame();
+  for (const char* list : {"menuitem", "menutools", "menufood", "menuequipment", "menumap", "menuquest",
+                           "menucreation", "menunpcshop"}) {
+    SCOPED_TRACE(list);
+    Open(list, list == std::string("menunpcshop") ? 4 : 0);
+    auto* screen = dynamic_cast<c_Interface*>(g_SceneManager->GetTopScene());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(Top(), list);
+    const engine::Rect area = ScreenRect(screen->FindClipping("list"));
+    const engine::Rect spacer = ScreenRect(screen->FindButton("menutextitem0"));
+    const engine::Rect first = ScreenRect(screen->FindButton("menutextitem1"));
+    EXPECT_LE(area.getMaxY(), spacer.getMinY()) << "the spacer row reaches into the list";
+    EXPECT_GE(area.getMaxY(), first.getMaxY()) << "the first row is cut";
+    g_SceneManager->RemoveAllMenus();
+    Frame();
+  }
+}
+
 }  // namespace
