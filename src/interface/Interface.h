@@ -95,5 +95,7 @@ class c_Interface : public c_Scene {
   void PlaceFocusMark();
 
   c_InterfaceTouch* m_Focus = nullptr;
-  c_Sprite* m_FocusMark[4] = {};  // top, bottom, left, right edges; children of the layer
+  // Top, bottom, left and right edges, gold, then the same in a dark outline around them
+  // (the gold alone is lost on a bright sky); children of the layer.
+  c_Sprite* m_FocusMark[8] = {};
 };

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "content/ObjectList.h"
 #include "engine/Texture.h"
 #include "interface/Interface.h"
 #include "menus/FullMap.h"
+#include "menus/TitleScreens.h"
+#include "engine/Director.h"
 #include "world/Map.h"
 #include "world/MapObject.h"
 #include "world/Tile.h"
@@ -129,6 +133,45 @@ TEST_F(ScreenLooksTest, NoListShowsItsSpacerRow) {
     g_SceneManager->RemoveAllMenus();
     Frame();
   }
+}
+
+// The focus ring reads on any backdrop: on the title's bright sky its outline stands out
+// from what lies under it.
+TEST_F(ScreenLooksTest, TheFocusRingStandsOutOnTheTitlesSky) {
+  StartGame();
+  engine::Director* director = engine::Director::getInstance();
+  director->runWithScene(m_Root);
+  Open("mainmenu", 0);
+  auto* title = dynamic_cast<c_Interface*>(g_SceneManager->GetTopScene());
+  ASSERT_NE(title, nullptr);
+  // The colour at a top-down point of the screen as drawn now.
+  auto pixel = [&](int x, int y) {
+    director->drawFrame(0);
+    engine::Image* image = director->captureScreen();
+    const size_t at = (static_cast<size_t>(y) * image->getWidth() + x) * 4;
+    const engine::Color3B colour(image->getData()[at], image->getData()[at + 1], image->getData()[at + 2]);
+    image->release();
+    return colour;
+  };
+  c_Interface::s_ShowFocus = false;
+  const c_InterfaceTouch* play = title->FindButton(c_MainMenu::HasCharacter() ? "continue_background" : "play_background");
+  ASSERT_NE(play, nullptr);
+  const engine::Rect box = ScreenRect(play);
+  // Just above the button's top edge, in the middle, where the ring runs: the pixel of
+  // it that stands out most from the backdrop.
+  const int x = static_cast<int>(box.getMidX()), top = 720 - static_cast<int>(box.getMaxY());
+  std::vector<engine::Color3B> before;
+  for (int d = 1; d <= 8 * g_GlobalScaling; ++d) before.push_back(pixel(x, top - d));
+  title->SetFocus(const_cast<c_InterfaceTouch*>(play));
+  c_Interface::s_ShowFocus = true;
+  Frame();
+  double best = 0;
+  for (int d = 1; d <= 8 * g_GlobalScaling; ++d) {
+    const engine::Color3B& under = before[static_cast<size_t>(d - 1)];
+    best = std::max(best, Contrast(pixel(x, top - d), under.r, under.g, under.b));
+  }
+  EXPECT_GE(best, 3.0) << "the ring hardly differs from the sky";
+  c_Interface::s_ShowFocus = false;
 }
 
 }  // namespace
