@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/DataFile.h"
+#include "engine/BitmapFont.h"
 #include "interface/Interface.h"
+#include "interface/InterfaceLabel.h"
 #include "menus/LabelFitCheck.h"
 #include "tests/interface/InterfaceTestSupport.h"
 
@@ -44,6 +46,23 @@ TEST_F(LabelFit, TextsRunningPastTheirButtonWindowOrTheScreenAreFound) {
     found.push_back(spill.Label + " on " + (spill.Host.empty() ? std::string("the screen") : spill.Host));
   }
   EXPECT_EQ(found, (std::vector<std::string>{"long on long_button", "past_window on window", "at_edge on the screen"}));
+}
+
+// The lines of a text that wraps never run into each other: each is at least the
+// font's own line height below the last, in every font the layouts use.
+TEST_F(LabelFit, TheLinesOfAWrappedTextKeepApart) {
+  for (const char* font : {"font_extra_small", "font_smaller", "font_small", "font_medium"}) {
+    SCOPED_TRACE(font);
+    engine::BitmapFont* bitmap = engine::BitmapFont::getOrLoad(std::string("fonts/") + font + ".fnt");
+    ASSERT_NE(bitmap, nullptr);
+    Held<c_InterfaceLabel> label(new c_InterfaceLabel("lines", false));
+    label->SetFont(font);
+    label->setWidth(120);
+    label->setString("Le voyage est termin\xC3\xA9. \xC3\x89" "crire une ligne, puis une autre, puis une autre encore.");
+    const int lines = label->getStringNumLines();
+    ASSERT_GE(lines, 3);
+    EXPECT_GE(label->getContentSize().height, bitmap->getLineHeight() * static_cast<float>(lines));
+  }
 }
 
 }  // namespace
