@@ -9,6 +9,7 @@
 #include "content/ObjectList.h"
 #include "engine/Texture.h"
 #include "interface/Interface.h"
+#include "menus/Dialog.h"
 #include "menus/FullMap.h"
 #include "menus/TitleScreens.h"
 #include "engine/Director.h"
@@ -172,6 +173,22 @@ TEST_F(ScreenLooksTest, TheFocusRingStandsOutOnTheTitlesSky) {
   }
   EXPECT_GE(best, 3.0) << "the ring hardly differs from the sky";
   c_Interface::s_ShowFocus = false;
+}
+
+// A dialogue's text stands clear of the speaker's portrait frame and inside its box.
+TEST_F(ScreenLooksTest, ADialoguesTextClearsThePortrait) {
+  StartGame();
+  Open("dialog", 225);
+  auto* dialog = dynamic_cast<c_Dialog*>(g_SceneManager->GetTopScene());
+  ASSERT_NE(dialog, nullptr);
+  dialog->SelectItem();  // the whole page at once
+  Frame();
+  ASSERT_TRUE(dialog->FindButton("cadre_perso")->isVisible());
+  const engine::Rect text = ScreenRect(dialog->FindLabel("DialogText"));
+  const engine::Rect frame = ScreenRect(dialog->FindButton("cadre_perso"));
+  const engine::Rect box = ScreenRect(dialog->FindButton("menubackground_small"));
+  EXPECT_GE(text.getMinX(), frame.getMaxX() + 4 * g_GlobalScaling);
+  EXPECT_LE(text.getMaxX(), box.getMaxX() - 4 * g_GlobalScaling);
 }
 
 }  // namespace
