@@ -84,10 +84,11 @@ bool c_MainSettings::init(int value, bool flag) {
 
   m_CodeBox = c_CodeBox::create(MenuText("code_27"), "fonts/font_small.fnt", 20 * s);
   if (m_CodeBox) {
-    m_CodeBox->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    // 240 x s right of and 75 x s below the screen's centre (the engine's y grows upwards).
-    m_CodeBox->setPosition(static_cast<float>(GetVisibleWidth()) / 2 + 240 * s,
-                           static_cast<float>(GetVisibleHeight()) / 2 - 75 * s);
+    // The code is written from the screen's centre to the right, 75 x s below it (the
+    // engine's y grows upwards), beside its hint: fifteen letters end well inside the
+    // window, short of the info button.
+    m_CodeBox->setAnchorPoint(engine::Vec2(0, 0.5f));
+    m_CodeBox->setPosition(static_cast<float>(GetVisibleWidth()) / 2, static_cast<float>(GetVisibleHeight()) / 2 - 75 * s);
     m_CodeBox->setColor(engine::Color3B(255, 0, 0));
     m_CodeBox->setMaxLength(kCodeLength);
     m_CodeBox->setLowerCase(true);

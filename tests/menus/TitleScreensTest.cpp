@@ -19,6 +19,7 @@
 #include "engine/TextField.h"
 #include "game/Game.h"
 #include "menus/CharacterCreation.h"
+#include "menus/LabelFitCheck.h"
 #include "menus/Settings.h"
 #include "menus/TitleScreens.h"
 #include "save/UserData.h"
@@ -504,6 +505,25 @@ TEST_F(TitleScreensTest, TheCodeBoxKeepsFifteenPlainCharacters) {
   EXPECT_EQ(settings->m_CodeBox->getText(), "pollupload");
   settings->m_CodeBox->confirm();
   EXPECT_EQ(CountSentStatistics("survey"), 1);
+}
+
+// Fifteen of the widest letters stay inside the settings' window, clear of the hint
+// beside them and of the info button.
+TEST_F(TitleScreensTest, ATypedCodeStaysInsideItsWindow) {
+  engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/main1.plist");
+  auto settings = Open<c_MainSettings>("mainsettings");
+  ASSERT_NE(settings->m_CodeBox, nullptr);
+  settings->m_CodeBox->insertText(std::string(c_MainSettings::kCodeLength, 'w'));
+  ASSERT_FALSE(settings->m_CodeBox->getChildren().empty());
+  const engine::Rect code = ScreenRect(settings->m_CodeBox->getChildren().front());
+  const engine::Rect window = ScreenRect(settings->FindButton("window"));
+  const engine::Rect hint = ScreenRect(settings->FindLabel("menu_code_hint"));
+  const engine::Rect info = ScreenRect(settings->FindButton("secretcode"));
+  EXPECT_GT(code.size.width, 100);
+  EXPECT_GE(code.getMinX(), window.getMinX());
+  EXPECT_LE(code.getMaxX(), window.getMaxX() - 8);
+  EXPECT_FALSE(code.intersectsRect(hint));
+  EXPECT_FALSE(code.intersectsRect(info));
 }
 
 // ---- Pop-ups ----
