@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -301,11 +302,39 @@ void Application::enterForeground() {
   if (onEnterForeground) onEnterForeground();
 }
 
+Size Application::pictureSize(const ApplicationOptions& o) {
+  if (!o.landscapeOnly || o.height <= o.width) return Size(static_cast<float>(o.width), static_cast<float>(o.height));
+  return Size(static_cast<float>(o.width), static_cast<float>(std::max(16, o.width * 9 / 16)));
+}
+
 bool Application::saveScreenshot(const std::string& path) {
-  Image* image = Director::getInstance()->captureScreen();
+  Director* director = Director::getInstance();
+  Image* image = director->captureScreen();
   if (!image) {
     logError("screenshot %s: the frame cannot be read", path.c_str());
     return false;
+  }
+  // A picture letterboxed in a taller screen is saved as the screen shows it.
+  const Size screen = director->getWindowSize(), picture = director->getVisibleSize();
+  if (screen.width != picture.width || screen.height != picture.height) {
+    const int w = static_cast<int>(screen.width), h = static_cast<int>(screen.height);
+    const int pw = image->getWidth(), ph = image->getHeight();
+    if (Image* boxed = Image::create(w, h)) {
+      std::vector<uint8_t>& out = boxed->getData();
+      for (size_t i = 0; i + 3 < out.size(); i += 4) {
+        out[i] = out[i + 1] = out[i + 2] = 0;
+        out[i + 3] = 255;
+      }
+      const int left = (w - pw) / 2, top = (h - ph) / 2;
+      for (int y = 0; y < ph && top + y < h; ++y) {
+        if (top + y < 0 || left < 0 || left + pw > w) continue;
+        std::copy_n(image->getData().begin() + static_cast<size_t>(y) * pw * 4, static_cast<size_t>(pw) * 4,
+                    out.begin() + (static_cast<size_t>(top + y) * w + left) * 4);
+      }
+      boxed->retain();
+      image->release();
+      image = boxed;
+    }
   }
   bool saved = image->saveToPNG(path);
   image->release();
@@ -393,7 +422,9 @@ int Application::run() {
     logWarning("game controllers are not available: %s", SDL_GetError());
   }
   Director* director = Director::getInstance();
-  if (!director->initWindow("Quillmoor", o.width, o.height, o.headless)) {
+  const Size picture = pictureSize(o);
+  if (!director->initWindow("Quillmoor", static_cast<int>(picture.width), static_cast<int>(picture.height), o.headless,
+                            o.width, o.height)) {
     logError("the %s cannot be opened", o.headless ? "off-screen surface" : "window");
     closeFrameTimes();
     SDL_Quit();

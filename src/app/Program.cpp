@@ -307,6 +307,8 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
     game.scene = "game";
   }
 
+  // Every screen is laid out for landscape: held upright, the screen shows it letterboxed.
+  options.landscapeOnly = true;
   engine::Application application(options);
   application.saveFileNames = {"save.db"};
   application.writeStateDump = DumpRecord;

@@ -12,6 +12,7 @@
 #include "menus/Dialog.h"
 #include "menus/FullMap.h"
 #include "menus/TitleScreens.h"
+#include "engine/Application.h"
 #include "engine/Director.h"
 #include "world/Map.h"
 #include "world/MapObject.h"
@@ -189,6 +190,47 @@ TEST_F(ScreenLooksTest, ADialoguesTextClearsThePortrait) {
   const engine::Rect box = ScreenRect(dialog->FindButton("menubackground_small"));
   EXPECT_GE(text.getMinX(), frame.getMaxX() + 4 * g_GlobalScaling);
   EXPECT_LE(text.getMaxX(), box.getMaxX() - 4 * g_GlobalScaling);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen held upright (720 x 1280) shows the game letterboxed, as wide as the screen:
+// every screen of the scene table stays on that picture.
+TEST_F(ScreenLooksTest, EveryScreenStaysOnTheLetterboxedPictureOfAnUprightScreen) {
+  engine::ApplicationOptions upright;
+  upright.width = 720;
+  upright.height = 1280;
+  upright.landscapeOnly = true;
+  const engine::Size picture = engine::Application::pictureSize(upright);
+  ASSERT_LE(picture.height, picture.width);
+  for (const std::string& name : c_SceneManager::MenuNames()) {
+    SCOPED_TRACE(name);
+    Start(static_cast<int>(picture.width), static_cast<int>(picture.height));
+    for (int frame = 0; frame < 120 && g_SceneManager->IsFading(); ++frame) Frame();
+    g_Game->m_StoryTimerA = 0;
+    g_UserData->FirstLaunch = 1;
+    Frame();
+    g_SceneManager->RemoveAllMenus();
+    Frame();
+    const int value = name == "menunpcshop" ? 4 : name == "dialog" || name == "detailquest" ? 225
+                      : name == "tutorial" ? 1 : name == "chapter" ? 1 : name == "detailitem" ? 12
+                      : name == "buyquantity" ? 1000000 * 30 + 1000 * 4 + 40 : name == "menuconvert" ? 49 : 0;
+    Open(name.c_str(), value);
+    auto* screen = dynamic_cast<c_Interface*>(g_SceneManager->GetTopScene());
+    if (!screen || Top() != name) continue;  // a screen that closes itself at once
+    const engine::Rect whole(-1, -1, picture.width + 2, picture.height + 2);
+    for (const c_InterfaceTouch* button : screen->m_Touches) {
+      if (!button->isVisible() || !button->getParent() || button->getParent() != screen) continue;
+      const engine::Rect box = ScreenRect(button);
+      if (box.size.width >= picture.width * 0.9f && box.size.height >= picture.height * 0.9f) continue;
+      const bool inside = box.getMinX() >= whole.getMinX() && box.getMaxX() <= whole.getMaxX() &&
+                          box.getMinY() >= whole.getMinY() && box.getMaxY() <= whole.getMaxY();
+      EXPECT_TRUE(inside) << name << " " << button->getName() << " at " << box.origin.x << ", " << box.origin.y
+                          << " " << box.size.width << " x " << box.size.height;
+    }
+  }
 }
 
 }  // namespace
