@@ -196,6 +196,31 @@ TEST_F(ScreenLooksTest, ADialoguesTextClearsThePortrait) {
 
 namespace {
 
+// In a merchant's list each price's currency shows as the HUD shows it, a coin that fills
+// its icon (not the little coin lying in a ground tile's picture), inside its row.
+TEST_F(ScreenLooksTest, TheShopsCurrencyIconsReadInsideTheirRows) {
+  StartGame();
+  Open("menunpcshop", 4);
+  auto* shop = dynamic_cast<c_Interface*>(g_SceneManager->GetTopScene());
+  ASSERT_NE(shop, nullptr);
+  ASSERT_EQ(Top(), "menunpcshop");
+  int shown = 0;
+  for (int row = 1; row <= 5; ++row) {
+    SCOPED_TRACE(row);
+    const c_InterfaceTouch* coin = shop->FindButton(("menubuycoin" + std::to_string(row)).c_str());
+    const c_InterfaceTouch* background = shop->FindButton(("menutextitem" + std::to_string(row)).c_str());
+    ASSERT_TRUE(coin && background);
+    if (!coin->isVisible()) continue;
+    ++shown;
+    EXPECT_LE(coin->getContentSize().width, 16) << coin->GetImageName() << ": a ground picture, mostly empty";
+    const engine::Rect box = ScreenRect(coin), line = ScreenRect(background);
+    EXPECT_GE(box.size.width, 16 * g_GlobalScaling);
+    EXPECT_LE(box.getMaxX(), line.getMaxX());
+    EXPECT_GE(box.getMinX(), line.getMinX());
+  }
+  EXPECT_GT(shown, 0);
+}
+
 // A screen held upright (720 x 1280) shows the game letterboxed, as wide as the screen:
 // every screen of the scene table stays on that picture.
 TEST_F(ScreenLooksTest, EveryScreenStaysOnTheLetterboxedPictureOfAnUprightScreen) {
