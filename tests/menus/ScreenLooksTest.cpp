@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "content/ObjectList.h"
@@ -219,6 +220,21 @@ TEST_F(ScreenLooksTest, TheShopsCurrencyIconsReadInsideTheirRows) {
     EXPECT_GE(box.getMinX(), line.getMinX());
   }
   EXPECT_GT(shown, 0);
+}
+
+// The wheel's prizes read on each of its segments' colours (yellow, sky blue, red).
+TEST_F(ScreenLooksTest, TheWheelsPrizesReadOnEverySegment) {
+  StartGame();
+  Open("popupwheel", 0);
+  auto* wheel = dynamic_cast<c_Interface*>(g_SceneManager->GetTopScene());
+  ASSERT_NE(wheel, nullptr);
+  for (int i = 0; i < 12; ++i) {
+    const c_InterfaceLabel* prize = wheel->FindLabel(("text" + std::to_string(i)).c_str());
+    ASSERT_NE(prize, nullptr) << i;
+    for (const auto& [r, g, b] : {std::tuple{0xf7, 0xd3, 0x4b}, std::tuple{0x62, 0xc6, 0xe8}, std::tuple{0xd2, 0x3c, 0x3c}}) {
+      EXPECT_GE(Contrast(prize->getColor(), r, g, b), 3.0) << "text" << i << " on " << r << ", " << g << ", " << b;
+    }
+  }
 }
 
 // A screen held upright (720 x 1280) shows the game letterboxed, as wide as the screen:
