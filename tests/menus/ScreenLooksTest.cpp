@@ -237,6 +237,47 @@ TEST_F(ScreenLooksTest, TheWheelsPrizesReadOnEverySegment) {
   }
 }
 
+// With a game under way the title's play button says how far it has gone: that line
+// reads on what lies under it.
+TEST_F(ScreenLooksTest, TheTitlesProgressReadsWhereItStands) {
+  StartGame();
+  g_UserData->Sexe = 2;
+  engine::Director* director = engine::Director::getInstance();
+  director->runWithScene(m_Root);
+  Open("mainmenu", 0);
+  auto* title = dynamic_cast<c_Interface*>(g_SceneManager->GetTopScene());
+  ASSERT_NE(title, nullptr);
+  Frame();
+  c_InterfaceLabel* progress = title->FindLabel("menu_progress");
+  ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(progress->isVisible());
+  EXPECT_NE(std::string(progress->GetText()).find("0.0%"), std::string::npos);
+  // What lies under the text: the screen drawn without it, sampled across its box.
+  const engine::Rect box = ScreenRect(progress);
+  progress->setVisible(false);
+  director->drawFrame(0);
+  engine::Image* image = director->captureScreen();
+  progress->setVisible(true);
+  ASSERT_NE(image, nullptr);
+  // The backdrop's mean colour over the box.
+  double r = 0, g = 0, b = 0;
+  int n = 0;
+  for (int py = 720 - static_cast<int>(box.getMaxY()); py < 720 - static_cast<int>(box.getMinY()); ++py) {
+    for (int px = static_cast<int>(box.getMinX()); px < static_cast<int>(box.getMaxX()); ++px) {
+      const size_t at = (static_cast<size_t>(py) * image->getWidth() + px) * 4;
+      r += image->getData()[at];
+      g += image->getData()[at + 1];
+      b += image->getData()[at + 2];
+      ++n;
+    }
+  }
+  image->release();
+  ASSERT_GT(n, 0);
+  const double contrast = Contrast(progress->getColor(), static_cast<int>(r / n), static_cast<int>(g / n),
+                                static_cast<int>(b / n));
+  EXPECT_GE(contrast, 3.0) << "the progress line is lost on what is under it";
+}
+
 // A screen held upright (720 x 1280) shows the game letterboxed, as wide as the screen:
 // every screen of the scene table stays on that picture.
 TEST_F(ScreenLooksTest, EveryScreenStaysOnTheLetterboxedPictureOfAnUprightScreen) {
