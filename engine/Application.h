@@ -25,6 +25,9 @@ struct ApplicationOptions {
   // upright, --size 720x1280) shows a 16:9 picture as wide as the screen, with black
   // bands above and below. Set by a game laid out for landscape only.
   bool landscapeOnly = false;
+  // With landscapeOnly, the least height of that picture: a narrow screen gets a larger
+  // picture scaled down to its width (0: the screen's width decides alone).
+  int smallestPictureHeight = 0;
   int frames = -1;  // run for ever
   float fixedDt = 0;
   std::string screenshot;

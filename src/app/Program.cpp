@@ -309,6 +309,7 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
 
   // Every screen is laid out for landscape: held upright, the screen shows it letterboxed.
   options.landscapeOnly = true;
+  options.smallestPictureHeight = 480;  // the least height every layout is made for
   engine::Application application(options);
   application.saveFileNames = {"save.db"};
   application.writeStateDump = DumpRecord;

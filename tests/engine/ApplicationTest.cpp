@@ -237,6 +237,10 @@ TEST_F(ApplicationRunTest, AnUprightScreenShowsALandscapePictureLetterboxed) {
   EXPECT_EQ(red(32, 5), 0) << "the band above";
   EXPECT_EQ(red(32, 64), 255) << "the picture in the middle";
   EXPECT_EQ(red(32, 122), 0) << "the band below";
+  // A least height makes a larger picture, shown scaled down to the screen's width.
+  options.smallestPictureHeight = 72;
+  EXPECT_EQ(Application::pictureSize(options).width, 128);
+  EXPECT_EQ(Application::pictureSize(options).height, 72);
   // Without the wish, the picture takes the screen as given.
   options.landscapeOnly = false;
   EXPECT_EQ(Application::pictureSize(options).height, 128);
