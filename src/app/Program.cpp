@@ -244,7 +244,12 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
     const bool window = engine::Director::getInstance()->initWindow("check", 1280, 720, true);
     const int content = RunDataCheck(std::cout);
     const int layouts = RunLayoutCheck(std::cout);
-    const int labels = window ? RunLabelFitCheck(std::cout) : 0;
+    int labels = window ? RunLabelFitCheck(std::cout) : 0;
+    // The texts again on the smallest picture the layouts are made for (the picture an
+    // upright screen gets too).
+    if (window && engine::Director::getInstance()->initWindow("check", 854, 480, true)) {
+      labels += RunLabelFitCheck(std::cout);
+    }
     if (window) engine::Director::getInstance()->shutdown();
     return content != 0 || layouts != 0 || labels != 0 ? 1 : 0;
   }

@@ -229,7 +229,7 @@ int RunLabelFitCheck(std::ostream& report) {
                         spill.Host.c_str(), spill.HostWidth, spill.HostHeight);
         }
         report << file << ": text \"" << spill.Label << "\": the " << language.Element << " text \"" << spill.Text
-               << "\" does not fit: " << measure << '\n';
+               << "\" does not fit at " << size.width << " x " << size.height << ": " << measure << '\n';
       }
       layer->release();
       engine::AutoreleasePool::getInstance()->clear();
@@ -238,10 +238,12 @@ int RunLabelFitCheck(std::ostream& report) {
   g_Localization = oldTexts;
   g_GlobalScaling = oldScaling;
   g_TileSize = oldTileSize;
+  char screen[48];
+  std::snprintf(screen, sizeof screen, "label check at %.0f x %.0f: ", size.width, size.height);
   if (faults == 0) {
-    report << "label check: no faults\n";
+    report << screen << "no faults\n";
     return 0;
   }
-  report << "label check: " << faults << (faults == 1 ? " fault\n" : " faults\n");
+  report << screen << faults << (faults == 1 ? " fault\n" : " faults\n");
   return 1;
 }
