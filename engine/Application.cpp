@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
@@ -168,11 +169,42 @@ struct ReplaySession {
   RecordingHeader header;
   InputScript input;
   bool temporarySaveDir = false;
+  std::string saveDir;
+  // A temporary save folder goes with the session, however the program ends: a replay
+  // refused late leaves nothing behind either.
+  ~ReplaySession() {
+    if (!temporarySaveDir || saveDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(saveDir, ec);
+  }
 };
+
+namespace {
+
+// The recorded options that would have the replay write a file, or read one the
+// recording does not hold: only the command line may name those.
+bool isCommandLineOnly(const std::string& argument) {
+  static const char* const kNames[] = {"--frame-times", "--screenshot", "--dump-record", "--record",
+                                       "--replay",      "--script",     "--save-dir",    "--headless",
+                                       "--frames",      "--fixed-dt",   "--seed",        "--help"};
+  const std::string name = argument.substr(0, argument.find('='));
+  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames) || name == "-h";
+}
+
+}  // namespace
 
 bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors) {
   auto session = std::make_shared<ReplaySession>();
   if (!loadRecording(options.replay, session->header, session->input, errors)) return false;
+  const RecordingHeader& header = session->header;
+  for (size_t i = 0; i < header.arguments.size(); ++i) {
+    if (!isCommandLineOnly(header.arguments[i])) continue;
+    const int line = i < header.argumentLines.size() ? header.argumentLines[i] : 0;
+    errors.push_back(options.replay + ":" + std::to_string(line) + ": the recorded option " + header.arguments[i] +
+                     " is refused: only the command line may give it (a replay writes only what the command line "
+                     "names)");
+  }
+  if (!errors.empty()) return false;
 
   // The command line chooses how to watch; the recording says what is played.
   for (const std::string& argument : options.gameArguments) {
@@ -192,7 +224,16 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
   ApplicationOptions recorded;
   std::string error;
   if (!parseApplicationOptions(static_cast<int>(pointers.size()), pointers.data(), recorded, error)) {
-    errors.push_back(options.replay + ": the recorded options are refused: " + error);
+    // The line of the option the message names (else the first option's).
+    int line = header.argumentLines.empty() ? 0 : header.argumentLines.front();
+    for (size_t i = 0; i < header.arguments.size() && i < header.argumentLines.size(); ++i) {
+      const std::string name = header.arguments[i].substr(0, header.arguments[i].find('='));
+      if (name.rfind("--", 0) == 0 && error.find("option " + name + ":") != std::string::npos) {
+        line = header.argumentLines[i];
+        break;
+      }
+    }
+    errors.push_back(options.replay + ":" + std::to_string(line) + ": the recorded options are refused: " + error);
     return false;
   }
   if (recorded.help || recorded.headless || recorded.frames > 0 || !recorded.screenshot.empty() ||
@@ -206,6 +247,8 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
   recorded.frames = options.frames;
   recorded.screenshot = options.screenshot;
   recorded.dumpState = options.dumpState;
+  recorded.frameTimes = options.frameTimes;
+  recorded.showFps = recorded.showFps || options.showFps;
   recorded.replay = options.replay;
   recorded.seed = session->header.seed;
   if (!options.dataDir.empty()) recorded.dataDir = options.dataDir;
@@ -215,7 +258,8 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
   if (!recorded.dataDir.empty()) files->setResourceRoot(recorded.dataDir);
   const std::string digest = digestDataFolder(files->getResourceRoot());
   if (digest != session->header.dataDigest) {
-    errors.push_back(options.replay + ": recorded with other data (" + session->header.dataDigest + "; " +
+    errors.push_back(options.replay + ":" + std::to_string(header.dataLine) + ": recorded with other data (" +
+                     session->header.dataDigest + "; " +
                      files->getResourceRoot() + " is " + digest + ")");
     return false;
   }
@@ -238,10 +282,18 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
     }
     recorded.saveDir = pattern;
     session->temporarySaveDir = true;
+    session->saveDir = pattern;
   }
-  if (!restoreSaveFiles(recorded.saveDir, session->header.saveFiles, error)) {
-    errors.push_back(options.replay + ": " + error);
-    return false;
+  for (const RecordedFile& file : session->header.saveFiles) {
+    if (!restoreSaveFiles(recorded.saveDir, {file}, error)) {
+      errors.push_back(options.replay + ":" + std::to_string(file.line) + ": " + error);
+      return false;
+    }
+  }
+  if (!header.complete) {
+    logWarning("%s is cut short: it stops after frame %ld without its closing line; it is played as far as it goes, "
+               "and the replay ends with exit code 1",
+               options.replay.c_str(), header.frames);
   }
   recorded.replaySession = session;
   options = std::move(recorded);
@@ -405,9 +457,10 @@ int Application::run() {
   // The frame times go to their file as they come: a run that ends badly keeps them.
   std::FILE* frameTimes = nullptr;
   if (!o.frameTimes.empty()) {
-    frameTimes = std::fopen(o.frameTimes.c_str(), "w");
+    std::string error;
+    frameTimes = FileUtils::openForWriting(o.frameTimes, error);
     if (!frameTimes) {
-      logError("the frame times cannot be written to %s: %s", o.frameTimes.c_str(), std::strerror(errno));
+      logError("the frame times cannot be written: %s", error.c_str());
       return 1;
     }
     std::fputs("# frame interval_ms work_ms\n", frameTimes);
@@ -447,6 +500,7 @@ int Application::run() {
     logError("the game gave no first scene");
     closeFrameTimes();
     director->shutdown();
+    AudioEngine::end();
     SDL_Quit();
     return 1;
   }
@@ -598,8 +652,17 @@ int Application::run() {
     logError("the record cannot be written to %s", o.dumpState.c_str());
     exitCode = 1;
   }
+  if (director->getExitCode() != 0) exitCode = director->getExitCode();
+  if (replaying && !o.replaySession->header.complete) {
+    logError("the recording %s is cut short after %ld frames: the session it comes from went on beyond it",
+             o.replay.c_str(), o.replaySession->header.frames);
+    exitCode = 1;
+  }
   input.closeControllers();
   director->shutdown();
+  // The mixer goes with SDL: left open, the next run in this process would play on a
+  // device that no longer exists, with a clock started again from 0.
+  AudioEngine::end();
   SDL_Quit();
   if (replaying && o.replaySession->temporarySaveDir) {
     std::error_code ec;

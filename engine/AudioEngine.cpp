@@ -113,6 +113,32 @@ Mix_Chunk* loadChunk(const std::string& path) {
   return chunk;
 }
 
+// The decoding loadChunk does, without keeping the sound.
+bool decodes(const std::string& path, std::string& problem) {
+  std::vector<char> bytes;
+  std::string error;
+  if (!FileUtils::getInstance()->readFile(path, bytes, error)) {
+    problem = "cannot be read: " + error;
+    return false;
+  }
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    problem = "the sound file " + path + " is " + (bytes.empty() ? "empty" : "too large");
+    return false;
+  }
+  if (!open()) {
+    problem = "the sound file " + path + " cannot be decoded: no audio mixer";
+    return false;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!chunk) {
+    problem = "the sound file " + path + " cannot be decoded: " + Mix_GetError();
+    return false;
+  }
+  Mix_FreeChunk(chunk);
+  return true;
+}
+
 void haltAndForget() {
   Mixer& m = mixer();
   Mix_HaltChannel(-1);
@@ -207,6 +233,8 @@ void AudioEngine::pauseAll() {
 void AudioEngine::resumeAll() {
   if (mixer().device == Device::Open) Mix_Resume(-1);
 }
+
+bool AudioEngine::checkDecodes(const std::string& path, std::string& problem) { return decodes(path, problem); }
 
 bool AudioEngine::preload(const std::string& path) {
   if (!open()) return false;

@@ -39,6 +39,9 @@ class AudioEngine {
   // Loads the sound into the cache so that its first play does not wait for the file.
   // False (after one logged error naming the file) when it cannot be read or decoded.
   static bool preload(const std::string& path);
+  // Decodes the sound file as play would (through the mixer, a silent one when there is
+  // no device) and lets it go: false, with what is wrong, when it cannot be played.
+  static bool checkDecodes(const std::string& path, std::string& problem);
   static bool isCached(const std::string& path);
   static void uncache(const std::string& path);
   // Stops everything and drops every cached sound.

@@ -77,6 +77,7 @@ bool Director::initWindow(const std::string& title, int width, int height, bool 
   m_visibleSize = Size(static_cast<float>(width), static_cast<float>(height));
   m_windowSize = Size(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
   m_ending = false;
+  m_exitCode = 0;
   m_animating = true;
   m_lastTime = -1;
   m_lastFrameStart = -1;
@@ -105,6 +106,7 @@ void Director::shutdown() {
   if (m_window->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   m_window->videoStarted = false;
   m_ending = false;
+  m_exitCode = 0;
   m_animating = true;
   m_totalFrames = 0;
 }

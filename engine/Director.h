@@ -46,9 +46,14 @@ class Director {
 
   void runWithScene(Scene* scene);
   Scene* getRunningScene() const { return m_runningScene; }
-  // Ends the program after the present frame.
-  void end() { m_ending = true; }
+  // Ends the program after the present frame; a non-zero code is the program's exit code
+  // (something the player should know of was lost).
+  void end(int exitCode = 0) {
+    m_ending = true;
+    if (exitCode != 0) m_exitCode = exitCode;
+  }
   bool isEnding() const { return m_ending; }
+  int getExitCode() const { return m_exitCode; }
   // The application went to the background (window hidden or minimised) and back.
   void stopAnimation();
   void startAnimation();
@@ -101,6 +106,7 @@ class Director {
   float m_fixedDt = 0;
   Scene* m_runningScene = nullptr;
   bool m_ending = false;
+  int m_exitCode = 0;
   bool m_animating = true;
   bool m_keepScreenOn = false;
   unsigned m_totalFrames = 0;

@@ -175,8 +175,10 @@ c_Input::e_Nav c_Input::ConsumeNavigation() {
 void c_Input::OnKeyReleased(engine::KeyCode key) {
   switch (key) {
     case engine::KeyCode::BACK:
-      // Back closes the top menu; with none open it saves and ends the program.
-      if (g_SceneManager && g_SceneManager->GetMenuCount() > 0) {
+      // Back closes the top menu, else the HUD's food or seed selector; with neither
+      // open it saves and ends the program.
+      if ((g_SceneManager && g_SceneManager->GetMenuCount() > 0) ||
+          (g_Game && g_Game->m_HUD && g_Game->m_HUD->SelectorOpen())) {
         PushNavigation(e_Nav::Back);
       } else if (g_Game && g_Game->Fainting()) {
         // Not while the player faints: once they are up where they wake.

@@ -15,11 +15,7 @@
 #include "engine/Log.h"
 #include "save/UserData.h"
 
-// The gameplay scene lands with a later issue: each call on it sits behind its switch
-// (Quillmoor.h).
-#if QM_GAME_SCENE_READY
 #include "game/Game.h"
-#endif
 #include "menus/CharacterCreation.h"
 #include "menus/Dialog.h"
 #include "menus/FullMap.h"
@@ -98,6 +94,8 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"buyquantity", &MenuOf<c_BuyQuantity>},
     {"popupwarningdatacorrupted", &MenuOf<c_ConfirmReset>},
     {"popupwarningunabletosave", &MenuOf<c_ConfirmReset>},
+    {"popupquitunsaved", &MenuOf<c_ConfirmReset>},
+    {"popupwarningsaveinuse", &MenuOf<c_ConfirmReset>},
     {"menuconvert", &MenuOf<c_MenuConvert>},
     {"movementselection", &MenuOf<c_MovementSelection>},
     {"controls", &MenuOf<c_ControlsScreen>},  // the desktop's keys and window
@@ -135,7 +133,6 @@ bool c_SceneManager::OpensMenu(const char* name) {
   return false;
 }
 
-bool c_SceneManager::CanOpenMenu(const char* name) const { return m_MenuFactory ? true : OpensMenu(name); }
 
 c_SceneManager* c_SceneManager::create() {
   c_SceneManager* manager = new (std::nothrow) c_SceneManager();
@@ -289,10 +286,8 @@ void c_SceneManager::ReplaceScene(c_Scene* replacement, c_Scene* old) {
   }
   m_MenuCount = 0;
   Add(replacement);
-#if QM_GAME_SCENE_READY
   // A replacement that is no gameplay scene (a stand-in) leaves none.
   g_Game = dynamic_cast<c_Game*>(replacement);
-#endif
   AttachFilter();
   PushMenu("mainmenu", 0, true);
 }
@@ -306,9 +301,7 @@ void c_SceneManager::SwapTopScenes() {
 
 void c_SceneManager::SetGamePaused(bool paused) {
   m_GamePaused = paused;
-#if QM_GAME_SCENE_READY
   if (g_Game) g_Game->SetGamePaused(paused);
-#endif
 }
 
 void c_SceneManager::CreateNewMenu() {

@@ -61,7 +61,7 @@ class c_SceneManager : public engine::Node {
   static c_Scene* CreateMenuByName(const char* name, int value, bool activate);
   // The name is in the scene-name table (whether or not its screen is built yet).
   static bool IsMenuName(const char* name);
-  // Every name of the scene-name table, in its order.
+  // Every name of the table, in its order: each one's layout is "scenes/NAME.data".
   static std::vector<std::string> MenuNames();
   // The name is in the table and opens a screen.
   static bool OpensMenu(const char* name);
@@ -69,8 +69,6 @@ class c_SceneManager : public engine::Node {
   // A menu opened once the first fade into the world ends (the --menu option).
   static inline std::string s_MenuAtStart;
   static inline int s_MenuAtStartValue = 0;
-  // Whether a menu of that name can be opened (its screen exists).
-  bool CanOpenMenu(const char* name) const;
 
   int GetMenuCount() const { return m_MenuCount; }
   // A menu was asked for during this frame and opens at its end.

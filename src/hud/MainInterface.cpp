@@ -233,6 +233,13 @@ void c_MainInterface::Arrange() {
   SetScale(e.QuestList, 2 * s);
   SetScale(e.ActionButton, 2 * s);
   Centre(e.ActionButton);
+  // The round rings drawn around the food and action buttons answer for them.
+  const c_InterfaceTouch* foodRing = FindButton("food_button_ring");
+  const c_InterfaceTouch* actionRing = FindButton("action_button_ring");
+  for (c_InterfaceTouch* food : {e.FoodButton, e.EmptyFood}) {
+    if (food) food->SetHitRing(foodRing);
+  }
+  if (e.ActionButton) e.ActionButton->SetHitRing(actionRing);
   SetScale(e.Tooth, 2 * s);
   SetScale(e.Gold, 1.8f * s);
 
@@ -381,6 +388,7 @@ void c_MainInterface::update(float dt) {
     UpdateNewMarks();
     UpdateAward(dt);
     UpdateKnob();
+    NavigateSelector();
   }
   c_Interface::update(dt);
 }

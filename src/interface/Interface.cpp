@@ -418,7 +418,7 @@ void c_Interface::ProcessTouches(float dt) {
   // Space, Enter or the controller's south button press the layer's action button,
   // but not through a menu opened over it.
   const bool menuOpen = g_SceneManager && g_SceneManager->GetMenuCount() > 0;
-  if (!g_TouchProcessed && !menuOpen && (g_Input->ActionKeyDown() || g_Input->ActionKeyReleased()) &&
+  if (!g_TouchProcessed && !menuOpen && TakesActionKey() && (g_Input->ActionKeyDown() || g_Input->ActionKeyReleased()) &&
       !(Seams.TransitionRunning && Seams.TransitionRunning())) {
     if (c_InterfaceTouch* button = FindButton(kActionButtonName)) {
       const bool released = g_Input->ActionKeyReleased();

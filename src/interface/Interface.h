@@ -71,6 +71,8 @@ class c_Interface : public c_Scene {
   virtual void NavigateBack();
   // The button Back presses on a screen without a back or close button, or null.
   virtual const char* BackButton() const { return nullptr; }
+  // Whether the action key presses the layer's action button this frame.
+  virtual bool TakesActionKey() const { return true; }
 
   // Set by the layers that take the keyboard (the menus).
   bool m_KeyboardFocus = false;

@@ -101,20 +101,34 @@ c_InterfaceTouch::~c_InterfaceTouch() {
   if (m_ExtraNode) m_ExtraNode->release();
 }
 
-bool c_InterfaceTouch::HitTest(int x, int y) const {
-  engine::Vec2 point(static_cast<float>(x), static_cast<float>(y));
+bool c_InterfaceTouch::PointInParent(int x, int y, engine::Vec2* point) const {
+  *point = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
   // Inside a clipping area the box is in the area's own (scaled) space.
   if (m_parent && m_parent != m_Layer) {
-    point = m_parent->convertToNodeSpace(point);
+    *point = m_parent->convertToNodeSpace(*point);
     // What the area clips away is not there to touch (the half-hidden edge rows of a list).
     if (dynamic_cast<const c_ClippingNode*>(m_parent)) {
       const engine::Size area = m_parent->getContentSize();
-      if (point.x < 0 || point.y < 0 || point.x > area.width || point.y > area.height) return false;
+      if (point->x < 0 || point->y < 0 || point->x > area.width || point->y > area.height) return false;
     }
   }
+  return true;
+}
+
+bool c_InterfaceTouch::HitTest(int x, int y) const {
+  engine::Vec2 point;
+  if (!PointInParent(x, y, &point)) return false;
   const engine::Rect box = getBoundingBox();
-  return point.x >= box.origin.x && point.x <= box.origin.x + box.size.width && point.y >= box.origin.y &&
-         point.y <= box.origin.y + box.size.height;
+  if (point.x >= box.origin.x && point.x <= box.origin.x + box.size.width && point.y >= box.origin.y &&
+      point.y <= box.origin.y + box.size.height) {
+    return true;
+  }
+  if (!m_HitRing || !m_HitRing->PointInParent(x, y, &point)) return false;
+  // The ring is round: its disc, not the corners of its box.
+  const engine::Rect ring = m_HitRing->getBoundingBox();
+  const float radius = std::min(ring.size.width, ring.size.height) / 2;
+  const float dx = point.x - ring.getMidX(), dy = point.y - ring.getMidY();
+  return radius > 0 && dx * dx + dy * dy <= radius * radius;
 }
 
 void c_InterfaceTouch::CheckforTooltip(unsigned x, unsigned y) {

@@ -35,7 +35,11 @@ class c_Tile : public c_Sprite {
   void SetMonster(c_MapMonster* monster, bool keepNear, bool wide);
   void SetDialogBubble();
   void RemoveObject();
-  void LoadTempNPC();
+  // The visitor may stand here: free, walkable, nothing and nobody on it, no way out.
+  bool CanTakeVisitor() const;
+  // The visiting NPC appears here (false, and nothing changes, on a tile that cannot
+  // take it); it leaves again with RemoveTempNPC, giving the tile back as it was.
+  bool LoadTempNPC();
   void RemoveTempNPC();
   void update(float dt) override;
 
@@ -94,6 +98,7 @@ class c_Tile : public c_Sprite {
   void SetVisitorOpacity(float opacity);
   void MakeTeleportEffect(float opacity);
 
+  signed char m_BlockBeforeVisitor = 0;
   std::string m_PendingPicture;
   bool m_HasPendingPicture = false;
   bool m_PictureFromName = false;  // pending: the picture the name gives

@@ -9,7 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/AudioEngine.h"
+#include "engine/Scene.h"
 #include "engine/Log.h"
 
 using engine::AudioEngine;
@@ -107,6 +109,31 @@ TEST_F(AudioEngineTest, PlayingSoundReportsStateAndVolume) {
   EXPECT_EQ(AudioEngine::getState(other), AudioState::PLAYING);
   AudioEngine::stopAll();
   EXPECT_EQ(AudioEngine::getState(other), AudioState::ERROR);
+}
+
+// A run of the program that played sound takes the sound down with it: sound played
+// after it in the same process (the next run, the next test) pauses and resumes.
+TEST_F(AudioEngineTest, SoundAfterARunThatUsedItStillPausesAndResumes) {
+  {
+    engine::ApplicationOptions options;
+    options.headless = true;
+    options.width = 64;
+    options.height = 48;
+    options.frames = 2;
+    engine::Application app(options);
+    const std::string sound = tone;
+    app.createFirstScene = [sound]() -> engine::Scene* {
+      AudioEngine::play2d(sound, true, 0.5f);
+      return engine::Scene::create();
+    };
+    ASSERT_EQ(app.run(), 0);
+  }
+  ASSERT_TRUE(AudioEngine::isAvailable());
+  const int id = AudioEngine::play2d(tone, true);
+  AudioEngine::pause(id);
+  EXPECT_EQ(AudioEngine::getState(id), AudioState::PAUSED);
+  AudioEngine::resume(id);
+  EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
 }
 
 TEST_F(AudioEngineTest, StaleIdDoesNotControlTheSoundNowOnItsChannel) {

@@ -89,6 +89,8 @@ std::vector<s_Case> Cases() {
       back("menucreation", 0),          back("detailcreation", 0),      back("popupchallenge", 0),
       back("paused", 0),                back("menunpcshop", 4),         back("menuconvert", 49),
       back("popupwarningdatacorrupted", 0), back("popupwarningunabletosave", 0), back("controls", 0),
+      back("popupquitunsaved", 0),  // keep playing
+      back("popupwarningsaveinuse", 0),
       closeAll("popupcontinuegame", 0), closeAll("menuwatchvideo", 0),
       // Several ways on and no way back: Back chooses none of them.
       stays("choosereward", 0),         stays("popupdiewatchmovie", 0),

@@ -3,18 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Input.h"
 #include "app/Quillmoor.h"
 #include "app/SceneManager.h"
+#include "content/NPC.h"
 #include "content/Quest.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
@@ -26,6 +30,7 @@
 #include "menus/Help.h"
 #include "menus/StoryText.h"
 #include "menus/Tutorial.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 #include "services/AdManager.h"
 #include "services/Statistics.h"
@@ -245,6 +250,39 @@ bool Travels(const char* map, int x, int y) {
   return g_Game->m_NextMap && g_Game->m_NextMap->getName() == map && g_Game->m_DestX == x && g_Game->m_DestY == y;
 }
 
+// A new game's opening: each place's dialogue opens on its own, and its closing sends
+// the player on to the next place.
+TEST_F(StoryScreensTest, TheOpeningTravelsThroughItsFourPlacesAsItsDialoguesClose) {
+  Quillmoor::FirstBaseScene = "game";
+  qm_test::GameStartUpTest::Start(1280, 720, [](c_UserData& record) {
+    record.SetMap("beginning");
+    record.SetPos(15, 12);
+    record.FirstLaunch = 1;
+    record.MovementMode = 1;
+    record.IntroCompleted = 0;
+  });
+  ASSERT_FLOAT_EQ(g_Game->m_StoryTimerA, 5);
+  const char* places[] = {"futuretownresidence", "medievalland", "dinocave1", "empty"};
+  int dialogues = 0;
+  for (const char* place : places) {
+    SCOPED_TRACE(place);
+    bool arrived = false;
+    for (int frame = 0; frame < 60 * 40 && !arrived; ++frame) {
+      Frame();
+      // The player reads each page as it comes.
+      if (frame % 10 == 0) {
+        if (auto* dialog = dynamic_cast<c_Dialog*>(g_SceneManager->GetTopScene())) {
+          if (dialog->IsCompleted() && dialog->m_Quest >= 221 && dialog->m_Quest <= 224) ++dialogues;
+          dialog->SelectItem();
+        }
+      }
+      arrived = g_Game->m_Map->getName() == place;
+    }
+    ASSERT_TRUE(arrived);
+  }
+  EXPECT_GE(dialogues, 4) << "each place spoke";
+}
+
 TEST_F(StoryScreensTest, TheChapterSceneEndsWhenItsLastPageCloses) {
   Start();
   // The scene as the chapter plays it: the bars, no HUD, the visitor right of the player.
@@ -275,6 +313,126 @@ TEST_F(StoryScreensTest, TheChapterSceneEndsWhenItsLastPageCloses) {
   EXPECT_FALSE(g_Game->m_UpperBar->isVisible());
   EXPECT_FALSE(g_Game->m_LowerBar->isVisible());
   EXPECT_TRUE(g_Game->m_HUD->isVisible());
+}
+
+// A chapter scene replayed on entering the game with the player where the tile to the
+// right is missing or taken: the visitor comes to the nearest free tile beside the
+// player, the conversation opens, and its end brings the HUD back and the tile as it was.
+TEST_F(StoryScreensTest, TheChapterSceneOnEnteringAlwaysEndsWhereverThePlayerStands) {
+  const struct {
+    const char* map;
+    int x, y;
+  } places[] = {
+      {"medievalland", 59, 7},  // the map's last column
+      {"beginning", 15, 12},    // room to the right: the visitor comes there
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.map);
+    if (m_Root) Stop();
+    Quillmoor::FirstBaseScene = "game";
+    qm_test::GameStartUpTest::Start(1280, 720, [&](c_UserData& record) {
+      record.SetMap(place.map);
+      record.SetPos(place.x, place.y);
+      record.FirstLaunch = 5;
+      record.IntroCompleted = 1;
+      record.MovementMode = 1;
+      for (int id = 225; id <= 291; ++id) record.CompletedQuest[id] = 1;
+      record.CompletedQuest[253] = 0;
+    });
+    ASSERT_EQ(g_Game->m_Map->getName(), place.map);
+    c_Map* map = g_Game->m_Map;
+    std::vector<signed char> blocks;
+    for (const c_Tile* tile : map->Grid) blocks.push_back(tile->Block);
+    Frames(60);
+    ASSERT_TRUE(g_Game->m_UpperBar->isVisible()) << "the chapter scene plays";
+    c_Tile* visitor = nullptr;
+    for (c_Tile* tile : map->Grid) {
+      if (tile->NPC && tile->NPC->Id == kVisitingNPC) visitor = tile;
+    }
+    ASSERT_NE(visitor, nullptr) << "the visitor comes";
+    // It may have come before the first look: its tile was free.
+    blocks[visitor->GridX + visitor->GridY * map->Width] = 0;
+    const int dx = visitor->GridX - g_Game->m_Map->Player->GridX;
+    const int dy = visitor->GridY - g_Game->m_Map->Player->GridY;
+    EXPECT_EQ(std::abs(dx) + std::abs(dy), 1) << "beside the player";
+    if (place.x + 1 < map->Width && blocks[place.x + 1 + place.y * map->Width] == 0) {
+      EXPECT_EQ(dx, 1) << "the right first";
+    }
+    // Arrived, the player talks to the visitor; the conversation's pages are read through.
+    Frames(120);
+    ASSERT_NE(dynamic_cast<c_Dialog*>(g_SceneManager->GetTopScene()), nullptr) << "the conversation opens";
+    for (int page = 0; page < 40 && g_SceneManager->GetMenuCount() > 0; ++page) {
+      if (auto* dialog = dynamic_cast<c_Dialog*>(g_SceneManager->GetTopScene())) dialog->SelectItem();
+      Frames(40);
+    }
+    EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+    Frames(300);
+    EXPECT_EQ(visitor->NPC, nullptr);
+    EXPECT_FALSE(g_Game->m_UpperBar->isVisible()) << "the scene ends";
+    EXPECT_FALSE(g_Game->m_LowerBar->isVisible());
+    EXPECT_TRUE(g_Game->m_HUD->isVisible());
+    for (size_t i = 0; i < map->Grid.size(); ++i) ASSERT_EQ(map->Grid[i]->Block, blocks[i]) << "tile " << i;
+  }
+}
+
+// The saved map is built while the studio card shows: its zone tutorial waits for the
+// world to come in front, and is read only then.
+TEST_F(StoryScreensTest, AZoneTutorialWaitsUntilTheWorldIsShown) {
+  constexpr int kIceKingdomTutorial = 25;
+  qm_test::GameStartUpTest::Start(1280, 720, [](c_UserData& record) {
+    record.SetMap("icekingdom");
+    record.SetPos(52, 50);
+    record.FirstLaunch = 5;
+    record.IntroCompleted = 1;
+    record.MovementMode = 1;
+  });
+  Frames(120);
+  EXPECT_EQ(g_UserData->TutorialRead[kIceKingdomTutorial], 0) << "not read unseen";
+  const c_Scene* top = g_SceneManager->GetTopScene();
+  EXPECT_TRUE(top == nullptr || top->getName() != "tutorial") << "not over the title";
+  g_SceneManager->SwitchTo("game");
+  for (int frame = 0; frame < 200 && g_SceneManager->IsFading(); ++frame) Frame();
+  Frames(2);
+  ASSERT_NE(g_SceneManager->GetTopScene(), nullptr);
+  EXPECT_EQ(g_SceneManager->GetTopScene()->getName(), "tutorial");
+  EXPECT_EQ(g_UserData->TutorialRead[kIceKingdomTutorial], 1);
+}
+
+// "--start" on a fresh save: the world runs at once (no movement choice waiting over
+// it), and a cave without a light says in the log where the darkness sends the player.
+TEST_F(StoryScreensTest, AStartPlaceGivesAReadyPlayerAndSaysWhenTheDarkMovesIt) {
+  const struct {
+    const char* map;
+    int x, y;
+    bool dark;
+  } starts[] = {{"dinoland", 52, 41, false}, {"dinocave2", 2, 15, true}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.map);
+    if (m_Root) Stop();
+    std::vector<std::string> lines;
+    engine::LogSink old = engine::setLogSink([&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    Quillmoor::StartPlace = {true, start.map, start.x, start.y};
+    Quillmoor::FirstBaseScene = "game";
+    qm_test::GameStartUpTest::Start(1280, 720);
+    for (int frame = 0; frame < 200 && g_SceneManager->IsFading(); ++frame) Frame();
+    Frames(2);
+    Quillmoor::StartPlace = s_StartPlace();
+    engine::setLogSink(old);
+    const c_Scene* top = g_SceneManager->GetTopScene();
+    EXPECT_TRUE(top && top->getName() != "movementselection") << "nothing waits to be chosen";
+    bool told = false;
+    for (const std::string& line : lines) told = told || line.find("the darkness sends the player to dinoland") != std::string::npos;
+    EXPECT_EQ(told, start.dark);
+    if (start.dark) {
+      EXPECT_EQ(g_Game->m_TransitionKind, c_Game::TransitionLight);
+    } else {
+      EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+      EXPECT_FALSE(g_SceneManager->IsGamePaused());
+      const float clock = g_Game->Clock;
+      Frames(10);
+      EXPECT_GT(g_Game->Clock, clock) << "the world runs";
+    }
+  }
 }
 
 TEST_F(StoryScreensTest, EachLastPageRunsItsStoryAction) {
