@@ -41,7 +41,8 @@ void c_InterfaceLabel::SetFont(const char* font) {
     return;
   }
   setBMFontFilePath(std::string("fonts/") + font + ".fnt");
-  setLineSpacing(-5);
+  // A pixel between lines: the font's own line height leaves none under an accent.
+  setLineSpacing(kLineGap);
   setAliasTexParameters();
 }
 

@@ -6,6 +6,8 @@
 
 class c_InterfaceLabel : public engine::Label {
  public:
+  // Pixels between the lines of a bitmap-font text, below the font's own line height.
+  static constexpr float kLineGap = 1;
   // An empty label named `name`, anchored at its top-left corner; a tooltip starts hidden.
   c_InterfaceLabel(const char* name, bool tooltip);
   ~c_InterfaceLabel() override;
