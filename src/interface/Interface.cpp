@@ -238,7 +238,9 @@ c_InterfaceLabel* c_Interface::AddText(const xml_node* element, const char* file
   auto* label = new c_InterfaceLabel(Attribute(element, "name"), Attribute(element, "tooltip") != nullptr);
   label->autorelease();
   label->setScale(s);
-  label->SetFont(Attribute(element, "font"));
+  const char* initial = Attribute(element, "label");
+  const bool counter = initial && *initial && std::strspn(initial, "0123456789:") == std::strlen(initial);
+  label->SetFont(Attribute(element, "font"), counter);
   m_Labels.push_back(label);
   label->setWidth(Position(element, "width", false, file, what, index));
 

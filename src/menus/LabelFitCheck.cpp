@@ -11,6 +11,7 @@
 
 #include "app/DataFile.h"
 #include "app/Localization.h"
+#include "engine/PlatformFont.h"
 #include "app/Quillmoor.h"
 #include "app/SceneManager.h"
 #include "engine/Director.h"
@@ -207,10 +208,16 @@ int RunLabelFitCheck(std::ostream& report) {
   }
 
   int faults = 0;
+  const bool oldPlatformFont = c_InterfaceLabel::UsePlatformFont;
+  const std::string oldLanguage = engine::Device::getLanguageOverride();
   for (const s_Language& language : ShippedLanguages(text.Root())) {
     c_Localization texts;
     texts.Load(text.Root(), language.Language);
     g_Localization = &texts;
+    // Each language is measured in the font that draws it: Japanese, Korean, Chinese and
+    // Thai in the desktop's face for the language, as the game does.
+    c_InterfaceLabel::UsePlatformFont = UsesPlatformFont(language.Language);
+    engine::Device::setLanguageOverride(engine::fontLanguageTag(language.Language));
     for (const std::string& name : Layouts()) {
       const std::string file = "scenes/" + name + ".data";
       if (!engine::FileUtils::getInstance()->isFileExist(file)) continue;  // the layout check reports it
@@ -236,6 +243,8 @@ int RunLabelFitCheck(std::ostream& report) {
     }
   }
   g_Localization = oldTexts;
+  c_InterfaceLabel::UsePlatformFont = oldPlatformFont;
+  engine::Device::setLanguageOverride(oldLanguage);
   g_GlobalScaling = oldScaling;
   g_TileSize = oldTileSize;
   char screen[48];
