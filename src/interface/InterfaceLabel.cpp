@@ -22,9 +22,8 @@ constexpr s_PlatformFontSize kPlatformFontSizes[] = {
 
 float c_InterfaceLabel::PlatformFontPixels(float size) {
   // The platform sizes are points of a screen of twice the density: on ours a text of
-  // half the size stands as tall as the bitmap fonts' letters the layouts are made for,
-  // and no smaller than 11 pixels, below which a Japanese or Chinese character blurs.
-  return std::max(11.0f, size * 0.5f);
+  // half the size stands as tall as the bitmap fonts' letters the layouts are made for.
+  return size * 0.5f;
 }
 
 c_InterfaceLabel::c_InterfaceLabel(const char* name, bool tooltip) : m_Tooltip(tooltip) {
