@@ -359,11 +359,48 @@ void Application::enterForeground() {
   if (onEnterForeground) onEnterForeground();
 }
 
+Size Application::pictureSize(const ApplicationOptions& o) {
+  if (!o.landscapeOnly || o.height <= o.width) return Size(static_cast<float>(o.width), static_cast<float>(o.height));
+  const int height = std::max({16, o.width * 9 / 16, std::min(o.smallestPictureHeight, 8192 * 9 / 16)});
+  const int width = std::max(o.width, height * 16 / 9);
+  return Size(static_cast<float>(width), static_cast<float>(height));
+}
+
 bool Application::saveScreenshot(const std::string& path) {
-  Image* image = Director::getInstance()->captureScreen();
+  Director* director = Director::getInstance();
+  Image* image = director->captureScreen();
   if (!image) {
     logError("screenshot %s: the frame cannot be read", path.c_str());
     return false;
+  }
+  // A picture letterboxed in a taller screen is saved as the screen shows it: scaled to
+  // the screen's width (nearest pixel), black above and below.
+  const Size screen = director->getWindowSize(), picture = director->getVisibleSize();
+  if (screen.width != picture.width || screen.height != picture.height) {
+    const int w = static_cast<int>(screen.width), h = static_cast<int>(screen.height);
+    const int pw = image->getWidth(), ph = image->getHeight();
+    const double scale = std::min(static_cast<double>(w) / pw, static_cast<double>(h) / ph);
+    const int dw = std::max(1, static_cast<int>(pw * scale)), dh = std::max(1, static_cast<int>(ph * scale));
+    const int left = (w - dw) / 2, top = (h - dh) / 2;
+    if (Image* boxed = Image::create(w, h)) {
+      std::vector<uint8_t>& out = boxed->getData();
+      const std::vector<uint8_t>& in = image->getData();
+      for (size_t i = 0; i + 3 < out.size(); i += 4) {
+        out[i] = out[i + 1] = out[i + 2] = 0;
+        out[i + 3] = 255;
+      }
+      for (int y = 0; y < dh; ++y) {
+        const int sy = std::min(ph - 1, static_cast<int>(y / scale));
+        for (int x = 0; x < dw; ++x) {
+          const int sx = std::min(pw - 1, static_cast<int>(x / scale));
+          std::copy_n(in.begin() + (static_cast<size_t>(sy) * pw + sx) * 4, 4,
+                      out.begin() + (static_cast<size_t>(top + y) * w + left + x) * 4);
+        }
+      }
+      boxed->retain();
+      image->release();
+      image = boxed;
+    }
   }
   bool saved = image->saveToPNG(path);
   image->release();
@@ -452,7 +489,9 @@ int Application::run() {
     logWarning("game controllers are not available: %s", SDL_GetError());
   }
   Director* director = Director::getInstance();
-  if (!director->initWindow("Quillmoor", o.width, o.height, o.headless)) {
+  const Size picture = pictureSize(o);
+  if (!director->initWindow("Quillmoor", static_cast<int>(picture.width), static_cast<int>(picture.height), o.headless,
+                            o.width, o.height)) {
     logError("the %s cannot be opened", o.headless ? "off-screen surface" : "window");
     closeFrameTimes();
     SDL_Quit();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Types.h"
+
 namespace engine {
 
 class Scene;
@@ -19,6 +21,13 @@ class Scene;
 struct ApplicationOptions {
   bool headless = false;
   int width = 1280, height = 720;
+  // The picture is never taller than wide: a screen given taller than wide (a phone held
+  // upright, --size 720x1280) shows a 16:9 picture as wide as the screen, with black
+  // bands above and below. Set by a game laid out for landscape only.
+  bool landscapeOnly = false;
+  // With landscapeOnly, the least height of that picture: a narrow screen gets a larger
+  // picture scaled down to its width (0: the screen's width decides alone).
+  int smallestPictureHeight = 0;
   int frames = -1;  // run for ever
   float fixedDt = 0;
   std::string screenshot;
@@ -105,6 +114,10 @@ class Application {
   void enterForeground();
   // Saves the last frame drawn as a PNG; false (logged) when it cannot.
   bool saveScreenshot(const std::string& path);
+ public:
+  // The size of the picture the game draws on a screen of the options' size.
+  static Size pictureSize(const ApplicationOptions& options);
+ private:
 };
 
 }  // namespace engine

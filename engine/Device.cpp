@@ -72,6 +72,8 @@ Language Device::getCurrentLanguage() {
 
 void Device::setLanguageOverride(const std::string& code) { settings().languageOverride = code; }
 
+const std::string& Device::getLanguageOverride() { return settings().languageOverride; }
+
 int Device::getApiLevel() { return settings().apiLevel; }
 
 void Device::setApiLevel(int level) { settings().apiLevel = level; }

@@ -36,6 +36,7 @@ class Device {
   static Language getCurrentLanguage();
   // "fr", "fr_FR.UTF-8", "pt-BR"...; an empty code goes back to the environment.
   static void setLanguageOverride(const std::string& code);
+  static const std::string& getLanguageOverride();
   // A locale or language code to a language: "C" and "POSIX" are English, unknown
   // codes are Other.
   static Language languageFromCode(const std::string& code);

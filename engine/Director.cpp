@@ -43,7 +43,16 @@ Director::Director() : m_window(new Window()) {}
 Director::~Director() { delete m_window; }
 
 bool Director::initWindow(const std::string& title, int width, int height, bool headless) {
+  return initWindow(title, width, height, headless, width, height);
+}
+
+bool Director::initWindow(const std::string& title, int width, int height, bool headless, int windowWidth,
+                          int windowHeight) {
   if (m_renderer) shutdown();
+  if (windowWidth <= 0 || windowHeight <= 0 || windowWidth > 16384 || windowHeight > 16384) {
+    windowWidth = width;
+    windowHeight = height;
+  }
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
     logError("screen size %dx%d is not usable", width, height);
     return false;
@@ -57,7 +66,8 @@ bool Director::initWindow(const std::string& title, int width, int height, bool 
   }
   IMG_Init(IMG_INIT_PNG);
   sdl::SdlRenderer* renderer = headless ? sdl::SdlRenderer::createHeadless(width, height)
-                                        : sdl::SdlRenderer::createWindowed(title.c_str(), width, height);
+                                        : sdl::SdlRenderer::createWindowed(title.c_str(), width, height, windowWidth,
+                                                                           windowHeight);
   if (!renderer) {
     if (m_window->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     m_window->videoStarted = false;
@@ -66,6 +76,7 @@ bool Director::initWindow(const std::string& title, int width, int height, bool 
   m_renderer.reset(renderer);
   m_headless = headless;
   m_visibleSize = Size(static_cast<float>(width), static_cast<float>(height));
+  m_windowSize = Size(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
   m_ending = false;
   m_exitCode = 0;
   m_animating = true;

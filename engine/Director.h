@@ -24,6 +24,9 @@ class Director {
   // Sets up drawing: a window (headless false) or an off-screen software surface that
   // needs no display (headless true). The visible size is the logical screen size.
   bool initWindow(const std::string& title, int width, int height, bool headless);
+  // The same, with the picture of width x height shown in a window (or kept for pictures)
+  // of windowWidth x windowHeight: scaled to fit and centred, black around it.
+  bool initWindow(const std::string& title, int width, int height, bool headless, int windowWidth, int windowHeight);
   // Tears down drawing, textures and caches (tests call it between cases).
   void shutdown();
   bool isHeadless() const { return m_headless; }
@@ -32,6 +35,8 @@ class Director {
   Size getVisibleSize() const { return m_visibleSize; }
   Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
   Size getWinSize() const { return m_visibleSize; }
+  // The screen the picture is shown on: the visible size unless it is letterboxed.
+  Size getWindowSize() const { return m_windowSize; }
 
   // 1/60, 1/30 or 1/20 s: the frame interval the main loop honours.
   void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
@@ -107,6 +112,7 @@ class Director {
   std::unique_ptr<Renderer> m_renderer;
   bool m_headless = true;
   Size m_visibleSize{1280, 720};
+  Size m_windowSize{1280, 720};
   double m_animationInterval = 1.0 / 60;
   float m_fixedDt = 0;
   Scene* m_runningScene = nullptr;

@@ -74,11 +74,11 @@ bool cropToTexture(Vec2 corners[4], Vec2 uvs[4], bool& cropped) {
   return true;
 }
 
-SdlRenderer* SdlRenderer::createWindowed(const char* title, int width, int height) {
-  SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_RESIZABLE);
+SdlRenderer* SdlRenderer::createWindowed(const char* title, int width, int height, int windowWidth, int windowHeight) {
+  SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                        windowHeight, SDL_WINDOW_RESIZABLE);
   if (!window) {
-    logError("cannot open a %dx%d window: %s", width, height, SDL_GetError());
+    logError("cannot open a %dx%d window: %s", windowWidth, windowHeight, SDL_GetError());
     return nullptr;
   }
   // Presenting in step with the display keeps frames from tearing; a driver that cannot

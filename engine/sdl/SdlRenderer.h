@@ -22,7 +22,8 @@ namespace engine::sdl {
 class SdlRenderer : public Renderer {
  public:
   // Null (with one logged error) when SDL cannot give a window or a surface.
-  static SdlRenderer* createWindowed(const char* title, int width, int height);
+  // A window of windowWidth x windowHeight showing a picture of width x height.
+  static SdlRenderer* createWindowed(const char* title, int width, int height, int windowWidth, int windowHeight);
   static SdlRenderer* createHeadless(int width, int height);
   ~SdlRenderer() override;
 

@@ -8,6 +8,7 @@
 #include "app/SceneManager.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
@@ -219,6 +220,10 @@ void c_Input::OnKeyReleased(engine::KeyCode key) {
       if ((g_SceneManager && g_SceneManager->GetMenuCount() > 0) ||
           (g_Game && g_Game->m_HUD && g_Game->m_HUD->SelectorOpen())) {
         PushNavigation(e_Nav::Back);
+      } else if (g_Game && g_Game->Fainting()) {
+        // Not while the player faints: once they are up where they wake.
+        g_Game->m_LeaveAfterFaint = true;
+        engine::logInfo("leaving once the faint is over");
       } else {
         c_TouchActions::EndGame();
       }

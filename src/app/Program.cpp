@@ -35,6 +35,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "hud/HudPreview.h"
+#include "menus/LabelFitCheck.h"
 #include "menus/MenuLayouts.h"
 #include "save/SaveLock.h"
 #include "save/UserData.h"
@@ -285,9 +286,15 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const int content = RunDataCheck(std::cout);
     const int layouts = RunLayoutCheck(std::cout);
+    int labels = window ? RunLabelFitCheck(std::cout) : 0;
+    // The texts again on the smallest picture the layouts are made for (the picture an
+    // upright screen gets too).
+    if (window && engine::Director::getInstance()->initWindow("check", 854, 480, true)) {
+      labels += RunLabelFitCheck(std::cout);
+    }
     engine::AudioEngine::end();
     if (window) engine::Director::getInstance()->shutdown();
-    return content != 0 || layouts != 0 ? 1 : 0;
+    return content != 0 || layouts != 0 || labels != 0 ? 1 : 0;
   }
 
   if (!game.previewMap.empty()) {
@@ -349,6 +356,9 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
     game.scene = "game";
   }
 
+  // Every screen is laid out for landscape: held upright, the screen shows it letterboxed.
+  options.landscapeOnly = true;
+  options.smallestPictureHeight = 480;  // the least height every layout is made for
   // One game at a time on a save folder: a second one is told and plays without saving,
   // so that it never writes its older progress over the first one's.
   c_SaveLock saveLock;

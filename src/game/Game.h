@@ -172,6 +172,12 @@ class c_Game : public c_Scene {
   float m_FadeSpeed = 0;              // fader opacity change per 1/60 s
   float m_FadeLevel = 0;              // the fader's opacity, 0 to 1
   int m_TransitionKind = TransitionMap;
+  // Back pressed while the player faints: the program ends once the fade has cleared on
+  // the place they wake, so that the save never holds a player with no health left.
+  bool m_LeaveAfterFaint = false;
+  bool Fainting() const {
+    return m_TransitionRunning && (m_TransitionKind == TransitionDeath || m_TransitionKind == TransitionLight);
+  }
   int m_DestX = 0, m_DestY = 0;
   float m_ReviveDelay = 0;
   int m_Facing = 2;

@@ -16,6 +16,7 @@
 #include "game/StoryGroups.h"
 #include "hud/MainInterface.h"
 #include "interface/InterfaceLabel.h"
+#include "interface/InterfaceTouch.h"
 #include "player/Player.h"
 #include "save/UserData.h"
 #include "services/InBrain.h"
@@ -239,6 +240,10 @@ void c_Game::RunFade(float dt) {
     m_Fader->setVisible(false);
     m_TransitionKind = TransitionMap;
     m_TransitionRunning = 0;
+    if (m_LeaveAfterFaint) {
+      m_LeaveAfterFaint = false;
+      c_TouchActions::EndGame();
+    }
   }
 }
 

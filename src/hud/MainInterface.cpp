@@ -14,6 +14,7 @@
 #include "player/Player.h"
 #include "save/UserData.h"
 #include "services/AdManager.h"
+#include "world/Map.h"
 
 c_MainInterface* g_MainInterface = nullptr;
 
@@ -726,7 +727,10 @@ void c_MainInterface::SetMapButton() {
     Show(e.MapIconLight, false);
     Show(e.CandleAmount, false);
   }
-  // Every map has a minimap: the full map shows one without "MinimapCrop" whole.
+  // A map without a minimap (no number in the discovery table: the houses, huts, the inn,
+  // the ship) has no map button: its full map would be fog from edge to edge.
+  const c_Map* map = g_Game ? g_Game->m_Map : nullptr;
+  if (map && map->MapId < 0) Show(e.MapIcon, false);
 }
 
 void c_MainInterface::SetCandle(float dt) {

@@ -238,7 +238,9 @@ c_InterfaceLabel* c_Interface::AddText(const xml_node* element, const char* file
   auto* label = new c_InterfaceLabel(Attribute(element, "name"), Attribute(element, "tooltip") != nullptr);
   label->autorelease();
   label->setScale(s);
-  label->SetFont(Attribute(element, "font"));
+  const char* initial = Attribute(element, "label");
+  const bool counter = initial && *initial && std::strspn(initial, "0123456789:") == std::strlen(initial);
+  label->SetFont(Attribute(element, "font"), counter);
   m_Labels.push_back(label);
   label->setWidth(Position(element, "width", false, file, what, index));
 
@@ -562,6 +564,11 @@ bool c_Interface::PressButton(c_InterfaceTouch* button) {
 bool c_Interface::Navigate(c_Input::e_Nav) { return false; }
 
 void c_Interface::NavigateBack() {
+  // The back button, whatever it runs (the credits' leads on to what follows them).
+  if (c_InterfaceTouch* back = FindButton("menuback"); back && ShownOnLayer(back, this)) {
+    PressButton(back);
+    return;
+  }
   for (const char* action : {"BackMenu", "closetutorial", "CloseMenu"}) {
     for (c_InterfaceTouch* button : m_Touches) {
       if (Equal(button->GetAction(), action) && ShownOnLayer(button, this)) {
@@ -570,9 +577,9 @@ void c_Interface::NavigateBack() {
       }
     }
   }
-  if (g_SceneManager && g_SceneManager->GetMenuCount() > 0) {
-    g_SceneManager->PopMenu(false);
-    c_TouchActions::Click();
+  const char* forward = BackButton();
+  if (c_InterfaceTouch* button = forward ? FindButton(forward) : nullptr; button && ShownOnLayer(button, this)) {
+    PressButton(button);
   }
 }
 
@@ -626,32 +633,40 @@ void c_Interface::PlaceFocusMark() {
   }
   const float s = static_cast<float>(g_GlobalScaling > 0 ? g_GlobalScaling : 1);
   if (!m_FocusMark[0]) {
-    for (c_Sprite*& edge : m_FocusMark) {
+    for (int i = 0; i < 8; ++i) {
+      c_Sprite*& edge = m_FocusMark[i];
       edge = new c_Sprite("focus_edge", 0, true);
       edge->autorelease();
-      edge->setGlobalZOrder(3);
+      // The outline under the gold.
+      edge->setGlobalZOrder(i < 4 ? 3.01f : 3.0f);
+      if (i >= 4) edge->setColor(engine::Color3B(40, 22, 8));
       addChild(edge);
     }
   }
-  // A gold frame two pixels (times the scaling) outside the button.
+  // A gold frame two pixels (times the scaling) outside the button, in a dark outline as
+  // thick again.
   const s_ScreenBox box = ScreenBox(focus);
   const float margin = 2 * s, thickness = 2 * s;
-  const float left = box.left - margin - thickness, top = box.top - margin - thickness;
-  const float width = box.right - box.left + 2 * (margin + thickness);
-  const float height = box.bottom - box.top + 2 * (margin + thickness);
-  const struct {
-    float x, y, w, h;
-  } edges[4] = {{left, top, width, thickness},
-                {left, top + height - thickness, width, thickness},
-                {left, top, thickness, height},
-                {left + width - thickness, top, thickness, height}};
-  for (int i = 0; i < 4; ++i) {
-    c_Sprite* edge = m_FocusMark[i];
-    const engine::Size image = edge->getContentSize();
-    edge->setScaleX(image.width > 0 ? edges[i].w / image.width : 1);
-    edge->setScaleY(image.height > 0 ? edges[i].h / image.height : 1);
-    edge->setPosition(edges[i].x, edges[i].y);
-    edge->setVisible(true);
+  for (int ring = 0; ring < 2; ++ring) {
+    // The gold band, and the dark one under it, wider by a thickness on either side.
+    const float out = margin + thickness * static_cast<float>(ring + 1);
+    const float band = ring == 0 ? thickness : 3 * thickness;
+    const float left = box.left - out, top = box.top - out;
+    const float width = box.right - box.left + 2 * out, height = box.bottom - box.top + 2 * out;
+    const struct {
+      float x, y, w, h;
+    } edges[4] = {{left, top, width, band},
+                  {left, top + height - band, width, band},
+                  {left, top, band, height},
+                  {left + width - band, top, band, height}};
+    for (int i = 0; i < 4; ++i) {
+      c_Sprite* edge = m_FocusMark[ring * 4 + i];
+      const engine::Size image = edge->getContentSize();
+      edge->setScaleX(image.width > 0 ? edges[i].w / image.width : 1);
+      edge->setScaleY(image.height > 0 ? edges[i].h / image.height : 1);
+      edge->setPosition(edges[i].x, edges[i].y);
+      edge->setVisible(true);
+    }
   }
 }
 

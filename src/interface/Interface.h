@@ -65,8 +65,12 @@ class c_Interface : public c_Scene {
   void ProcessNavigation();
   // A screen's own use of a press before the focus moves; true when it took it.
   virtual bool Navigate(c_Input::e_Nav nav);
-  // Escape or Back: the layer's back (or close) button, else the top menu closes.
+  // Escape or Back: what the screen's own back (or close) button does, when it shows
+  // one; else the button BackButton names (the screen's one way forward), when shown;
+  // else nothing. A screen is never taken away without what closing it does.
   virtual void NavigateBack();
+  // The button Back presses on a screen without a back or close button, or null.
+  virtual const char* BackButton() const { return nullptr; }
   // Whether the action key presses the layer's action button this frame.
   virtual bool TakesActionKey() const { return true; }
 
@@ -95,5 +99,7 @@ class c_Interface : public c_Scene {
   void PlaceFocusMark();
 
   c_InterfaceTouch* m_Focus = nullptr;
-  c_Sprite* m_FocusMark[4] = {};  // top, bottom, left, right edges; children of the layer
+  // Top, bottom, left and right edges, gold, then the same in a dark outline around them
+  // (the gold alone is lost on a bright sky); children of the layer.
+  c_Sprite* m_FocusMark[8] = {};
 };

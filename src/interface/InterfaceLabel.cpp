@@ -20,6 +20,12 @@ constexpr s_PlatformFontSize kPlatformFontSizes[] = {
 
 }  // namespace
 
+float c_InterfaceLabel::PlatformFontPixels(float size) {
+  // The platform sizes are points of a screen of twice the density: on ours a text of
+  // half the size stands as tall as the bitmap fonts' letters the layouts are made for.
+  return size * 0.5f;
+}
+
 c_InterfaceLabel::c_InterfaceLabel(const char* name, bool tooltip) : m_Tooltip(tooltip) {
   engine::Label::init();
   if (name) setName(name);
@@ -30,18 +36,21 @@ c_InterfaceLabel::c_InterfaceLabel(const char* name, bool tooltip) : m_Tooltip(t
 
 c_InterfaceLabel::~c_InterfaceLabel() = default;
 
-void c_InterfaceLabel::SetFont(const char* font) {
+void c_InterfaceLabel::SetFont(const char* font) { SetFont(font, false); }
+
+void c_InterfaceLabel::SetFont(const char* font, bool counter) {
   if (!font) return;
-  if (UsePlatformFont) {
+  if (UsePlatformFont && !counter) {
     // A font name of its own keeps the size the label has now.
     for (const s_PlatformFontSize& entry : kPlatformFontSizes) {
       if (std::strcmp(entry.font, font) == 0) m_PlatformFontSize = entry.size;
     }
-    setSystemFont("Comic Sans MS", m_PlatformFontSize);
+    setSystemFont("Comic Sans MS", PlatformFontPixels(m_PlatformFontSize));
     return;
   }
   setBMFontFilePath(std::string("fonts/") + font + ".fnt");
-  setLineSpacing(-5);
+  // A pixel between lines: the font's own line height leaves none under an accent.
+  setLineSpacing(kLineGap);
   setAliasTexParameters();
 }
 

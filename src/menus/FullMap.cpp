@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/Quillmoor.h"
 #include "app/Sprite.h"
@@ -177,12 +178,27 @@ void c_FullMap::ReloadMap() {
   target->retain();
   target->beginWithClear(engine::Color4B(0, 0, 0, 255));
   const int lastColumn = crop.Left + crop.Columns, lastRow = crop.Top + crop.Rows;
-  // The tiles with what lies on them (their children): the picture's ground.
+  // Four passes, each drawn into the picture before the next one starts, so that what
+  // comes later lies on top whatever the nodes' depths: the ground, the monsters, the
+  // second layer, then the objects. The objects wait for their own pass.
+  auto nextPass = [&] {
+    target->end();
+    target->begin();
+  };
+  // The tiles: the picture's ground.
   for (int y = crop.Top; y < lastRow; ++y) {
     for (int x = crop.Left; x < lastColumn; ++x) {
-      if (c_Tile* tile = map->GetTile(x, y)) DrawAt(*target, tile, x - crop.Left, y - crop.Top, height, 0.5f, 0, false);
+      c_Tile* tile = map->GetTile(x, y);
+      if (!tile) continue;
+      std::optional<c_Borrowed> object;
+      if (tile->MapObject) {
+        object.emplace(tile->MapObject);
+        tile->MapObject->setVisible(false);
+      }
+      DrawAt(*target, tile, x - crop.Left, y - crop.Top, height, 0.5f, 0, false);
     }
   }
+  nextPass();
   // The monsters standing on the area: a tall kind in its two halves, others whole.
   for (int y = crop.Top; y < lastRow; ++y) {
     for (int x = crop.Left; x < lastColumn; ++x) {
@@ -198,14 +214,35 @@ void c_FullMap::ReloadMap() {
       }
     }
   }
-  // The second layer: roofs, tree tops and the visitors' upper halves.
+  nextPass();
+  // The second layer: roofs, tree tops and the visitors' upper halves (an object's upper
+  // part comes with its object).
   for (c_Tile* layer : map->SecondLayer) {
     const int x = layer->GridX, y = layer->GridY;
     if (x < crop.Left || x >= lastColumn || y < crop.Top || y >= lastRow) continue;
     const bool figure = !layer->getName().empty() && layer->getName()[0] == 'N';
     const float scale = figure ? static_cast<float>(kCell) / static_cast<float>(g_TileSize) : 0.5f;
     const float down = figure && g_TileSize == 96 ? 3.0f : 0.0f;
+    std::optional<c_Borrowed> upper;
+    if (layer->MapObject) {
+      upper.emplace(layer->MapObject);
+      layer->MapObject->setVisible(false);
+    }
     DrawAt(*target, layer, x - crop.Left, y - crop.Top, height, scale, down, false);
+  }
+  nextPass();
+  // The objects, over everything else, but not the kinds that are never shown.
+  for (int y = crop.Top; y < lastRow; ++y) {
+    for (int x = crop.Left; x < lastColumn; ++x) {
+      const c_Tile* tile = map->GetTile(x, y);
+      c_MapObject* object = tile ? tile->MapObject : nullptr;
+      if (!object || (object->Kind && object->Kind->Hidden)) continue;
+      DrawAt(*target, object, x - crop.Left, y - crop.Top, height, 0.5f, 0, true);
+      if (object->Kind && (object->Kind->OffsetX != 0 || object->Kind->OffsetY != 0)) {
+        const c_Tile* above = map->GetTileLayer2(x + object->Kind->OffsetX, y + object->Kind->OffsetY);
+        if (above && above->MapObject) DrawAt(*target, above->MapObject, x - crop.Left, y - crop.Top, height, 0.5f, 0, true);
+      }
+    }
   }
   target->end();
   m_Image = target->newImage();

@@ -138,7 +138,7 @@ std::string c_Menu::ProgressText() {
   if (percent > 100) percent = 100;
   if (percent < 0) percent = 0;
   char text[160];
-  std::snprintf(text, sizeof text, "%s:%.1f%%", MenuText("Progress"), percent);
+  std::snprintf(text, sizeof text, "%s: %.1f%%", MenuText("Progress"), percent);
   return text;
 }
 

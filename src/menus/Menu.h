@@ -35,7 +35,7 @@ class c_Menu : public c_Interface {
   virtual void SelectItem();
 
   // The progress label's text: "100.0%" once monster kind 49 has fallen, else
-  // "<Progress>:p%" with p the share of the content's progress points, capped at 100.
+  // "<Progress>: p%" with p the share of the content's progress points, capped at 100.
   static std::string ProgressText();
 
   int m_Page = 0;

@@ -17,6 +17,7 @@
 #include "menus/MenuCreation.h"
 #include "player/Player.h"
 #include "save/UserData.h"
+#include "services/AdManager.h"
 #include "world/Map.h"
 
 namespace {
@@ -65,8 +66,7 @@ void c_MenuCreationDetail::SetVideoButton(bool mayShow) {
   c_InterfaceTouch* video = FindButton("WatchVideo");
   if (!video) return;
   const bool online = g_Game && g_Game->m_Online;
-  // Rewarded videos come with the video service; until then none is ever ready.
-  const bool videoReady = false;
+  const bool videoReady = g_GlobalAdManager && g_GlobalAdManager->AdAvailable();
   if (!online) {
     video->setVisible(false);
     return;

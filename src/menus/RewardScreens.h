@@ -24,6 +24,8 @@ class c_PopUpWheel : public c_Menu {
   void update(float dt) override;
   // The "Spin" action: starts the wheel, or collects once it has stopped.
   void Spin();
+  // Back spins, then collects: the prize the video earned is never thrown away.
+  const char* BackButton() const override { return "SpinButton"; }
 
   // The prize when segment 0 has turned to `rotation` degrees (any value: reduced to
   // 0 <= r < 360 first).

@@ -26,9 +26,12 @@ namespace {
 
 float S() { return static_cast<float>(g_GlobalScaling); }
 
+// On and off, each dark enough to read on the button's yellow.
+const engine::Color3B kSwitchOn(0, 110, 0), kSwitchOff(200, 0, 0);
+
 void ColourBySwitch(c_Interface* layer, const char* name, bool on) {
   if (c_InterfaceLabel* label = layer->FindLabel(name)) {
-    label->setColor(on ? engine::Color3B(0, 220, 0) : engine::Color3B(220, 0, 0));
+    label->setColor(on ? kSwitchOn : kSwitchOff);
   }
 }
 
@@ -83,10 +86,11 @@ bool c_MainSettings::init(int value, bool flag) {
 
   m_CodeBox = c_CodeBox::create(MenuText("code_27"), "fonts/font_small.fnt", 20 * s);
   if (m_CodeBox) {
-    m_CodeBox->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    // 240 x s right of and 75 x s below the screen's centre (the engine's y grows upwards).
-    m_CodeBox->setPosition(static_cast<float>(GetVisibleWidth()) / 2 + 240 * s,
-                           static_cast<float>(GetVisibleHeight()) / 2 - 75 * s);
+    // The code is written from the screen's centre to the right, 75 x s below it (the
+    // engine's y grows upwards), beside its hint: fifteen letters end well inside the
+    // window, short of the info button.
+    m_CodeBox->setAnchorPoint(engine::Vec2(0, 0.5f));
+    m_CodeBox->setPosition(static_cast<float>(GetVisibleWidth()) / 2, static_cast<float>(GetVisibleHeight()) / 2 - 75 * s);
     m_CodeBox->setColor(engine::Color3B(255, 0, 0));
     m_CodeBox->setMaxLength(kCodeLength);
     m_CodeBox->setLowerCase(true);

@@ -58,6 +58,9 @@ class c_ConfirmReset : public c_Menu {
   bool init(int value, bool flag) override;
   void update(float dt) override;
   void SkipIntro() override;
+  // The postcard's only way on is the trip home.
+  const char* BackButton() const override { return getName() == "postcard" ? "menuitemgo" : nullptr; }
+
   bool Navigate(c_Input::e_Nav nav) override;
 
   // How long the faint pop-up lets Space, Enter and the south button do nothing after it

@@ -86,6 +86,11 @@ bool c_MainMenu::init(int value, bool flag) {
   return true;
 }
 
+void c_MainMenu::NavigateBack() {
+  // The exit button is hidden where the platform has its own way out; Back is that way.
+  if (!PressButton(FindButton("exit"))) c_TouchActions::EndGame();
+}
+
 void c_MainMenu::PlacePlayButton() {
   const float s = S();
   c_InterfaceLabel* play = FindLabel("menu_play");
@@ -302,11 +307,16 @@ void c_Chapter::update(float dt) {
   for (const char* name : {"chapter_contour", "chapter_picture"}) {
     if (c_InterfaceTouch* button = FindButton(name)) button->SetOpacity(opacity);
   }
-  if (m_Timer > kEnd) {
-    m_Closed = true;
-    if (g_SceneManager) g_SceneManager->PopMenu(true);
-    RunChapterActions(m_Chapter);
-  }
+  if (m_Timer > kEnd) Close();
+}
+
+void c_Chapter::NavigateBack() { Close(); }
+
+void c_Chapter::Close() {
+  if (m_Closed) return;
+  m_Closed = true;
+  if (g_SceneManager) g_SceneManager->PopMenu(true);
+  RunChapterActions(m_Chapter);
 }
 
 // ---- Credits ----

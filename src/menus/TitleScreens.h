@@ -18,6 +18,8 @@ class c_MainMenu : public c_Menu {
   }
   bool init(int value, bool flag) override;
   void update(float dt) override;
+  // Back on the title leaves the game, as its exit button does.
+  void NavigateBack() override;
 
   // A character exists: the play button continues the game instead of making one.
   static bool HasCharacter();
@@ -41,6 +43,7 @@ class c_Intro : public c_Menu {
   bool init(int value, bool flag) override;
   void update(float dt) override;
   void SkipIntro() override;
+  const char* BackButton() const override { return "skip"; }
 
   float m_Timer = kLength;  // seconds left
   bool m_ProgramStart = false;
@@ -59,6 +62,9 @@ class c_Chapter : public c_Menu {
   }
   bool init(int value, bool flag) override;
   void update(float dt) override;
+  // Back ends the card at once, with what its end does.
+  void NavigateBack() override;
+  void Close();
 
   // What closing the card of `chapter` does to the quest flags, the creation limits and
   // the temporary NPC; a chapter outside 1 to 8 changes nothing.
@@ -96,6 +102,7 @@ class c_FinalCutscene : public c_Menu {
   bool init(int value, bool flag) override;
   void update(float dt) override;
   void SkipIntro() override;
+  const char* BackButton() const override { return "skipcutscene2"; }
 
   // "final_screenshot_<slide>_boy" or "_girl".
   static std::string SlidePicture(int slide, int sexe);

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
+#include "interface/Links.h"
 #include "save/UserData.h"
 #include "services/Statistics.h"
 
@@ -223,7 +224,8 @@ void c_Tutorial::update(float dt) {
       if (const c_TutorialList* page = g_Game ? g_Game->GetTutorial(m_Tutorial) : nullptr) {
         ShowEndOfPageButtons(*page);
       }
-      Show(FindButton("facebooklike"), m_Tutorial == kSocialPage);
+      // The invitation to the social page, when there is one to open.
+      Show(FindButton("facebooklike"), m_Tutorial == kSocialPage && c_Links::HasAddress("FacebookLike"));
       break;
     case story::c_Typing::Waiting:
       break;

@@ -10,6 +10,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Types.h"
+#include "save/UserData.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ std::vector<s_SentStatistic>& Sent() {
   static std::vector<s_SentStatistic> sent;
   return sent;
 }
+
+// User 0 stands for the player of the record, whoever sends the statistic.
+int Sender(int user) { return user == 0 && g_UserData ? g_UserData->UserNumber : user; }
 
 void Remember(s_SentStatistic statistic) {
   std::vector<s_SentStatistic>& sent = Sent();
@@ -125,6 +129,7 @@ std::string ProgressUrl(const std::string& endpoint, int stage, int challenge) {
 
 void SendStatistic(const char* name, int value, int user) {
   if (!name) return;
+  user = Sender(user);
   const std::string url = StatisticUrl(StatisticsEndpoint(), name, std::to_string(value), false, user);
   engine::logInfo("statistic %s = %d (user %d)", name, value, user);
   Send(url);
@@ -133,6 +138,7 @@ void SendStatistic(const char* name, int value, int user) {
 
 void SendStatistic(const char* name, const char* value, int user) {
   if (!name) return;
+  user = Sender(user);
   const std::string text = value ? value : "";
   const std::string url = StatisticUrl(StatisticsEndpoint(), name, text, true, user);
   engine::logInfo("statistic %s = \"%s\" (user %d)", name, UrlEncode(text).c_str(), user);

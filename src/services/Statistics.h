@@ -17,6 +17,7 @@ struct s_SentStatistic {
   std::string url;  // the address requested; empty when statistics are off
 };
 
+// User 0: the record's user number (none without a record).
 void SendStatistic(const char* name, int value, int user = 0);
 void SendStatistic(const char* name, const char* value, int user = 0);
 // The story stage reached, with the record's challenge mode (0 or 1).

@@ -14,6 +14,8 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
+#include "engine/LayerColor.h"
+#include "engine/Texture.h"
 #include "engine/Scene.h"
 
 using namespace engine;
@@ -199,6 +201,49 @@ TEST_F(ApplicationRunTest, RunsTheAskedFramesAndSavesTheLastOne) {
   EXPECT_EQ(Run(options), 0);
   EXPECT_EQ(frames, 4);
   EXPECT_GT(std::filesystem::file_size(options.screenshot), 0u);
+}
+
+// A game laid out for landscape on a screen held upright: the picture is as wide as the
+// screen and 16:9, centred, with black bands above and below, and the saved screenshot
+// is the screen as shown.
+TEST_F(ApplicationRunTest, AnUprightScreenShowsALandscapePictureLetterboxed) {
+  ApplicationOptions options;
+  options.headless = true;
+  options.width = 64;
+  options.height = 128;
+  options.landscapeOnly = true;
+  options.frames = 2;
+  options.screenshot = (dir / "upright.png").string();
+  std::filesystem::remove(options.screenshot);
+  EXPECT_EQ(Application::pictureSize(options).width, 64);
+  EXPECT_EQ(Application::pictureSize(options).height, 36);
+  Size seen;
+  Application app(options);
+  app.createFirstScene = [&seen]() -> Scene* {
+    seen = Director::getInstance()->getVisibleSize();
+    Scene* scene = Scene::create();
+    // A white picture: the bands are what stays black.
+    scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255), 64, 36));
+    return scene;
+  };
+  ASSERT_EQ(app.run(), 0);
+  EXPECT_EQ(seen.width, 64);
+  EXPECT_EQ(seen.height, 36);
+  Image* shot = Image::createWithFile(options.screenshot);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->getWidth(), 64);
+  EXPECT_EQ(shot->getHeight(), 128);
+  auto red = [&](int x, int y) { return shot->getData()[(static_cast<size_t>(y) * 64 + x) * 4]; };
+  EXPECT_EQ(red(32, 5), 0) << "the band above";
+  EXPECT_EQ(red(32, 64), 255) << "the picture in the middle";
+  EXPECT_EQ(red(32, 122), 0) << "the band below";
+  // A least height makes a larger picture, shown scaled down to the screen's width.
+  options.smallestPictureHeight = 72;
+  EXPECT_EQ(Application::pictureSize(options).width, 128);
+  EXPECT_EQ(Application::pictureSize(options).height, 72);
+  // Without the wish, the picture takes the screen as given.
+  options.landscapeOnly = false;
+  EXPECT_EQ(Application::pictureSize(options).height, 128);
 }
 
 TEST_F(ApplicationRunTest, AScriptThatQuitsEndsTheRunAfterThatFrame) {

@@ -96,7 +96,7 @@ TEST_F(MenuBaseTest, InitShowsTheRecipeMarkTheBackButtonAndTheProgress) {
   Held<c_NumberList> list(BuildList(0));
   EXPECT_TRUE(list->FindButton("Exclamation")->isVisible());
   EXPECT_TRUE(list->FindButton("menuback")->isVisible());
-  EXPECT_STREQ(list->FindLabel("menu_progress")->GetText(), "Progress:25.0%");
+  EXPECT_STREQ(list->FindLabel("menu_progress")->GetText(), "Progress: 25.0%");
   c_UserData::Hooks.MonsterProgress = nullptr;
 
   m_Game->NewRecipe[7] = false;
@@ -111,9 +111,9 @@ TEST_F(MenuBaseTest, ProgressIsCappedAndCompleteOnceTheFinalBossHasFallen) {
   m_Game->TotalProgress = 10;
   c_UserData::Hooks.MonsterProgress = [](int kind) { return kind == 0 ? 40 : 0; };
   g_UserData->MonsterKilled[0] = 1;
-  EXPECT_EQ(c_Menu::ProgressText(), "Progress:100.0%");
+  EXPECT_EQ(c_Menu::ProgressText(), "Progress: 100.0%");
   m_Game->TotalProgress = 0;  // nothing attainable: no division by zero
-  EXPECT_EQ(c_Menu::ProgressText(), "Progress:0.0%");
+  EXPECT_EQ(c_Menu::ProgressText(), "Progress: 0.0%");
   g_UserData->MonsterKilled[49] = 1;
   EXPECT_EQ(c_Menu::ProgressText(), "100.0%");
   c_UserData::Hooks.MonsterProgress = nullptr;

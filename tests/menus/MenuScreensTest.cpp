@@ -24,6 +24,8 @@
 #include "menus/MenuConvert.h"
 #include "menus/MenuNPCShop.h"
 #include "save/UserData.h"
+#include "services/AdManager.h"
+#include "services/DesktopServices.h"
 #include "tests/interface/InterfaceTestSupport.h"
 #include "player/Player.h"
 #include "world/Map.h"
@@ -290,6 +292,33 @@ TEST_F(MenuScreens, MissingIngredientsArePaidWithDiamondsWhenThereAreEnough) {
   EXPECT_EQ(m_Record->Inventory[22], 1);
 }
 
+TEST_F(MenuScreens, TheCraftingDetailsVideoButtonShowsWhetherAVideoIsReady) {
+  Kind(5, 0, -1, 4);  // missing units are paid with diamonds: the video is offered
+  Own(5, 1);
+  Kind(22, 0);
+  Recipe(6, "plan_plank", 22, {5}, {3});
+  m_Game->m_Online = true;
+  m_Record->VideoCooldown = 0;
+  InstallDesktopServices();  // the desktop's videos, as the program's launch installs them
+  SetInstantVideos(true);
+  CAdManager ads;
+  CAdManager* before = g_GlobalAdManager;
+  ASSERT_TRUE(ads.AdAvailable());
+  const struct {
+    CAdManager* manager;
+    float cooldown;
+    const char* picture;
+  } cases[] = {{&ads, 0, "WatchVideoActive"}, {&ads, 12, "WatchvideoInactive"}, {nullptr, 0, "WatchvideoInactive"}};
+  for (const auto& c : cases) {
+    g_GlobalAdManager = c.manager;
+    m_Record->VideoCooldown = c.cooldown;
+    Held<c_MenuCreationDetail> detail(Open<c_MenuCreationDetail>("detailcreation", 6));
+    ASSERT_TRUE(Shown(detail.get(), "WatchVideo"));
+    EXPECT_STREQ(detail->FindButton("WatchVideo")->GetImageName(), c.picture) << c.cooldown;
+  }
+  g_GlobalAdManager = before;
+}
+
 TEST_F(MenuScreens, ADetailOfABadRecipeClosesAndReportsWhy) {
   Kind(22, 0);
   Recipe(7, "plan_plank", 22, {199}, {1});  // an ingredient kind that does not exist
@@ -520,7 +549,7 @@ TEST_F(MenuScreens, ThePartOfAnEdgeRowTheListClipsAwayTakesNoTouch) {
   c_InterfaceTouch* row6 = items->FindButton("menutextitem6");
   c_InterfaceTouch* row5 = items->FindButton("menutextitem5");
   ASSERT_NE(row6, nullptr);
-  // The list area ends at top-down y 510; row 6 starts at 500, so all but its top 10
+  // The list area ends at top-down y 516; row 6 starts at 500, so all but its top 16
   // pixels are clipped away. Row 5 lies wholly inside (450 to 494).
   const int x = 640, visibleY = 720 - (360 + 150 - 5), clippedY = 720 - (360 + 150 + 20);
   EXPECT_TRUE(row6->HitTest(x, visibleY));

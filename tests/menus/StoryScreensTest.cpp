@@ -27,6 +27,7 @@
 #include "interface/Interface.h"
 #include "interface/InterfaceLabel.h"
 #include "interface/InterfaceTouch.h"
+#include "interface/Links.h"
 #include "menus/Dialog.h"
 #include "menus/FullMap.h"
 #include "menus/Help.h"
@@ -686,15 +687,39 @@ TEST_F(StoryScreensTest, TheTutorialHighlightCoversItsRectangleOnEachScreen) {
   EXPECT_FALSE(c_Tutorial::ClampHighlight(800, 480, &a1, &b1, &a2, &b2));
 }
 
+// The third tutorial invites the player to the game's social page, only when there is
+// an address to open.
+TEST_F(StoryScreensTest, TheTutorialsLikeButtonShowsOnlyWithAnAddress) {
+  const struct {
+    const char* links;
+    bool shown;
+  } cases[] = {{"<root/>", false},
+               {"<root><Link name=\"SocialWeb\" url=\"https://social.quillmoor.invalid/page\"/></root>", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.links);
+    Start();
+    c_Links::LoadFromBytes("links.data", c.links);
+    c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 3);
+    ASSERT_NE(tutorial, nullptr);
+    Frames(900);
+    ASSERT_EQ(g_SceneManager->GetTopScene(), tutorial);
+    ASSERT_TRUE(tutorial->IsCompleted());
+    EXPECT_EQ(Button(tutorial, "facebooklike")->isVisible(), c.shown);
+  }
+  c_Links::LoadFromBytes("links.data", "<root/>");
+}
+
 TEST_F(StoryScreensTest, AMissingTutorialClosesAtOnceAndIsReported) {
   Start();
   ClearSentStatistics();
+  g_UserData->UserNumber = 4321;
   c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 98);
   ASSERT_NE(tutorial, nullptr);
   Frame();
   EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
   EXPECT_EQ(CountSentStatistics("Tutorial"), 1);
   EXPECT_EQ(CountSentStatistics("TutorialPage"), 1);
+  for (const s_SentStatistic& sent : SentStatistics()) EXPECT_EQ(sent.user, 4321) << sent.name;
 }
 
 TEST_F(StoryScreensTest, TheHintsSecondPartCostsFifteenDiamondsOnce) {

@@ -19,6 +19,7 @@
 #include "engine/TextField.h"
 #include "game/Game.h"
 #include "menus/CharacterCreation.h"
+#include "menus/LabelFitCheck.h"
 #include "menus/Settings.h"
 #include "menus/TitleScreens.h"
 #include "save/UserData.h"
@@ -370,6 +371,34 @@ TEST_F(CharacterCreationTest, ThePreviewTurnsAndTheLeftViewMirrorsTheRightOne) {
   }
 }
 
+// The shipped layout: the hair style row shows the hair chosen, between its minus and
+// plus; the left arrow turns the figure to its left (the right view mirrored), the
+// right arrow to its right.
+TEST_F(CharacterCreationTest, TheLayoutShowsTheHairStyleAndItsArrowsTurnTheirWay) {
+  auto screen = Open<c_CharacterCreation>("charactercreation");
+  g_UserData->HairStyle = 0;
+  g_UserData->HairColor = 2;
+  screen->ChangeCaracteristic(1, 1);
+  for (const char* name : {"HairType", "HairType2"}) {
+    c_InterfaceTouch* hair = screen->FindButton(name);
+    ASSERT_NE(hair, nullptr) << name;
+    EXPECT_TRUE(hair->isVisible());
+    EXPECT_STREQ(hair->GetImageName(), "m_hair_1_2_Arret_Devant") << name;
+    const float minus = screen->FindButton("minus_hairstyle")->getPositionX();
+    const float plus = screen->FindButton("plus_hairstyle")->getPositionX();
+    EXPECT_GT(hair->getPositionX(), minus);
+    EXPECT_LT(hair->getPositionX(), plus);
+  }
+  // What a tap on an arrow hands the screen: the button's value in the layout.
+  auto turn = [&](const char* arrow) { screen->MenuItemClick(screen->FindButton(arrow)->Parameter1); };
+  turn("turn_left");
+  EXPECT_EQ(screen->m_Direction, 3);
+  EXPECT_LT(screen->FindButton("ResultBody")->getScaleX(), 0) << "the left view is the right one mirrored";
+  turn("turn_right");
+  turn("turn_right");
+  EXPECT_EQ(screen->m_Direction, 1);
+}
+
 TEST_F(CharacterCreationTest, TheRandomLookStaysInsideTheDrawnVariantsAndKeepsTheSex) {
   auto screen = Open<c_CharacterCreation>("charactercreation");
   screen->ChangeCaracteristic(7, 1);
@@ -432,6 +461,7 @@ TEST_F(TitleScreensTest, TheThreeSupportCodesAndAWrongOne) {
   g_UserData->Gathered[0] = 3;
   g_UserData->Creation[1] = 0xFFFF;  // shown as a signed number
   g_UserData->CompletedQuest[0] = 1;
+  g_UserData->UserNumber = 4321;
 
   EXPECT_FALSE(c_MainSettings::RunSupportCode("toughroad"));
   EXPECT_FALSE(c_MainSettings::RunSupportCode(""));
@@ -443,6 +473,7 @@ TEST_F(TitleScreensTest, TheThreeSupportCodesAndAWrongOne) {
   ASSERT_EQ(SentStatistics().size(), 1u);
   EXPECT_EQ(SentStatistics()[0].name, "survey");
   EXPECT_EQ(SentStatistics()[0].value, "abcdefghijklmnopqrstuvwxyz012345");
+  EXPECT_EQ(SentStatistics()[0].user, 4321);
 
   ClearSentStatistics();
   EXPECT_TRUE(c_MainSettings::RunSupportCode("pushlogs"));
@@ -456,6 +487,8 @@ TEST_F(TitleScreensTest, TheThreeSupportCodesAndAWrongOne) {
   EXPECT_EQ(sent[3].name, "QuestCompleted");
   EXPECT_EQ(sent[3].value.size(), 300u);
   EXPECT_EQ(sent[3].value.rfind("_T_F", 0), 0u);
+  // Every report carries the player's number.
+  for (const s_SentStatistic& statistic : sent) EXPECT_EQ(statistic.user, 4321) << statistic.name;
 
   EXPECT_TRUE(c_MainSettings::RunSupportCode("toughroadopener"));
   EXPECT_TRUE(g_SceneManager->m_ResetRequested);
@@ -472,6 +505,25 @@ TEST_F(TitleScreensTest, TheCodeBoxKeepsFifteenPlainCharacters) {
   EXPECT_EQ(settings->m_CodeBox->getText(), "pollupload");
   settings->m_CodeBox->confirm();
   EXPECT_EQ(CountSentStatistics("survey"), 1);
+}
+
+// Fifteen of the widest letters stay inside the settings' window, clear of the hint
+// beside them and of the info button.
+TEST_F(TitleScreensTest, ATypedCodeStaysInsideItsWindow) {
+  engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/main1.plist");
+  auto settings = Open<c_MainSettings>("mainsettings");
+  ASSERT_NE(settings->m_CodeBox, nullptr);
+  settings->m_CodeBox->insertText(std::string(c_MainSettings::kCodeLength, 'w'));
+  ASSERT_FALSE(settings->m_CodeBox->getChildren().empty());
+  const engine::Rect code = ScreenRect(settings->m_CodeBox->getChildren().front());
+  const engine::Rect window = ScreenRect(settings->FindButton("window"));
+  const engine::Rect hint = ScreenRect(settings->FindLabel("menu_code_hint"));
+  const engine::Rect info = ScreenRect(settings->FindButton("secretcode"));
+  EXPECT_GT(code.size.width, 100);
+  EXPECT_GE(code.getMinX(), window.getMinX());
+  EXPECT_LE(code.getMaxX(), window.getMaxX() - 8);
+  EXPECT_FALSE(code.intersectsRect(hint));
+  EXPECT_FALSE(code.intersectsRect(info));
 }
 
 // ---- Pop-ups ----
