@@ -1,0 +1,117 @@
+// The engine's platform in the page, run before the program (emcc --pre-js): the save
+// folder on IndexedDB, read in before the program starts and written through after the
+// frame that changed it; the log to the console by its level; sound unlocked by the
+// first touch, click or key (browsers allow no sound before one). The page may set
+// Module.onStorageRefused(reason) and Module.onSaveWritten(error).
+(function () {
+  var saveDir = '/save';
+  var kept = false;     // the folder is IndexedDB's
+  var dirty = false;    // something in it changed since the last write-through
+  var syncing = false;
+
+  function refused(reason) {
+    kept = false;
+    Module.quillmoorStorageRefused = true;
+    console.warn('quillmoor warning: the browser keeps no save here (' + reason + '): the game plays on without saving');
+    if (Module.onStorageRefused) Module.onStorageRefused(String(reason));
+  }
+
+  function under(path) {
+    return typeof path === 'string' && (path === saveDir || path.indexOf(saveDir + '/') === 0);
+  }
+
+  // Every change to the folder marks it; the frame's end writes it through.
+  function watch(name, pathOf) {
+    var original = FS[name];
+    FS[name] = function () {
+      var result = original.apply(FS, arguments);
+      try {
+        if (under(pathOf.apply(null, arguments))) dirty = true;
+      } catch (e) {}
+      return result;
+    };
+  }
+  function streamPath(stream) { return stream && stream.path; }
+  function nodeOrPath(target) { return typeof target === 'string' ? target : FS.getPath(target); }
+
+  function mountSaveFolder() {
+    try {
+      FS.mkdir(saveDir);
+    } catch (e) {}
+    var db;
+    try {
+      // A private window may have no IndexedDB at all, or one that throws when opened.
+      db = typeof indexedDB !== 'undefined' ? indexedDB : null;
+      if (!db) throw new Error('IndexedDB is not available');
+      FS.mount(IDBFS, {}, saveDir);
+    } catch (e) {
+      refused(e && e.message ? e.message : e);
+      return;
+    }
+    addRunDependency('quillmoor-save-folder');
+    FS.syncfs(true, function (error) {
+      if (error) {
+        try {
+          FS.unmount(saveDir);
+          FS.mkdir(saveDir);
+        } catch (e) {}
+        refused(error && error.message ? error.message : error);
+      } else {
+        kept = true;
+      }
+      removeRunDependency('quillmoor-save-folder');
+    });
+  }
+
+  Module.quillmoorFlushSave = function () {
+    if (!kept || !dirty || syncing) return;
+    dirty = false;
+    syncing = true;
+    FS.syncfs(false, function (error) {
+      syncing = false;
+      if (error) {
+        dirty = true;  // tried again after the next frame
+        console.warn('quillmoor warning: the save could not be written to the browser\'s storage: ' + error);
+      }
+      if (Module.onSaveWritten) Module.onSaveWritten(error || null);
+    });
+  };
+  Module.quillmoorSaveKept = function () { return kept; };
+
+  if (!Module.preRun) Module.preRun = [];
+  if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
+  Module.preRun.push(function () {
+    watch('write', streamPath);
+    watch('close', function (stream) { return stream && (stream.flags & 3) ? stream.path : null; });
+    watch('rename', function (from, to) { return under(from) ? from : to; });
+    watch('unlink', function (path) { return path; });
+    watch('rmdir', function (path) { return path; });
+    watch('mkdir', function (path) { return path; });
+    watch('truncate', nodeOrPath);
+    mountSaveFolder();
+  });
+
+  // A tab closed or hidden right after a save still writes it.
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && Module.quillmoorFlushSave) Module.quillmoorFlushSave();
+  });
+
+  // The log's lines are "quillmoor LEVEL: text": errors to the console as errors.
+  if (!Module.printErr) {
+    Module.printErr = function (line) {
+      if (/^quillmoor error:/.test(line)) console.error(line);
+      else if (/^quillmoor warning:/.test(line)) console.warn(line);
+      else console.log(line);
+    };
+  }
+  if (!Module.print) Module.print = function (line) { console.log(line); };
+
+  // SDL unlocks its audio on touchstart, which some browsers do not count as a gesture.
+  function resumeAudio() {
+    var sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+  }
+  ['touchend', 'mouseup', 'click', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeAudio, true);
+  });
+})();
