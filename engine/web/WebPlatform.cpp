@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include "engine/Application.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -14,7 +15,11 @@ Application* s_Application = nullptr;
 
 void browserFrame() {
   if (s_Application->runFrame()) {
-    flushSaveFolder();
+    // The page hears of each frame and its work (in ms), and writes the save through.
+    const double work = Director::getInstance()->getLastFrameTiming().work * 1000.0;
+    // clang-format off
+    EM_ASM({ if (Module.quillmoorFrameDone) Module.quillmoorFrameDone($0); }, work);
+    // clang-format on
     return;
   }
   emscripten_cancel_main_loop();

@@ -72,11 +72,28 @@
       if (error) {
         dirty = true;  // tried again after the next frame
         console.warn('quillmoor warning: the save could not be written to the browser\'s storage: ' + error);
+      } else {
+        Module.quillmoorSaveWrites = (Module.quillmoorSaveWrites || 0) + 1;
       }
       if (Module.onSaveWritten) Module.onSaveWritten(error || null);
+      // What changed while this write ran goes now: a hidden page gets no next frame.
+      if (!error && dirty) Module.quillmoorFlushSave();
     });
   };
   Module.quillmoorSaveKept = function () { return kept; };
+
+  // Called by the program after each frame with the frame's work in ms: the frames are
+  // counted, the last few hundred work times kept (the page's own readout, and tests
+  // read them), and the save written through if the frame changed it.
+  Module.quillmoorFrames = 0;
+  Module.quillmoorWork = [];
+  Module.quillmoorFrameDone = function (workMs) {
+    Module.quillmoorFrames++;
+    var work = Module.quillmoorWork;
+    work.push(workMs);
+    if (work.length > 600) work.splice(0, work.length - 600);
+    Module.quillmoorFlushSave();
+  };
 
   if (!Module.preRun) Module.preRun = [];
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];

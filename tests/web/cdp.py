@@ -83,7 +83,10 @@ class Page:
             self.console.append(("exception", d.get("exception", {}).get("description", d.get("text", ""))))
         elif method == "Log.entryAdded":
             e = message["params"]["entry"]
-            self.console.append((e["level"] if e["level"] != "error" else "log-error", e.get("text", "") + " " + e.get("url", "")))
+            # The browser's own notes on the page (a failed request is an error); its
+            # interventions on the DevTools protocol's synthetic touches are kept apart.
+            level = "intervention" if e.get("source") == "intervention" else "log-" + e["level"]
+            self.console.append((level, e.get("text", "") + " " + e.get("url", "")))
         self.events.append(message)
 
     def send(self, method, **params):
@@ -161,9 +164,11 @@ class Page:
         self.pump(hold)
         self.touch("touchEnd", [])
 
-    def click(self, x, y):
-        for kind in ("mousePressed", "mouseReleased"):
-            self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+    def click(self, x, y, hold=0.08):
+        self.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        self.send("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", buttons=1, clickCount=1)
+        self.pump(hold)
+        self.send("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", buttons=0, clickCount=1)
 
     def key(self, key, code, keycode, hold=0.05):
         self.send("Input.dispatchKeyEvent", type="rawKeyDown", key=key, code=code, windowsVirtualKeyCode=keycode)
