@@ -10,10 +10,9 @@
 
 namespace engine {
 
-inline std::from_chars_result fromChars(const char* first, const char* last, float& out) {
-#if defined(__cpp_lib_to_chars)
-  return std::from_chars(first, last, out);
-#else
+// What the browser's build reads floats with; built everywhere, so that its tests
+// compare it with std::from_chars.
+inline std::from_chars_result fromCharsChecked(const char* first, const char* last, float& out) {
   // The forms from_chars takes: an optional '-', digits with one optional point, an
   // optional exponent; "inf" and "nan" as well. No '+', no blanks, no hexadecimal.
   const char* p = first;
@@ -59,6 +58,13 @@ inline std::from_chars_result fromChars(const char* first, const char* last, flo
   }
   out = static_cast<float>(value);
   return {q, std::errc()};
+}
+
+inline std::from_chars_result fromChars(const char* first, const char* last, float& out) {
+#if defined(__cpp_lib_to_chars)
+  return std::from_chars(first, last, out);
+#else
+  return fromCharsChecked(first, last, out);
 #endif
 }
 

@@ -16,7 +16,7 @@ CHROMIUM_FLAGS = [
     "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--disable-extensions", "--mute-audio",
-    "--autoplay-policy=no-user-gesture-required", "--remote-debugging-address=127.0.0.1",
+    "--remote-debugging-address=127.0.0.1",
     "--remote-debugging-port=0", "--disable-features=Translate,MediaRouter",
     "--window-size=1280,720",
 ]
@@ -31,11 +31,11 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, chromium, profile=None):
+    def __init__(self, chromium, profile=None, flags=()):
         self.owned_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="qm-web-profile-")
         self.log = open(os.path.join(self.profile, "chromium.log"), "wb")
-        self.process = subprocess.Popen([chromium, *CHROMIUM_FLAGS, f"--user-data-dir={self.profile}", "about:blank"],
+        self.process = subprocess.Popen([chromium, *CHROMIUM_FLAGS, *flags, f"--user-data-dir={self.profile}", "about:blank"],
                                         stdout=self.log, stderr=self.log)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 30

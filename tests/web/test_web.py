@@ -10,6 +10,7 @@ Each picture is compared with the desktop program's headless picture of the same
              new game, pass character creation and the movement choice; a finger held on
              the pad walks while another presses the action button; the save reaches
              IndexedDB; after a reload, Continue brings the player back to the same tile
+  language   a browser in French plays in French
   no-data    the page served without its data says so on the page
   no-storage a browser that refuses storage plays on without saving and says so once
   measure    (not a test: --measure) the download, the time to the title, frame work on dinoland
@@ -68,18 +69,22 @@ BOUNDS = {"title": (4.0, 0.03), "creation": (3.0, 0.02), "movement": (3.0, 0.02)
 
 # Around the player, below the story's words and beside the HUD's rings.
 MIDDLE = (302, 150, 542, 300)
+PLAYER = (392, 170, 452, 280)
 
 
 class Failure(Exception):
     pass
 
 
-def difference(path_a, path_b, box=None):
+def difference(path_a, path_b, box=None, hide=None):
     from PIL import Image, ImageChops, ImageStat
     a = Image.open(path_a).convert("RGB")
     b = Image.open(path_b).convert("RGB")
     if a.size != b.size:
         raise Failure(f"{path_a} is {a.size[0]}x{a.size[1]} and {path_b} {b.size[0]}x{b.size[1]}")
+    if hide:  # a part left out of the comparison (the same black in both)
+        a.paste((0, 0, 0), hide)
+        b.paste((0, 0, 0), hide)
     if box:
         a, b = a.crop(box), b.crop(box)
     diff = ImageChops.difference(a, b)
@@ -90,8 +95,8 @@ def difference(path_a, path_b, box=None):
     return mean, share
 
 
-def check_close(name, shot, reference, bounds, box=None):
-    mean, share = difference(shot, reference, box)
+def check_close(name, shot, reference, bounds, box=None, hide=None):
+    mean, share = difference(shot, reference, box, hide)
     print(f"  {name}: mean difference {mean:.2f}, pixels apart {share * 100:.2f} % (bounds {bounds[0]}, {bounds[1] * 100:.0f} %)")
     if mean > bounds[0] or share > bounds[1]:
         raise Failure(f"{name}: {shot} is too far from {reference}: mean {mean:.2f}, {share * 100:.2f} % of pixels")
@@ -165,6 +170,14 @@ def case_play(cdp, args, out):
         page.start(WIDTH, HEIGHT)
         page.navigate(server.url + "/")
         wait_started(page)
+        # No sound before the first touch (the browser allows none); sound from it on.
+        audio = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+        page.pump(0.5)
+        before_touch = page.evaluate(audio)
+        page.tap(*SKIP_CARD)
+        if before_touch == "running" or not page.wait_for(f"({audio}) === 'running'", 3):
+            raise Failure(f"the sound was {before_touch} before the first touch and {page.evaluate(audio)} after it")
+        print(f"  sound: {before_touch} before the first touch, running after it")
         _, title = reach_title(page, out, os.path.join(out, "desktop-title.png"))
         settle(page, 1.0)
         title = shoot(page, out, "title")
@@ -240,7 +253,8 @@ def case_play(cdp, args, out):
         page.tap(*CONTINUE)
         settle(page, 2.5)
         after = shoot(page, out, "after-continue")
-        check_close("the same tile after the reload", after, walked, (6.0, 0.06), MIDDLE)
+        # The ground around the player, who may face another way.
+        check_close("the same tile after the reload", after, walked, (1.5, 0.01), MIDDLE, PLAYER)
         check_apart("...which is not the tile the game started on", after, world, MIDDLE)
         errors = console_errors(page)
         if errors:
@@ -275,6 +289,27 @@ def case_no_data(cdp, args, out):
             browser.close()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def case_language(cdp, args, out):
+    """A browser in French plays in French: the title is the desktop's in French."""
+    browser = cdp.Browser(args.chromium, flags=("--lang=fr-FR", "--accept-lang=fr-FR,fr"))
+    server = Server(args.root, args.site)
+    try:
+        page = browser.page()
+        page.start(WIDTH, HEIGHT)
+        page.navigate(server.url + "/")
+        wait_started(page)
+        print(f"  the browser's language: {page.evaluate('navigator.language')}")
+        _, title = reach_title(page, out, os.path.join(out, "desktop-title-fr.png"))
+        settle(page, 1.0)
+        check_close("the title in French", shoot(page, out, "title-fr"), os.path.join(out, "desktop-title-fr.png"),
+                    BOUNDS["title"])
+        check_apart("...not in English", title, os.path.join(out, "desktop-title.png"), (280, 160, 560, 280), 2.0)
+        page.close()
+    finally:
+        server.close()
+        browser.close()
 
 
 REFUSE_STORAGE = """
@@ -379,16 +414,21 @@ def desktop_pictures(args, out):
         f.write(DESKTOP_SCRIPT.format(out=out, sx=flip(SKIP_CARD)[0], sy=flip(SKIP_CARD)[1], ngx=NEW_GAME[0],
                                       ngy=flip(NEW_GAME)[1], spx=SKIN_PLUS[0], spy=flip(SKIN_PLUS)[1], stx=START[0], sty=flip(START)[1], apx=ARROW_PAD[0],
                                       apy=flip(ARROW_PAD)[1]))
-    save = tempfile.mkdtemp(prefix="qm-web-desktop-save-")
+    french = os.path.join(out, "desktop-fr.script")
+    with open(french, "w") as f:
+        f.write(f"wait 30\ntap {flip(SKIP_CARD)[0]} {flip(SKIP_CARD)[1]}\nwait 150\n"
+                f"screenshot {out}/desktop-title-fr.png\nquit\n")
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    try:
-        run = subprocess.run([args.desktop, "--headless", "--size", f"{WIDTH}x{HEIGHT}", "--fixed-dt", "0.016667",
-                              "--seed", "1", "--save-dir", save, "--script", script], env=env,
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=300)
-        if run.returncode != 0:
-            raise Failure(f"the desktop program failed ({run.returncode}):\n{run.stdout[-2000:]}")
-    finally:
-        shutil.rmtree(save, ignore_errors=True)
+    for lang, path in (("en", script), ("fr", french)):
+        save = tempfile.mkdtemp(prefix="qm-web-desktop-save-")
+        try:
+            run = subprocess.run([args.desktop, "--headless", "--size", f"{WIDTH}x{HEIGHT}", "--fixed-dt", "0.016667",
+                                  "--seed", "1", "--lang", lang, "--save-dir", save, "--script", path], env=env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=300)
+            if run.returncode != 0:
+                raise Failure(f"the desktop program failed ({run.returncode}):\n{run.stdout[-2000:]}")
+        finally:
+            shutil.rmtree(save, ignore_errors=True)
 
 
 def main():
@@ -421,7 +461,7 @@ def main():
     if args.measure:
         measure(cdp, args, out)
         return 0
-    cases = {"play": case_play, "no-data": case_no_data, "no-storage": case_no_storage}
+    cases = {"play": case_play, "language": case_language, "no-data": case_no_data, "no-storage": case_no_storage}
     failed = []
     for name in args.case or list(cases):
         print(f"web test {name}:", flush=True)
