@@ -112,8 +112,9 @@ class Application {
  private:
   struct Session;
   std::unique_ptr<Session> m_session;
-  // True when the platform calls runFrame from now on (the browser): run() returns at
-  // once and the platform ends the run.
+  // In the browser: hands the frames over to the page for good (the page calls
+  // runFrame and, at the end, finishRun) and does not return. False on the desktop,
+  // whose own loop runs the frames.
   bool handFramesToPlatform();
   ApplicationOptions m_options;
   bool m_inBackground = false;

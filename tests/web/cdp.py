@@ -132,11 +132,13 @@ class Page:
         return None
 
     def start(self, width, height, touch=True):
+        upright = height > width
         self.send("Runtime.enable")
         self.send("Log.enable")
         self.send("Page.enable")
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
-                  mobile=touch, screenOrientation={"type": "landscapePrimary", "angle": 90})
+                  mobile=touch, screenOrientation={"type": "portraitPrimary", "angle": 0} if upright
+                  else {"type": "landscapePrimary", "angle": 90})
         if touch:
             self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 

@@ -11,6 +11,7 @@ Each picture is compared with the desktop program's headless picture of the same
              the pad walks while another presses the action button; the save reaches
              IndexedDB; after a reload, Continue brings the player back to the same tile
   language   a browser in French plays in French
+  upright    a phone held upright starts the game sideways and asks to be turned
   no-data    the page served without its data says so on the page
   no-storage a browser that refuses storage plays on without saving and says so once
   measure    (not a test: --measure) the download, the time to the title, frame work on dinoland
@@ -312,6 +313,27 @@ def case_language(cdp, args, out):
         browser.close()
 
 
+def case_upright(cdp, args, out):
+    """A phone held upright: the game starts sideways, and the page asks to turn it."""
+    browser = cdp.Browser(args.chromium)
+    server = Server(args.root, args.site)
+    try:
+        page = browser.page()
+        page.start(HEIGHT, WIDTH)
+        page.navigate(server.url + "/")
+        wait_started(page)
+        size = page.evaluate("Module.arguments[Module.arguments.indexOf('--size') + 1]")
+        hint = page.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        shoot(page, out, "upright")
+        print(f"  upright at {HEIGHT}x{WIDTH}: the game draws at {size}; the hint to turn is {hint}")
+        if size != f"{WIDTH}x{HEIGHT}" or hint != "block":
+            raise Failure(f"an upright phone gets the size {size} and the hint {hint}")
+        page.close()
+    finally:
+        server.close()
+        browser.close()
+
+
 REFUSE_STORAGE = """
 (function () {
   var refusing = { open: function () { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); } };
@@ -461,7 +483,7 @@ def main():
     if args.measure:
         measure(cdp, args, out)
         return 0
-    cases = {"play": case_play, "language": case_language, "no-data": case_no_data, "no-storage": case_no_storage}
+    cases = {"play": case_play, "language": case_language, "upright": case_upright, "no-data": case_no_data, "no-storage": case_no_storage}
     failed = []
     for name in args.case or list(cases):
         print(f"web test {name}:", flush=True)
