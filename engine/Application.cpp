@@ -398,9 +398,15 @@ int Application::startRun() {
   s.replaying = o.replaySession != nullptr;
   s.script = s.replaying ? &o.replaySession->input : &s.ownScript;
   s.scripted = !o.script.empty() || s.replaying;
+  InputScript& script = *s.script;
+  const bool replaying = s.replaying;
+  SessionRecorder& recorder = s.recorder;
+  std::FILE*& frameTimes = s.frameTimes;
+  SdlInput& input = s.input;
+  auto closeFrameTimes = [&] { return s.closeFrameTimes(o.frameTimes); };
   if (!o.script.empty()) {
     std::vector<std::string> errors;
-    if (!s.script->loadFile(o.script, errors)) {
+    if (!script.loadFile(o.script, errors)) {
       for (const std::string& e : errors) logError("%s", e.c_str());
       logError("the script %s has errors; nothing was run", o.script.c_str());
       return 2;
@@ -411,7 +417,7 @@ int Application::startRun() {
   // The session is recorded from its first frame: into --record's file, or, in a window,
   // kept in memory for F9. A replay can only rebuild a state from the program's start
   // and the save folder as it was then.
-  if (!s.replaying && (!o.record.empty() || !o.headless)) {
+  if (!replaying && (!o.record.empty() || !o.headless)) {
     RecordingHeader header;
     header.seed = Device::getRandomSeed();
     header.arguments = o.gameArguments;
@@ -419,28 +425,28 @@ int Application::startRun() {
     bool ready = captureSaveFiles(files->getWritablePath(), saveFileNames, header.saveFiles, error);
     if (!o.record.empty()) {
       header.dataDigest = digestDataFolder(files->getResourceRoot());
-      if (!ready || !s.recorder.openFile(o.record, header, error)) {
+      if (!ready || !recorder.openFile(o.record, header, error)) {
         logError("cannot record the session: %s", error.c_str());
         return 1;
       }
     } else if (ready) {
-      s.recorder.openMemory(header);
+      recorder.openMemory(header);
     } else {
       logWarning("F9 will not record this session: %s", error.c_str());
     }
   }
 
   if (!o.frameTimes.empty()) {
-    s.frameTimes = std::fopen(o.frameTimes.c_str(), "w");
-    if (!s.frameTimes) {
+    frameTimes = std::fopen(o.frameTimes.c_str(), "w");
+    if (!frameTimes) {
       logError("the frame times cannot be written to %s: %s", o.frameTimes.c_str(), std::strerror(errno));
       return 1;
     }
-    std::fputs("# frame interval_ms work_ms\n", s.frameTimes);
+    std::fputs("# frame interval_ms work_ms\n", frameTimes);
   }
 
   if (SDL_Init(SDL_INIT_EVENTS | (o.headless ? 0u : SDL_INIT_VIDEO)) != 0) {
-    s.closeFrameTimes(o.frameTimes);
+    closeFrameTimes();
     logError("SDL cannot start: %s", SDL_GetError());
     return 1;
   }
@@ -451,7 +457,7 @@ int Application::startRun() {
   Director* director = Director::getInstance();
   if (!director->initWindow("Quillmoor", o.width, o.height, o.headless)) {
     logError("the %s cannot be opened", o.headless ? "off-screen surface" : "window");
-    s.closeFrameTimes(o.frameTimes);
+    closeFrameTimes();
     SDL_Quit();
     return 1;
   }
@@ -461,7 +467,7 @@ int Application::startRun() {
   Scene* scene = createFirstScene ? createFirstScene() : nullptr;
   if (!scene) {
     logError("the game gave no first scene");
-    s.closeFrameTimes(o.frameTimes);
+    closeFrameTimes();
     director->shutdown();
     SDL_Quit();
     return 1;
@@ -470,21 +476,31 @@ int Application::startRun() {
 
   // SDL gives mouse and finger positions in the renderer's logical pixels already
   // (top-left origin); the screen's origin is at the bottom left.
-  s.input.windowToScreen = [director](float x, float y) {
+  input.windowToScreen = [director](float x, float y) {
     return Vec2(x, director->getVisibleSize().height - y);
   };
-  s.input.windowSize = [director] { return director->getVisibleSize(); };
+  input.windowSize = [director] { return director->getVisibleSize(); };
   return -1;
 }
 
 bool Application::runFrame() {
   const ApplicationOptions& o = m_options;
   Session& s = *m_session;
+  InputScript& script = *s.script;
+  const bool replaying = s.replaying, scripted = s.scripted;
+  SessionRecorder& recorder = s.recorder;
+  SdlInput& input = s.input;
+  int& framesDrawn = s.framesDrawn;
+  int& exitCode = s.exitCode;
+  std::FILE* frameTimes = s.frameTimes;
+  auto observeInput = [&s](bool on) { s.observeInput(on); };
   Director* director = Director::getInstance();
   EventDispatcher* dispatcher = EventDispatcher::getInstance();
   FileUtils* files = FileUtils::getInstance();
   s.frameStart = SDL_GetPerformanceCounter();
-  s.observeInput(true);
+  // Only the platform's and the script's input is recorded, never what the game itself
+  // sends the dispatcher while it runs.
+  observeInput(true);
   SDL_Event event;
   // In the background the desktop only waits for events; a browser page never blocks
   // (it gets no frames while hidden anyway).
@@ -498,7 +514,7 @@ bool Application::runFrame() {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
-          if (!s.replaying) s.input.cancelAll(*dispatcher);
+          if (!replaying) input.cancelAll(*dispatcher);
           enterBackground();
           break;
         case SDL_WINDOWEVENT_SHOWN:
@@ -508,85 +524,89 @@ bool Application::runFrame() {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // No finger may stay down while we cannot see it lift (a replay's fingers are
           // the recording's).
-          if (!s.replaying) s.input.cancelAll(*dispatcher);
+          if (!replaying) input.cancelAll(*dispatcher);
           break;
         default:
           break;
       }
     } else if (event.type == SDL_APP_WILLENTERBACKGROUND) {
-      if (!s.replaying) s.input.cancelAll(*dispatcher);
+      if (!replaying) input.cancelAll(*dispatcher);
       enterBackground();
     } else if (event.type == SDL_APP_DIDENTERFOREGROUND) {
       enterForeground();
-    } else if (!s.replaying) {
-      s.input.handleEvent(event, *dispatcher);
+    } else if (!replaying) {
+      input.handleEvent(event, *dispatcher);
     }
     haveEvent = SDL_PollEvent(&event) != 0;
   }
   if (!running) return false;
   if (m_inBackground) {
-    s.observeInput(false);
+    observeInput(false);
     return true;
   }
 
-  InputScript::FrameOutput frameScript = s.scripted ? s.script->runFrame(*dispatcher) : InputScript::FrameOutput{};
+  InputScript::FrameOutput frameScript = scripted ? script.runFrame(*dispatcher) : InputScript::FrameOutput{};
   FrameDrive drive;
   if (driveFrame) driveFrame(*dispatcher, drive);
-  s.observeInput(false);
+  observeInput(false);
   const float dt = frameScript.dt >= 0 ? frameScript.dt : director->computeDeltaTime();
-  s.recorder.endFrame(dt);
+  recorder.endFrame(dt);
   // Only an off-screen frame that nobody looks at may go undrawn.
   const bool render = drive.draw || !o.headless || !frameScript.screenshots.empty() || !drive.screenshots.empty() ||
                       drive.quit || frameScript.quit;
   director->drawFrame(dt, render);
-  ++s.framesDrawn;
-  if (s.frameTimes) {
+  ++framesDrawn;
+  if (frameTimes) {
     const Director::FrameTiming& t = director->getLastFrameTiming();
-    std::fprintf(s.frameTimes, "%u %.3f %.3f\n", t.frame, t.interval * 1000.0, t.work * 1000.0);
+    std::fprintf(frameTimes, "%u %.3f %.3f\n", t.frame, t.interval * 1000.0, t.work * 1000.0);
   }
-  if (s.input.takeReadoutToggle()) director->setFrameTimeReadout(!director->isFrameTimeReadoutShown());
+  if (input.takeReadoutToggle()) director->setFrameTimeReadout(!director->isFrameTimeReadoutShown());
 
   for (const std::string& path : frameScript.screenshots) {
-    if (!saveScreenshot(path)) s.exitCode = 1;
+    if (!saveScreenshot(path)) exitCode = 1;
   }
   for (const std::string& path : drive.screenshots) {
-    if (!saveScreenshot(path)) s.exitCode = 1;
+    if (!saveScreenshot(path)) exitCode = 1;
   }
-  if (s.input.takeScreenshotRequest()) {
+  if (input.takeScreenshotRequest()) {
     std::string name = timeStampedName("png");
     if (!saveScreenshot(name)) saveScreenshot(files->getWritablePath() + name);
   }
-  if (s.input.takeRecordingRequest() && s.recorder.isOpen() && o.record.empty()) {
+  if (input.takeRecordingRequest() && recorder.isOpen() && o.record.empty()) {
     const std::string path = files->getWritablePath() + timeStampedName("replay");
     std::string error;
-    if (s.recorder.writeTo(path, digestDataFolder(files->getResourceRoot()), error)) {
+    if (recorder.writeTo(path, digestDataFolder(files->getResourceRoot()), error)) {
       logInfo("the session so far is saved as %s (play it with --replay)", path.c_str());
     } else {
       logError("the session cannot be saved: %s", error.c_str());
     }
   }
-  if (frameScript.quit || drive.quit || director->isEnding() || (o.frames > 0 && s.framesDrawn >= o.frames)) {
+  if (frameScript.quit || drive.quit || director->isEnding() || (o.frames > 0 && framesDrawn >= o.frames)) {
     return false;
   }
   // A replay ends with its last recorded frame.
-  if (s.replaying && s.script->isFinished()) return false;
+  if (replaying && script.isFinished()) return false;
   return true;
 }
 
 void Application::paceFrame() {
   if (m_options.headless || m_inBackground) return;
   Session& s = *m_session;
+  bool& syncTrusted = s.syncTrusted;
+  int& shortFrames = s.shortFrames;
+  const int framesDrawn = s.framesDrawn;
+  const Uint64 frameStart = s.frameStart;
   Director* director = Director::getInstance();
-  const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - s.frameStart) /
+  const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
   // A driver may claim the display's sync and not wait for it: once frames keep coming
   // much faster than the display refreshes, the loop paces itself again.
-  double vsync = s.syncTrusted ? director->getRenderer()->getVsyncInterval() : 0;
-  if (vsync > 0 && s.framesDrawn > 1) {
-    s.shortFrames = director->getLastFrameTiming().interval < vsync / 2 ? s.shortFrames + 1 : 0;
-    if (s.shortFrames >= kUntrustedSyncFrames) {
+  double vsync = syncTrusted ? director->getRenderer()->getVsyncInterval() : 0;
+  if (vsync > 0 && framesDrawn > 1) {
+    shortFrames = director->getLastFrameTiming().interval < vsync / 2 ? shortFrames + 1 : 0;
+    if (shortFrames >= kUntrustedSyncFrames) {
       logInfo("the display's sync does not hold the frames back: pacing them in the loop");
-      s.syncTrusted = false;
+      syncTrusted = false;
       vsync = 0;
     }
   }
@@ -597,35 +617,41 @@ void Application::paceFrame() {
 int Application::finishRun() {
   const ApplicationOptions& o = m_options;
   Session& s = *m_session;
+  const bool replaying = s.replaying;
+  const int framesDrawn = s.framesDrawn;
+  int& exitCode = s.exitCode;
+  SessionRecorder& recorder = s.recorder;
+  SdlInput& input = s.input;
+  auto closeFrameTimes = [&] { return s.closeFrameTimes(o.frameTimes); };
   Director* director = Director::getInstance();
   if (!o.screenshot.empty()) {
-    if (s.framesDrawn == 0 || !saveScreenshot(o.screenshot)) {
-      if (s.framesDrawn == 0) logError("no frame was drawn: no screenshot");
-      s.exitCode = 1;
+    if (framesDrawn == 0 || !saveScreenshot(o.screenshot)) {
+      if (framesDrawn == 0) logError("no frame was drawn: no screenshot");
+      exitCode = 1;
     }
   }
-  if (!s.closeFrameTimes(o.frameTimes)) s.exitCode = 1;
+  if (!closeFrameTimes()) exitCode = 1;
   EventDispatcher::getInstance()->setObserver(nullptr);
   if (!o.record.empty()) {
-    if (s.recorder.close()) {
-      logInfo("the session is recorded in %s (%ld frames)", o.record.c_str(), s.recorder.getFrames());
+    if (recorder.close()) {
+      logInfo("the session is recorded in %s (%ld frames)", o.record.c_str(), recorder.getFrames());
     } else {
       logError("the recording %s could not be written whole", o.record.c_str());
-      s.exitCode = 1;
+      exitCode = 1;
     }
   }
   if (!o.dumpState.empty() && (!writeStateDump || !writeStateDump(o.dumpState))) {
     logError("the record cannot be written to %s", o.dumpState.c_str());
-    s.exitCode = 1;
+    exitCode = 1;
   }
-  s.input.closeControllers();
+  input.closeControllers();
   director->shutdown();
   SDL_Quit();
-  if (s.replaying && o.replaySession->temporarySaveDir) {
+  if (replaying && o.replaySession->temporarySaveDir) {
     std::error_code ec;
     std::filesystem::remove_all(o.saveDir, ec);
   }
-  const int code = s.exitCode;
+  const int code = exitCode;
   m_session.reset();
   return code;
 }
