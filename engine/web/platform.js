@@ -2,7 +2,8 @@
 // folder on IndexedDB, read in before the program starts and written through after the
 // frame that changed it; the log to the console by its level; sound unlocked by the
 // first touch, click or key (browsers allow no sound before one). The page may set
-// Module.onStorageRefused(reason) and Module.onSaveWritten(error).
+// Module.onStorageRefused(reason) (no storage at all), Module.onSaveRefused(reason) (a
+// write refused, told once until one goes through) and Module.onSaveWritten(error).
 (function () {
   var saveDir = '/save';
   var kept = false;     // the folder is IndexedDB's
@@ -63,22 +64,44 @@
     });
   }
 
+  var retryAt = 0;       // after a refused write, the next try waits a little
+  var failing = false;   // told once until a write goes through again
   Module.quillmoorFlushSave = function () {
-    if (!kept || !dirty || syncing) return;
+    if (!kept || !dirty || syncing || Date.now() < retryAt) return;
     dirty = false;
     syncing = true;
-    FS.syncfs(false, function (error) {
+    var answered = false;
+    var written = function (error) {
+      if (answered) return;  // too late: the watchdog has answered for it
+      answered = true;
+      clearTimeout(watchdog);
       syncing = false;
       if (error) {
-        dirty = true;  // tried again after the next frame
-        console.warn('quillmoor warning: the save could not be written to the browser\'s storage: ' + error);
+        dirty = true;
+        retryAt = Date.now() + 2000;
+        if (!failing) {
+          console.warn('quillmoor warning: the save could not be written to the browser\'s storage (' + error +
+                       '); trying again');
+          if (Module.onSaveRefused) Module.onSaveRefused(String(error));
+        }
+        failing = true;
       } else {
+        failing = false;
         Module.quillmoorSaveWrites = (Module.quillmoorSaveWrites || 0) + 1;
       }
       if (Module.onSaveWritten) Module.onSaveWritten(error || null);
       // What changed while this write ran goes now: a hidden page gets no next frame.
       if (!error && dirty) Module.quillmoorFlushSave();
-    });
+    };
+    // This emscripten's IndexedDB folder loses the error of a failed transaction and
+    // never calls back: a write that has not answered in a few seconds has failed.
+    var watchdog = setTimeout(function () { written(new Error('the storage did not answer')); }, 5000);
+    // A storage that throws at once is answered as one that fails later.
+    try {
+      FS.syncfs(false, written);
+    } catch (e) {
+      written(e);
+    }
   };
   Module.quillmoorSaveKept = function () { return kept; };
 

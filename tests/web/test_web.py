@@ -14,6 +14,7 @@ Each picture is compared with the desktop program's headless picture of the same
   upright    a phone held upright starts the game sideways and asks to be turned
   no-data    the page served without its data says so on the page
   no-storage a browser that refuses storage plays on without saving and says so once
+  write-refused  a storage that refuses writes for a while: told once, written later
   measure    (not a test: --measure) the download, the time to the title, frame work on dinoland
 Exit code 0 when every case passed, 1 otherwise; 77 (skipped) with a message when the
 machine has no Chromium.
@@ -342,6 +343,62 @@ REFUSE_STORAGE = """
 """
 
 
+REFUSE_WRITES = """
+(function () {
+  // As a full storage does: the write's transaction is aborted.
+  var put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function () {
+    var request = put.apply(this, arguments);
+    if (window.qmRefuseWrites) this.transaction.abort();
+    return request;
+  };
+})();
+"""
+
+
+def case_write_refused(cdp, args, out):
+    """A storage that refuses the writes for a while (full, say): told once, tried again,
+    and written once the storage takes it."""
+    browser = cdp.Browser(args.chromium)
+    server = Server(args.root, args.site)
+    try:
+        page = browser.page()
+        page.start(WIDTH, HEIGHT)
+        page.add_script(REFUSE_WRITES)
+        page.navigate(server.url + "/")
+        wait_started(page)
+        reach_title(page, out, os.path.join(out, "desktop-title.png"))
+        page.evaluate("window.qmRefuseWrites = true")
+        writes = page.evaluate("Module.quillmoorSaveWrites || 0")
+        # A new game saves, and so do each of the next steps.
+        page.tap(*NEW_GAME)
+        settle(page, 2.5)
+        page.tap(*SKIN_PLUS)
+        settle(page, 0.5)
+        page.tap(*START)
+        settle(page, 1.0)
+        page.wait_for("document.getElementById('notice').textContent.indexOf('refused') >= 0", 10)
+        settle(page, 3.0)
+        notice = page.evaluate("document.getElementById('notice').textContent")
+        told = [t for _, t in page.console if "could not be written to the browser" in t]
+        print(f"  while refused: told {len(told)} time(s); the page says: {notice}")
+        if len(told) != 1 or "refused to store" not in notice:
+            raise Failure(f"a refused write is told {len(told)} times, and the page says {notice!r}")
+        if page.evaluate("Module.quillmoorSaveWrites || 0") != writes:
+            raise Failure("a write counted as done while the storage refused it")
+        page.evaluate("window.qmRefuseWrites = false")
+        if not page.wait_for(f"(Module.quillmoorSaveWrites || 0) > {writes}", 10, step=0.2):
+            raise Failure("the save was not written once the storage took it again")
+        print("  written once the storage takes it again")
+        errors = console_errors(page)
+        if errors:
+            raise Failure(f"console errors: {errors[:5]}")
+        page.close()
+    finally:
+        server.close()
+        browser.close()
+
+
 def case_no_storage(cdp, args, out):
     browser = cdp.Browser(args.chromium)
     server = Server(args.root, args.site)
@@ -483,7 +540,8 @@ def main():
     if args.measure:
         measure(cdp, args, out)
         return 0
-    cases = {"play": case_play, "language": case_language, "upright": case_upright, "no-data": case_no_data, "no-storage": case_no_storage}
+    cases = {"play": case_play, "language": case_language, "upright": case_upright, "no-data": case_no_data, "no-storage": case_no_storage,
+             "write-refused": case_write_refused}
     failed = []
     for name in args.case or list(cases):
         print(f"web test {name}:", flush=True)
