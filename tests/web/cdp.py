@@ -52,6 +52,13 @@ class Browser:
         page = next(t for t in targets if t["type"] == "page")
         return Page(page["webSocketDebuggerUrl"])
 
+    def new_page(self):
+        """A second tab of the same browser (the same storage)."""
+        with urllib.request.urlopen(urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank",
+                                                           method="PUT"), timeout=10) as r:
+            target = json.load(r)
+        return Page(target["webSocketDebuggerUrl"])
+
     def close(self):
         if self.process.poll() is None:
             self.process.terminate()

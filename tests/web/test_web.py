@@ -12,6 +12,7 @@ Each picture is compared with the desktop program's headless picture of the same
              IndexedDB; after a reload, Continue brings the player back to the same tile
   language   a browser in French plays in French
   upright    a phone held upright starts the game sideways and asks to be turned
+  second-tab a second tab of the same browser does not play on the same save
   no-data    the page served without its data says so on the page
   no-storage a browser that refuses storage plays on without saving and says so once
   write-refused  a storage that refuses writes for a while: told once, written later
@@ -215,7 +216,7 @@ def case_play(cdp, args, out):
         page.touch("touchEnd", [(*PAD_RIGHT, 0)])
         page.pump(0.6)
         page.touch("touchEnd", [])
-        settle(page, 0.4)
+        settle(page, 1.0)  # the step under way ends on its tile
         walked = shoot(page, out, "walked")
         check_apart("walking by a held touch moved the world", walked, world, MIDDLE)
 
@@ -226,7 +227,7 @@ def case_play(cdp, args, out):
         ended = "document.getElementById('message').textContent.indexOf('ended') >= 0"
         for _ in range(3):
             page.key("Escape", "Escape", 27)
-            if page.wait_for(ended, 3):
+            if page.wait_for(ended, 1.5):
                 break
         else:
             raise Failure("Escape did not end the game")
@@ -330,6 +331,33 @@ def case_upright(cdp, args, out):
         if size != f"{WIDTH}x{HEIGHT}" or hint != "block":
             raise Failure(f"an upright phone gets the size {size} and the hint {hint}")
         page.close()
+    finally:
+        server.close()
+        browser.close()
+
+
+def case_second_tab(cdp, args, out):
+    """A second tab of the same browser does not play on the same save: it says why."""
+    browser = cdp.Browser(args.chromium)
+    server = Server(args.root, args.site)
+    try:
+        first = browser.page()
+        first.start(WIDTH, HEIGHT)
+        first.navigate(server.url + "/")
+        wait_started(first)
+        second = browser.new_page()
+        second.start(WIDTH, HEIGHT)
+        second.navigate(server.url + "/")
+        text = second.wait_for("(function(){var m=document.getElementById('message');"
+                               "return m && m.style.display==='block' ? m.textContent : ''})()", 10)
+        shoot(second, out, "second-tab")
+        if not text or "already open" not in text:
+            raise Failure(f"a second tab did not say that the game is open elsewhere (got {text!r})")
+        if second.evaluate("!!(window.Module && Module.quillmoorFrames)"):
+            raise Failure("the second tab runs the game as well")
+        print(f"  the second tab says: {text.splitlines()[0]}")
+        second.close()
+        first.close()
     finally:
         server.close()
         browser.close()
@@ -540,7 +568,7 @@ def main():
     if args.measure:
         measure(cdp, args, out)
         return 0
-    cases = {"play": case_play, "language": case_language, "upright": case_upright, "no-data": case_no_data, "no-storage": case_no_storage,
+    cases = {"play": case_play, "language": case_language, "upright": case_upright, "second-tab": case_second_tab, "no-data": case_no_data, "no-storage": case_no_storage,
              "write-refused": case_write_refused}
     failed = []
     for name in args.case or list(cases):
