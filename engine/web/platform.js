@@ -131,9 +131,17 @@
     mountSaveFolder();
   });
 
-  // A tab closed or hidden right after a save still writes it.
+  // A tab closed or hidden right after a save still writes it. A hidden tab gets no
+  // frames: its sound stops until it is shown again.
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && Module.quillmoorFlushSave) Module.quillmoorFlushSave();
+    var sdl = Module.SDL2;
+    var audio = sdl && sdl.audioContext;
+    if (document.visibilityState === 'hidden') {
+      if (Module.quillmoorFlushSave) Module.quillmoorFlushSave();
+      if (audio && audio.state === 'running') audio.suspend();
+    } else if (audio && audio.state === 'suspended' && heardGesture) {
+      audio.resume();
+    }
   });
 
   // The log's lines are "quillmoor LEVEL: text": errors to the console as errors.
@@ -147,7 +155,9 @@
   if (!Module.print) Module.print = function (line) { console.log(line); };
 
   // SDL unlocks its audio on touchstart, which some browsers do not count as a gesture.
+  var heardGesture = false;
   function resumeAudio() {
+    heardGesture = true;
     var sdl = Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
   }
