@@ -14,6 +14,7 @@ Each picture is compared with the desktop program's headless picture of the same
   upright    a phone held upright starts the game sideways and asks to be turned
   second-tab a second tab of the same browser does not play on the same save
   no-data    the page served without its data says so on the page
+  damaged-data  data cut short on the way: the game does not start, the page says why
   no-storage a browser that refuses storage plays on without saving and says so once
   write-refused  a storage that refuses writes for a while: told once, written later
   measure    (not a test: --measure) the download, the time to the title, frame work on dinoland
@@ -266,6 +267,40 @@ def case_play(cdp, args, out):
     finally:
         server.close()
         browser.close()
+
+
+def case_damaged_data(cdp, args, out):
+    """Data that arrives cut short (a download broken off): the game does not start on
+    empty files, and the page says what happened."""
+    folder = tempfile.mkdtemp(prefix="qm-web-damaged-")
+    try:
+        for name in os.listdir(args.site):
+            source = os.path.join(os.path.abspath(args.site), name)
+            if name == "quillmoor.data":
+                with open(source, "rb") as f, open(os.path.join(folder, name), "wb") as cut:
+                    cut.write(f.read()[: os.path.getsize(source) // 2])
+            else:
+                os.symlink(source, os.path.join(folder, name))
+        browser = cdp.Browser(args.chromium)
+        server = Server(args.root, folder)
+        try:
+            page = browser.page()
+            page.start(WIDTH, HEIGHT)
+            page.navigate(server.url + "/")
+            text = page.wait_for("(function(){var m=document.getElementById('message');"
+                                 "return m && m.style.display==='block' ? m.textContent : ''})()", 20)
+            shoot(page, out, "damaged-data")
+            if not text or "arrived incomplete" not in text:
+                raise Failure(f"no clear message on the page with damaged data (got {text!r})")
+            if page.evaluate("!!(window.Module && Module.quillmoorFrames)"):
+                raise Failure("the game runs on the incomplete data")
+            print(f"  the page says: {' / '.join(text.splitlines()[:3])}")
+            page.close()
+        finally:
+            server.close()
+            browser.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def case_no_data(cdp, args, out):
@@ -568,7 +603,7 @@ def main():
     if args.measure:
         measure(cdp, args, out)
         return 0
-    cases = {"play": case_play, "language": case_language, "upright": case_upright, "second-tab": case_second_tab, "no-data": case_no_data, "no-storage": case_no_storage,
+    cases = {"play": case_play, "language": case_language, "upright": case_upright, "second-tab": case_second_tab, "no-data": case_no_data, "damaged-data": case_damaged_data, "no-storage": case_no_storage,
              "write-refused": case_write_refused}
     failed = []
     for name in args.case or list(cases):
