@@ -50,8 +50,14 @@
       return;
     }
     addRunDependency('quillmoor-save-folder');
-    FS.syncfs(true, function (error) {
+    var answered = false;
+    var read = function (error) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(watchdog);
       if (error) {
+        // The save that may be stored there is never written over: the game plays in
+        // memory only.
         try {
           FS.unmount(saveDir);
           FS.mkdir(saveDir);
@@ -61,7 +67,14 @@
         kept = true;
       }
       removeRunDependency('quillmoor-save-folder');
-    });
+    };
+    // As for the writes below: a storage that never answers has refused.
+    var watchdog = setTimeout(function () { read(new Error('the storage did not answer')); }, 10000);
+    try {
+      FS.syncfs(true, read);
+    } catch (e) {
+      read(e);
+    }
   }
 
   var retryAt = 0;       // after a refused write, the next try waits a little

@@ -17,6 +17,7 @@ Each picture is compared with the desktop program's headless picture of the same
   damaged-data  data cut short on the way: the game does not start, the page says why
   no-storage a browser that refuses storage plays on without saving and says so once
   write-refused  a storage that refuses writes for a while: told once, written later
+  silent-storage a storage that never answers: the game starts without saving and says so
   measure    (not a test: --measure) the download, the time to the title, frame work on dinoland
 Exit code 0 when every case passed, 1 otherwise; 77 (skipped) with a message when the
 machine has no Chromium.
@@ -406,6 +407,35 @@ REFUSE_STORAGE = """
 """
 
 
+SILENT_STORAGE = """
+(function () {
+  // An IndexedDB that takes the request and never answers it.
+  var silent = { open: function () { return {}; } };
+  Object.defineProperty(window, 'indexedDB', { get: function () { return silent; }, configurable: true });
+})();
+"""
+
+
+def case_silent_storage(cdp, args, out):
+    """A storage that never answers: the game still starts (without saving) and says so."""
+    browser = cdp.Browser(args.chromium)
+    server = Server(args.root, args.site)
+    try:
+        page = browser.page()
+        page.start(WIDTH, HEIGHT)
+        page.add_script(SILENT_STORAGE)
+        page.navigate(server.url + "/")
+        wait_started(page, timeout=30)
+        notice = page.evaluate("document.getElementById('notice').textContent")
+        print(f"  the page says: {notice}")
+        if "nothing is saved" not in notice:
+            raise Failure(f"the page did not say that nothing is saved (got {notice!r})")
+        page.close()
+    finally:
+        server.close()
+        browser.close()
+
+
 REFUSE_WRITES = """
 (function () {
   // As a full storage does: the write's transaction is aborted.
@@ -604,7 +634,7 @@ def main():
         measure(cdp, args, out)
         return 0
     cases = {"play": case_play, "language": case_language, "upright": case_upright, "second-tab": case_second_tab, "no-data": case_no_data, "damaged-data": case_damaged_data, "no-storage": case_no_storage,
-             "write-refused": case_write_refused}
+             "write-refused": case_write_refused, "silent-storage": case_silent_storage}
     failed = []
     for name in args.case or list(cases):
         print(f"web test {name}:", flush=True)
