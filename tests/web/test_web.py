@@ -13,7 +13,7 @@ Each picture is compared with the desktop program's headless picture of the same
   language   a browser in French plays in French
   upright    a phone held upright starts the game sideways and asks to be turned
   second-tab a second tab of the same browser does not play on the same save
-  no-data    the page served without its data says so on the page
+  no-data    the page served without its data (or its program) says so on the page
   damaged-data  data cut short on the way: the game does not start, the page says why
   no-storage a browser that refuses storage plays on without saving and says so once
   write-refused  a storage that refuses writes for a while: told once, written later
@@ -305,29 +305,31 @@ def case_damaged_data(cdp, args, out):
 
 
 def case_no_data(cdp, args, out):
-    folder = tempfile.mkdtemp(prefix="qm-web-nodata-")
-    try:
-        for name in os.listdir(args.site):
-            if name != "quillmoor.data":
-                os.symlink(os.path.join(os.path.abspath(args.site), name), os.path.join(folder, name))
-        browser = cdp.Browser(args.chromium)
-        server = Server(args.root, folder)
+    """The page served without one of its files says which, on the page."""
+    for missing in ("quillmoor.data", "quillmoor.wasm", "quillmoor.js"):
+        folder = tempfile.mkdtemp(prefix="qm-web-missing-")
         try:
-            page = browser.page()
-            page.start(WIDTH, HEIGHT)
-            page.navigate(server.url + "/")
-            text = page.wait_for("(function(){var m=document.getElementById('message');"
-                                 "return m && m.style.display==='block' ? m.textContent : ''})()", 20)
-            shoot(page, out, "no-data")
-            if not text or "quillmoor.data" not in text:
-                raise Failure(f"no clear message on the page without the data (got {text!r})")
-            print(f"  the page says: {text.splitlines()[0]}")
-            page.close()
+            for name in os.listdir(args.site):
+                if name != missing:
+                    os.symlink(os.path.join(os.path.abspath(args.site), name), os.path.join(folder, name))
+            browser = cdp.Browser(args.chromium)
+            server = Server(args.root, folder)
+            try:
+                page = browser.page()
+                page.start(WIDTH, HEIGHT)
+                page.navigate(server.url + "/")
+                text = page.wait_for("(function(){var m=document.getElementById('message');"
+                                     "return m && m.style.display==='block' ? m.textContent : ''})()", 20)
+                shoot(page, out, "no-" + missing.replace(".", "-"))
+                if not text or missing not in text:
+                    raise Failure(f"no clear message on the page without {missing} (got {text!r})")
+                print(f"  without {missing} the page says: {text.splitlines()[0]}")
+                page.close()
+            finally:
+                server.close()
+                browser.close()
         finally:
-            server.close()
-            browser.close()
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def case_language(cdp, args, out):
