@@ -24,7 +24,7 @@ machine has no Chromium.
 """
 import argparse
 import gzip
-import json
+import importlib.util
 import os
 import shutil
 import statistics
@@ -554,8 +554,8 @@ def measure(cdp, args, out):
         page.navigate(server.url + "/")
         wait_started(page)
         first = time.time() - opened
-        # The game's first frames: the time until the loading screen is drawn.
-        seconds, _ = reach_title(page, out, os.path.join(out, "desktop-title.png"))
+        # The game's first frames are drawn; then the title, the studio card tapped away.
+        reach_title(page, out, os.path.join(out, "desktop-title.png"))
         print(f"  first frame {first:.2f} s after opening the page; title {time.time() - opened:.2f} s "
               f"(tapping the studio card away; goal 3 s)")
         for width, height in ((WIDTH, HEIGHT), (1280, 720)):
@@ -611,13 +611,14 @@ def main():
     parser.add_argument("--desktop", required=True, help="the desktop program, for the reference pictures")
     parser.add_argument("--out", required=True)
     parser.add_argument("--chromium")
-    parser.add_argument("--case", action="append", help="play, no-data, no-storage (default: all)")
+    parser.add_argument("--case", action="append", help="a case's name, as listed above (default: all)")
     parser.add_argument("--measure", action="store_true", help="measure instead of testing")
     args = parser.parse_args()
     args.root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     try:
         import cdp
-        import PIL  # noqa: F401
+        if importlib.util.find_spec("PIL") is None:
+            raise ImportError("No module named 'PIL'")
     except ImportError as e:
         print(f"web test: skipped: {e} (Debian's python3-websocket and python3-pil, run with /usr/bin/python3)")
         return 77
