@@ -7,7 +7,11 @@ FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 5
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build game run test unit asan smoke fuzz bench playthrough clean
+WEB    ?= build-web
+WEB_ADDRESS ?= 127.0.0.1
+WEB_PORT ?= 8080
+
+.PHONY: all setup build game run test unit asan smoke fuzz bench playthrough clean web web-serve web-test web-measure
 
 all: build
 
@@ -31,8 +35,9 @@ RUN_ARGS ?=
 run: game
 	./$(BUILD)/quillmoor $(RUN_ARGS) $(ARGS)
 
-# Unit tests, then the same tests under ASan and UBSan, then the fuzzers briefly.
-test: unit asan fuzz
+# Unit tests, then the same tests under ASan and UBSan, then the fuzzers briefly, then
+# the browser build played in headless Chromium.
+test: unit asan fuzz web-test
 	@echo "make test: all suites passed"
 
 unit: build
@@ -102,5 +107,25 @@ playthrough: build
 bench: build
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./$(BUILD)/bench/quillmoor_bench $(ARGS)
 
+# The browser build: $(WEB)/site is the folder to serve (index.html, quillmoor.js,
+# quillmoor.wasm, quillmoor.data). The libraries are built once into $(WEB)/prefix; the
+# data and sounds come from the desktop build's tools.
+web: setup $(BUILD)/CMakeCache.txt
+	@scripts/setup scripts/packages-web.txt
+	cmake --build $(BUILD) -j $(JOBS) --target qm_data
+	JOBS=$(JOBS) scripts/web-build $(BUILD)/data $(WEB)
+
+# Serves the page on 127.0.0.1:8080; to reach it from a phone on the same network:
+# make web-serve WEB_ADDRESS=<this machine's address on that network>.
+web-serve: web
+	scripts/web-serve --address $(WEB_ADDRESS) --port $(WEB_PORT) $(WEB)/site
+
+web-test: build
+	JOBS=$(JOBS) scripts/web-test $(BUILD) $(WEB)
+
+# The download's size, the time to the title and the frame work on dinoland, in Chromium.
+web-measure: web build
+	/usr/bin/python3 tests/web/test_web.py --measure --site $(WEB)/site --desktop $(BUILD)/quillmoor --out $(WEB)/measure
+
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(WEB)/game $(WEB)/site $(WEB)/data $(WEB)/test

@@ -20,12 +20,14 @@
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 #include "engine/Renderer.h"
 #include "engine/Recording.h"
 #include "engine/Scene.h"
 #include "engine/Script.h"
 #include "engine/Texture.h"
 #include "engine/sdl/SdlEvents.h"
+#include "engine/web/WebPlatform.h"
 
 namespace engine {
 namespace {
@@ -43,12 +45,17 @@ constexpr int kBackgroundWaitMs = 100;
 // believed.
 constexpr int kUntrustedSyncFrames = 30;
 constexpr long kMaxSeed = 2147483647;
+#ifdef __EMSCRIPTEN__
+constexpr bool kFramesMayBlock = false;
+#else
+constexpr bool kFramesMayBlock = true;
+#endif
 
 template <typename T>
 bool parseNumber(const std::string& text, T& out) {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = fromChars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
 
@@ -343,7 +350,6 @@ double frameWait(double interval, double elapsed, double vsyncInterval) {
 
 Application::Application(ApplicationOptions options) : m_options(std::move(options)) {}
 
-Application::~Application() = default;
 
 void Application::enterBackground() {
   if (m_inBackground) return;
@@ -412,7 +418,71 @@ bool Application::saveScreenshot(const std::string& path) {
   return saved;
 }
 
+// What a run keeps from one frame to the next. It lives on the heap: in the browser the
+// frames are called by the page long after run() has handed the loop over.
+struct Application::Session {
+  InputScript ownScript;
+  InputScript* script = nullptr;
+  bool replaying = false;
+  bool scripted = false;
+  SessionRecorder recorder;
+  std::FILE* frameTimes = nullptr;
+  SdlInput input;
+  int exitCode = 0;
+  int framesDrawn = 0;
+  bool syncTrusted = true;
+  int shortFrames = 0;
+  Uint64 frameStart = 0;
+  // F12 saves a picture of the frame, whether the key comes from the keyboard, a
+  // controller, a script or a replay.
+  bool screenshotKey = false;
+  EventListenerKeyboard screenshotListener;
+
+  // The frame times go to their file as they come: a run that ends badly keeps them.
+  bool closeFrameTimes(const std::string& path) {
+    if (!frameTimes) return true;
+    const bool ok = std::ferror(frameTimes) == 0;
+    const bool closed = std::fclose(frameTimes) == 0;
+    frameTimes = nullptr;
+    if (!ok || !closed) logError("the frame times in %s are incomplete: the file could not be written", path.c_str());
+    return ok && closed;
+  }
+  // Only the platform's and the script's input is recorded, never what the game itself
+  // sends the dispatcher while it runs.
+  void observeInput(bool on) {
+    if (!recorder.isOpen()) return;
+    EventDispatcher* dispatcher = EventDispatcher::getInstance();
+    if (on) {
+      dispatcher->setObserver([this](const InputEvent& event) { recorder.record(event); });
+    } else {
+      dispatcher->setObserver(nullptr);
+    }
+  }
+};
+
+Application::~Application() = default;
+Application::Application(Application&&) noexcept = default;
+
+bool Application::handFramesToPlatform() {
+#ifdef __EMSCRIPTEN__
+  // The page gives main's stack back once it takes the frames over: the application
+  // moves to the heap for the rest of the run.
+  runFramesInBrowser(*new Application(std::move(*this)));  // does not return
+  return true;
+#else
+  return false;
+#endif
+}
+
 int Application::run() {
+  const int failed = startRun();
+  if (failed >= 0) return failed;
+  if (handFramesToPlatform()) return 0;  // the platform calls runFrame from now on
+  while (runFrame()) paceFrame();
+  return finishRun();
+}
+
+int Application::startRun() {
   const ApplicationOptions& o = m_options;
   // A run without a window has no use for a sound device (and a test machine may have none).
   if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -422,10 +492,17 @@ int Application::run() {
   if (!o.saveDir.empty()) files->setWritablePath(o.saveDir);
   if (!o.language.empty()) Device::setLanguageOverride(o.language);
 
-  InputScript ownScript;
-  InputScript& script = o.replaySession ? o.replaySession->input : ownScript;
-  const bool replaying = o.replaySession != nullptr;
-  bool scripted = !o.script.empty() || replaying;
+  m_session = std::make_unique<Session>();
+  Session& s = *m_session;
+  s.replaying = o.replaySession != nullptr;
+  s.script = s.replaying ? &o.replaySession->input : &s.ownScript;
+  s.scripted = !o.script.empty() || s.replaying;
+  InputScript& script = *s.script;
+  const bool replaying = s.replaying;
+  SessionRecorder& recorder = s.recorder;
+  std::FILE*& frameTimes = s.frameTimes;
+  SdlInput& input = s.input;
+  auto closeFrameTimes = [&] { return s.closeFrameTimes(o.frameTimes); };
   if (!o.script.empty()) {
     std::vector<std::string> errors;
     if (!script.loadFile(o.script, errors)) {
@@ -439,7 +516,6 @@ int Application::run() {
   // The session is recorded from its first frame: into --record's file, or, in a window,
   // kept in memory for F9. A replay can only rebuild a state from the program's start
   // and the save folder as it was then.
-  SessionRecorder recorder;
   if (!replaying && (!o.record.empty() || !o.headless)) {
     RecordingHeader header;
     header.seed = Device::getRandomSeed();
@@ -459,8 +535,6 @@ int Application::run() {
     }
   }
 
-  // The frame times go to their file as they come: a run that ends badly keeps them.
-  std::FILE* frameTimes = nullptr;
   if (!o.frameTimes.empty()) {
     std::string error;
     frameTimes = FileUtils::openForWriting(o.frameTimes, error);
@@ -470,14 +544,6 @@ int Application::run() {
     }
     std::fputs("# frame interval_ms work_ms\n", frameTimes);
   }
-  auto closeFrameTimes = [&]() {
-    if (!frameTimes) return true;
-    const bool ok = std::ferror(frameTimes) == 0;
-    const bool closed = std::fclose(frameTimes) == 0;
-    frameTimes = nullptr;
-    if (!ok || !closed) logError("the frame times in %s are incomplete: the file could not be written", o.frameTimes.c_str());
-    return ok && closed;
-  };
 
   if (SDL_Init(SDL_INIT_EVENTS | (o.headless ? 0u : SDL_INIT_VIDEO)) != 0) {
     closeFrameTimes();
@@ -512,157 +578,172 @@ int Application::run() {
   }
   director->runWithScene(scene);
 
-  EventDispatcher* dispatcher = EventDispatcher::getInstance();
-  auto observeInput = [&](bool on) {
-    if (!recorder.isOpen()) return;
-    if (on) {
-      dispatcher->setObserver([&recorder](const InputEvent& event) { recorder.record(event); });
-    } else {
-      dispatcher->setObserver(nullptr);
-    }
-  };
-  // F12 saves a picture of the frame, whether the key comes from the keyboard, a
-  // controller, a script or a replay.
-  bool screenshotKey = false;
-  EventListenerKeyboard screenshotListener;
-  screenshotListener.onKeyPressed = [&screenshotKey](KeyCode key) {
-    if (key == KeyCode::F12) screenshotKey = true;
-  };
-  dispatcher->addEventListenerWithFixedPriority(&screenshotListener, -2000);
-  struct ListenerGuard {
-    EventDispatcher* dispatcher;
-    EventListener* listener;
-    ~ListenerGuard() { dispatcher->removeEventListener(listener); }
-  } screenshotGuard{dispatcher, &screenshotListener};
-  SdlInput input;
   // SDL gives mouse and finger positions in the renderer's logical pixels already
   // (top-left origin); the screen's origin is at the bottom left.
   input.windowToScreen = [director](float x, float y) {
     return Vec2(x, director->getVisibleSize().height - y);
   };
   input.windowSize = [director] { return director->getVisibleSize(); };
+  s.screenshotListener.onKeyPressed = [&s](KeyCode key) {
+    if (key == KeyCode::F12) s.screenshotKey = true;
+  };
+  EventDispatcher::getInstance()->addEventListenerWithFixedPriority(&s.screenshotListener, -2000);
+  return -1;
+}
 
-  int exitCode = 0;
-  int framesDrawn = 0;
-  bool syncTrusted = true;
-  int shortFrames = 0;
+bool Application::runFrame() {
+  const ApplicationOptions& o = m_options;
+  Session& s = *m_session;
+  InputScript& script = *s.script;
+  const bool replaying = s.replaying, scripted = s.scripted;
+  SessionRecorder& recorder = s.recorder;
+  SdlInput& input = s.input;
+  int& framesDrawn = s.framesDrawn;
+  int& exitCode = s.exitCode;
+  std::FILE* frameTimes = s.frameTimes;
+  auto observeInput = [&s](bool on) { s.observeInput(on); };
+  Director* director = Director::getInstance();
+  EventDispatcher* dispatcher = EventDispatcher::getInstance();
+  FileUtils* files = FileUtils::getInstance();
+  s.frameStart = SDL_GetPerformanceCounter();
+  // Only the platform's and the script's input is recorded, never what the game itself
+  // sends the dispatcher while it runs.
+  observeInput(true);
+  SDL_Event event;
+  // In the background the desktop only waits for events; a browser page never blocks
+  // (it gets no frames while hidden anyway).
+  const bool wait = m_inBackground && kFramesMayBlock;
+  bool haveEvent = wait ? SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0 : SDL_PollEvent(&event) != 0;
   bool running = true;
-  while (running) {
-    Uint64 frameStart = SDL_GetPerformanceCounter();
-    // Only the platform's and the script's input is recorded, never what the game itself
-    // sends the dispatcher while it runs.
-    observeInput(true);
-    SDL_Event event;
-    bool haveEvent = m_inBackground ? SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0 : SDL_PollEvent(&event) != 0;
-    while (haveEvent) {
-      if (event.type == SDL_QUIT) {
-        running = false;
-      } else if (event.type == SDL_WINDOWEVENT) {
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_HIDDEN:
-          case SDL_WINDOWEVENT_MINIMIZED:
-            if (!replaying) input.cancelAll(*dispatcher);
-            enterBackground();
-            break;
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED:
-            enterForeground();
-            director->requestRedraw();
-            break;
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-            // The window's picture was lost or scaled anew: the next frame draws it whole.
-            director->requestRedraw();
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            // No finger may stay down while we cannot see it lift (a replay's fingers are
-            // the recording's).
-            if (!replaying) input.cancelAll(*dispatcher);
-            break;
-          default:
-            break;
-        }
-      } else if (event.type == SDL_APP_WILLENTERBACKGROUND) {
-        if (!replaying) input.cancelAll(*dispatcher);
-        enterBackground();
-      } else if (event.type == SDL_APP_DIDENTERFOREGROUND) {
-        enterForeground();
-      } else if (!replaying) {
-        input.handleEvent(event, *dispatcher);
+  while (haveEvent) {
+    if (event.type == SDL_QUIT) {
+      running = false;
+    } else if (event.type == SDL_WINDOWEVENT) {
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (!replaying) input.cancelAll(*dispatcher);
+          enterBackground();
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          enterForeground();
+          director->requestRedraw();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          // The window's picture was lost or scaled anew: the next frame draws it whole.
+          director->requestRedraw();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // No finger may stay down while we cannot see it lift (a replay's fingers are
+          // the recording's).
+          if (!replaying) input.cancelAll(*dispatcher);
+          break;
+        default:
+          break;
       }
-      haveEvent = SDL_PollEvent(&event) != 0;
+    } else if (event.type == SDL_APP_WILLENTERBACKGROUND) {
+      if (!replaying) input.cancelAll(*dispatcher);
+      enterBackground();
+    } else if (event.type == SDL_APP_DIDENTERFOREGROUND) {
+      enterForeground();
+    } else if (!replaying) {
+      input.handleEvent(event, *dispatcher);
     }
-    if (!running) break;
-    if (m_inBackground) {
-      observeInput(false);
-      continue;
-    }
-
-    InputScript::FrameOutput frameScript = scripted ? script.runFrame(*dispatcher) : InputScript::FrameOutput{};
-    FrameDrive drive;
-    if (driveFrame) driveFrame(*dispatcher, drive);
+    haveEvent = SDL_PollEvent(&event) != 0;
+  }
+  if (!running) return false;
+  if (m_inBackground) {
     observeInput(false);
-    const float dt = frameScript.dt >= 0 ? frameScript.dt : director->computeDeltaTime();
-    recorder.endFrame(dt);
-    // Only an off-screen frame that nobody looks at may go undrawn.
-    const bool render = drive.draw || !o.headless || !frameScript.screenshots.empty() || !drive.screenshots.empty() ||
-                        drive.quit || frameScript.quit;
-    director->drawFrame(dt, render);
-    ++framesDrawn;
-    if (frameTimes) {
-      const Director::FrameTiming& t = director->getLastFrameTiming();
-      std::fprintf(frameTimes, "%u %.3f %.3f\n", t.frame, t.interval * 1000.0, t.work * 1000.0);
-    }
-    if (input.takeReadoutToggle()) director->setFrameTimeReadout(!director->isFrameTimeReadoutShown());
-
-    for (const std::string& path : frameScript.screenshots) {
-      if (!saveScreenshot(path)) exitCode = 1;
-    }
-    for (const std::string& path : drive.screenshots) {
-      if (!saveScreenshot(path)) exitCode = 1;
-    }
-    input.takeScreenshotRequest();  // the listener above has it
-    if (screenshotKey) {
-      // Into the save folder, where a player finds it (never the folder the program
-      // happened to start in); the log names the file.
-      screenshotKey = false;
-      saveScreenshot(files->getWritablePath() + timeStampedName("png"));
-    }
-    if (input.takeRecordingRequest() && recorder.isOpen() && o.record.empty()) {
-      const std::string path = files->getWritablePath() + timeStampedName("replay");
-      std::string error;
-      if (recorder.writeTo(path, digestDataFolder(files->getResourceRoot()), error)) {
-        logInfo("the session so far is saved as %s (play it with --replay)", path.c_str());
-      } else {
-        logError("the session cannot be saved: %s", error.c_str());
-      }
-    }
-    if (frameScript.quit || drive.quit || director->isEnding() || (o.frames > 0 && framesDrawn >= o.frames)) break;
-    // A replay ends with its last recorded frame.
-    if (replaying && script.isFinished()) break;
-
-    if (!o.headless) {
-      const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                             static_cast<double>(SDL_GetPerformanceFrequency());
-      // A driver may claim the display's sync and not wait for it: once frames keep coming
-      // much faster than the display refreshes, the loop paces itself again. A frame that
-      // left the screen as it was presented nothing: the loop waits out its interval.
-      const bool presented = director->wasLastFramePresented();
-      double vsync = syncTrusted && presented ? director->getRenderer()->getVsyncInterval() : 0;
-      if (vsync > 0 && framesDrawn > 1) {
-        shortFrames = director->getLastFrameTiming().interval < vsync / 2 ? shortFrames + 1 : 0;
-        if (shortFrames >= kUntrustedSyncFrames) {
-          logInfo("the display's sync does not hold the frames back: pacing them in the loop");
-          syncTrusted = false;
-          vsync = 0;
-        }
-      }
-      const double wait = frameWait(director->getAnimationInterval(), elapsed, vsync);
-      if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-    }
+    return true;
   }
 
+  InputScript::FrameOutput frameScript = scripted ? script.runFrame(*dispatcher) : InputScript::FrameOutput{};
+  FrameDrive drive;
+  if (driveFrame) driveFrame(*dispatcher, drive);
+  observeInput(false);
+  const float dt = frameScript.dt >= 0 ? frameScript.dt : director->computeDeltaTime();
+  recorder.endFrame(dt);
+  // Only an off-screen frame that nobody looks at may go undrawn.
+  const bool render = drive.draw || !o.headless || !frameScript.screenshots.empty() || !drive.screenshots.empty() ||
+                      drive.quit || frameScript.quit;
+  director->drawFrame(dt, render);
+  ++framesDrawn;
+  if (frameTimes) {
+    const Director::FrameTiming& t = director->getLastFrameTiming();
+    std::fprintf(frameTimes, "%u %.3f %.3f\n", t.frame, t.interval * 1000.0, t.work * 1000.0);
+  }
+  if (input.takeReadoutToggle()) director->setFrameTimeReadout(!director->isFrameTimeReadoutShown());
+
+  for (const std::string& path : frameScript.screenshots) {
+    if (!saveScreenshot(path)) exitCode = 1;
+  }
+  for (const std::string& path : drive.screenshots) {
+    if (!saveScreenshot(path)) exitCode = 1;
+  }
+  input.takeScreenshotRequest();  // the session's listener has it
+  if (s.screenshotKey) {
+    // Into the save folder, where a player finds it (never the folder the program
+    // happened to start in); the log names the file.
+    s.screenshotKey = false;
+    saveScreenshot(files->getWritablePath() + timeStampedName("png"));
+  }
+  if (input.takeRecordingRequest() && recorder.isOpen() && o.record.empty()) {
+    const std::string path = files->getWritablePath() + timeStampedName("replay");
+    std::string error;
+    if (recorder.writeTo(path, digestDataFolder(files->getResourceRoot()), error)) {
+      logInfo("the session so far is saved as %s (play it with --replay)", path.c_str());
+    } else {
+      logError("the session cannot be saved: %s", error.c_str());
+    }
+  }
+  if (frameScript.quit || drive.quit || director->isEnding() || (o.frames > 0 && framesDrawn >= o.frames)) {
+    return false;
+  }
+  // A replay ends with its last recorded frame.
+  if (replaying && script.isFinished()) return false;
+  return true;
+}
+
+void Application::paceFrame() {
+  if (m_options.headless || m_inBackground) return;
+  Session& s = *m_session;
+  bool& syncTrusted = s.syncTrusted;
+  int& shortFrames = s.shortFrames;
+  const int framesDrawn = s.framesDrawn;
+  const Uint64 frameStart = s.frameStart;
+  Director* director = Director::getInstance();
+  const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+  // A driver may claim the display's sync and not wait for it: once frames keep coming
+  // much faster than the display refreshes, the loop paces itself again. A frame that
+  // left the screen as it was presented nothing: the loop waits out its interval.
+  const bool presented = director->wasLastFramePresented();
+  double vsync = syncTrusted && presented ? director->getRenderer()->getVsyncInterval() : 0;
+  if (vsync > 0 && framesDrawn > 1) {
+    shortFrames = director->getLastFrameTiming().interval < vsync / 2 ? shortFrames + 1 : 0;
+    if (shortFrames >= kUntrustedSyncFrames) {
+      logInfo("the display's sync does not hold the frames back: pacing them in the loop");
+      syncTrusted = false;
+      vsync = 0;
+    }
+  }
+  const double wait = frameWait(director->getAnimationInterval(), elapsed, vsync);
+  if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
+int Application::finishRun() {
+  const ApplicationOptions& o = m_options;
+  Session& s = *m_session;
+  const bool replaying = s.replaying;
+  const int framesDrawn = s.framesDrawn;
+  int& exitCode = s.exitCode;
+  SessionRecorder& recorder = s.recorder;
+  SdlInput& input = s.input;
+  auto closeFrameTimes = [&] { return s.closeFrameTimes(o.frameTimes); };
+  Director* director = Director::getInstance();
   if (!o.screenshot.empty()) {
     if (framesDrawn == 0 || !saveScreenshot(o.screenshot)) {
       if (framesDrawn == 0) logError("no frame was drawn: no screenshot");
@@ -670,7 +751,8 @@ int Application::run() {
     }
   }
   if (!closeFrameTimes()) exitCode = 1;
-  dispatcher->setObserver(nullptr);
+  EventDispatcher::getInstance()->removeEventListener(&s.screenshotListener);
+  EventDispatcher::getInstance()->setObserver(nullptr);
   if (!o.record.empty()) {
     if (recorder.close()) {
       logInfo("the session is recorded in %s (%ld frames)", o.record.c_str(), recorder.getFrames());
@@ -699,7 +781,9 @@ int Application::run() {
     std::error_code ec;
     std::filesystem::remove_all(o.saveDir, ec);
   }
-  return exitCode;
+  const int code = exitCode;
+  m_session.reset();
+  return code;
 }
 
 }  // namespace engine

@@ -87,6 +87,7 @@ class Application {
  public:
   explicit Application(ApplicationOptions options);
   ~Application();
+  Application(Application&&) noexcept;
   const ApplicationOptions& getOptions() const { return m_options; }
 
   // Hooks the game sets before run(): the first scene, and what to do when the program
@@ -107,7 +108,26 @@ class Application {
   // ends, the frame count is reached or the window closes. Returns the exit code.
   int run();
 
+  // The frame loop in its parts, for a platform that calls the frames itself (the
+  // browser asks for one each time it draws). run() is startRun, then runFrame and
+  // paceFrame until runFrame returns false, then finishRun.
+  // startRun returns -1 once the first scene runs, else the exit code.
+  int startRun();
+  // One frame: the events, the script's and driver's input, the update and drawing.
+  // False when the program is to end.
+  bool runFrame();
+  // Waits for the next frame's time (a window on the desktop only).
+  void paceFrame();
+  // Ends the run: the last screenshot, the recording, the window. Returns the exit code.
+  int finishRun();
+
  private:
+  struct Session;
+  std::unique_ptr<Session> m_session;
+  // In the browser: hands the frames over to the page for good (the page calls
+  // runFrame and, at the end, finishRun) and does not return. False on the desktop,
+  // whose own loop runs the frames.
+  bool handFramesToPlatform();
   ApplicationOptions m_options;
   bool m_inBackground = false;
   void enterBackground();

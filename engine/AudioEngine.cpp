@@ -103,11 +103,23 @@ Voice* liveVoice(int id) {
   return &it->second;
 }
 
+// The file a sound's name stands for. The browser's data carries the sounds compressed,
+// as Ogg Vorbis beside the names the scenes give: a missing NAME.wav is read from
+// NAME.ogg.
+std::string soundFile(const std::string& path) {
+  FileUtils* files = FileUtils::getInstance();
+  if (path.size() > 4 && path.compare(path.size() - 4, 4, ".wav") == 0 && !files->isFileExist(path)) {
+    const std::string ogg = path.substr(0, path.size() - 4) + ".ogg";
+    if (files->isFileExist(ogg)) return ogg;
+  }
+  return path;
+}
+
 Mix_Chunk* loadChunk(const std::string& path) {
   Mixer& m = mixer();
   if (auto it = m.chunks.find(path); it != m.chunks.end()) return it->second;
   if (m.unreadable.count(path)) return nullptr;
-  std::vector<char> bytes = FileUtils::getInstance()->getDataFromFile(path);
+  std::vector<char> bytes = FileUtils::getInstance()->getDataFromFile(soundFile(path));
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
     logError("audio: sound file %s is missing or empty", path.c_str());
     m.unreadable.insert(path);

@@ -1,7 +1,8 @@
 #pragma once
 // What the game asks about the device it runs on: its language and its system level.
 // On the desktop the language comes from the environment (LANGUAGE, LC_ALL,
-// LC_MESSAGES, LANG, in that order) unless the program was started with --lang.
+// LC_MESSAGES, LANG, in that order) unless the program was started with --lang; in the
+// browser it is the browser's first language, which the page hands over as LANG.
 
 #include <string>
 

@@ -20,6 +20,7 @@
 #include "engine/Texture.h"
 #include "engine/TrueTypeFont.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/web/WebPlatform.h"
 
 namespace engine {
 
@@ -309,6 +310,9 @@ bool Director::openURL(const std::string& url) {
     logInfo("headless: not opening %s", url.c_str());
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  return openInBrowserTab(url);
+#else
   // The address is one argument of the opener, never a shell's command line. The
   // opener runs as a grandchild so that no zombie is left behind.
   pid_t child = fork();
@@ -327,6 +331,7 @@ bool Director::openURL(const std::string& url) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 }  // namespace engine

@@ -13,18 +13,21 @@
 #include <unistd.h>
 
 #include "engine/Log.h"
+#include "engine/web/WebPlatform.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 std::string executableDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return ".";
   return exe.parent_path().string();
 }
+#endif
 
 std::string withSlash(std::string dir) {
   if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -45,6 +48,11 @@ FileUtils* FileUtils::getInstance() {
 #pragma GCC diagnostic ignored "-Wrestrict"
 #endif
 FileUtils::FileUtils() {
+#ifdef __EMSCRIPTEN__
+  // The page packs the data at a fixed place and mounts the IndexedDB folder there.
+  m_resourceRoot = kBrowserDataDir;
+  m_writablePath = kBrowserSaveDir;
+#else
   m_resourceRoot = withSlash(executableDir() + "/data");
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
@@ -55,6 +63,7 @@ FileUtils::FileUtils() {
     base = ".";
   }
   m_writablePath = withSlash(base + "/quillmoor");
+#endif
 }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop

@@ -1,6 +1,8 @@
 #include "engine/HttpClient.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <atomic>
 #include <condition_variable>
@@ -29,6 +31,7 @@ struct HttpClient::Shared {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 size_t discardBody(char*, size_t size, size_t count, void*) { return size * count; }
 
 int abortWhenStopping(void* shared, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -39,6 +42,9 @@ void globalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+#else
+void globalInit() {}
+#endif
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
   size_t i = 0;
@@ -115,7 +121,17 @@ bool HttpClient::get(const std::string& url) {
       }
       return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A page may only talk to its own site, and the build has no threads: the
+    // statistics are not sent from the browser.
+    ++m_shared->failed;
+    static bool s_Told = false;
+    if (!s_Told) logInfo("http: not here: the browser build sends no statistics (%s is not sent)", printable(url).c_str());
+    s_Told = true;
+    return false;
+#else
     m_shared->queue.push_back(url);
+#endif
   }
   if (!m_worker.joinable()) startWorker();
   m_shared->wake.notify_one();
@@ -123,6 +139,7 @@ bool HttpClient::get(const std::string& url) {
 }
 
 void HttpClient::startWorker() {
+#ifndef __EMSCRIPTEN__
   std::shared_ptr<Shared> shared = m_shared;
   Settings settings = m_settings;
   m_worker = std::thread([shared, settings] {
@@ -171,6 +188,7 @@ void HttpClient::startWorker() {
     }
     shared->changed.notify_all();
   });
+#endif
 }
 
 void HttpClient::shutdown() {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/FileUtils.h"
+#include "engine/Numbers.h"
 
 namespace engine {
 namespace {
@@ -44,7 +45,7 @@ std::vector<std::string> Words(const std::string& line) {
 template <typename T>
 bool ParseWhole(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = fromChars(text.data(), end, out);
   return !text.empty() && ec == std::errc() && ptr == end;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/FileUtils.h"
+#include "engine/Numbers.h"
 
 namespace engine {
 namespace {
@@ -32,13 +33,13 @@ std::vector<std::string> splitWords(const std::string& line) {
 
 bool parseFloat(const std::string& text, float& out) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = fromChars(text.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out) && std::fabs(out) <= kMaxCoordinate;
 }
 
 bool parseLong(const std::string& text, long& out) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = fromChars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
 
@@ -88,7 +89,7 @@ KeyCode keyCodeFromName(const std::string& name) {
   int code = 0;
   if (lower.size() > 3 && lower.compare(0, 3, "key") == 0) {
     const char* end = lower.data() + lower.size();
-    auto [ptr, ec] = std::from_chars(lower.data() + 3, end, code);
+    auto [ptr, ec] = fromChars(lower.data() + 3, end, code);
     if (ec == std::errc() && ptr == end && code > 0 && code <= static_cast<int>(KeyCode::OTHER)) {
       return static_cast<KeyCode>(code);
     }
@@ -284,7 +285,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::v
       push(ScriptCommand::Kind::Wait);
     } else if (verb == "frame") {
       const char* end = w.size() == 2 ? w[1].data() + w[1].size() : nullptr;
-      auto result = end ? std::from_chars(w[1].data(), end, c.dt) : std::from_chars_result{nullptr, std::errc::invalid_argument};
+      auto result = end ? fromChars(w[1].data(), end, c.dt) : std::from_chars_result{nullptr, std::errc::invalid_argument};
       if (!end || result.ec != std::errc() || result.ptr != end || !std::isfinite(c.dt) || c.dt < 0 || c.dt > kMaxFrameTime) {
         fail("'frame' needs the frame's time in seconds, from 0 to " + formatScriptFloat(kMaxFrameTime));
         continue;

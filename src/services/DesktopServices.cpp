@@ -173,7 +173,7 @@ class c_Overlay : public engine::Node {
   }
 
   // Draws above everything the scenes draw (the map's figures sort by their own depth).
-  void addChild(engine::Node* child, int z) {
+  void addChild(engine::Node* child, int z) override {
     engine::Node::addChild(child, z);
     RaiseAbove(child);
   }

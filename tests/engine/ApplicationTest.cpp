@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -244,6 +246,41 @@ TEST_F(ApplicationRunTest, AnUprightScreenShowsALandscapePictureLetterboxed) {
   // Without the wish, the picture takes the screen as given.
   options.landscapeOnly = false;
   EXPECT_EQ(Application::pictureSize(options).height, 128);
+}
+
+// The browser calls the frames one by one, on an application moved off main's stack
+// once it has started: the same run, to the same end.
+TEST_F(ApplicationRunTest, TheFramesCalledOneByOneAfterAMoveRunAsTheLoopDoes) {
+  ApplicationOptions options;
+  options.headless = true;
+  options.width = 64;
+  options.height = 48;
+  options.frames = 4;
+  options.fixedDt = 0.02f;
+  options.screenshot = (dir / "last.png").string();
+  options.record = (dir / "session.replay").string();
+  options.script = WriteScript("taps.script", "tap 5 5\nwait 1\ntap 6 6\n");
+  std::filesystem::remove(options.screenshot);
+  auto started = std::make_unique<Application>(options);
+  started->createFirstScene = [this]() -> Scene* {
+    Scene* scene = Scene::create();
+    scene->runAction(RepeatForever::create(CallFunc::create([this] { ++frames; })));
+    return scene;
+  };
+  ASSERT_EQ(started->startRun(), -1);
+  Application moved(std::move(*started));
+  started.reset();
+  int called = 0;
+  while (moved.runFrame()) ++called;
+  EXPECT_EQ(moved.finishRun(), 0);
+  EXPECT_EQ(called + 1, 4);
+  EXPECT_EQ(frames, 4);
+  EXPECT_GT(std::filesystem::file_size(options.screenshot), 0u);
+  // The recording kept the script's taps through the move.
+  std::ifstream recording(options.record);
+  std::string text((std::istreambuf_iterator<char>(recording)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("touch down 5 5 0"), std::string::npos) << text.substr(0, 400);
+  EXPECT_NE(text.find("touch up 6 6 0"), std::string::npos) << text.substr(0, 400);
 }
 
 TEST_F(ApplicationRunTest, AScriptThatQuitsEndsTheRunAfterThatFrame) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -246,6 +247,22 @@ TEST_F(AudioEngineTest, MusicIsReadFromItsFileAsItPlaysAndKeepsNothing) {
   EXPECT_NEAR(loudestOfTheNextBuffers(), 3000, 2);
   AudioEngine::stopAll();
   Mix_SetPostMix(nullptr, nullptr);
+}
+
+TEST_F(AudioEngineTest, AMissingWavIsReadFromTheOggBesideIt) {
+  // The browser's data carries NAME.ogg where the scenes name NAME.wav. (The mixer tells
+  // the format by the content: these bytes are a WAV, which is all the name lookup needs.)
+  std::string wav = qm_test::WriteTestWav("compressed", 0.2f);
+  const std::string ogg = wav.substr(0, wav.size() - 4) + ".ogg";
+  ASSERT_EQ(std::rename(wav.c_str(), ogg.c_str()), 0);
+  CapturedErrors errors;
+  EXPECT_GE(AudioEngine::play2d(wav), 0);
+  EXPECT_TRUE(errors.lines.empty());
+  // Neither there: one error that names the file the scenes gave.
+  const std::string none = testing::TempDir() + "qm_audio_nowhere.wav";
+  EXPECT_LT(AudioEngine::play2d(none), 0);
+  EXPECT_EQ(errors.countContaining("qm_audio_nowhere.wav"), 1);
+  std::remove(ogg.c_str());
 }
 
 TEST_F(AudioEngineTest, PreloadCachesAndUncacheAllStopsWhatPlays) {
