@@ -7,7 +7,7 @@ FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 5
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build run test unit asan smoke fuzz bench playthrough clean
+.PHONY: all setup build run test unit asan smoke fuzz bench playthrough contact-sheet clean
 
 all: build
 
@@ -79,6 +79,13 @@ fuzz: build $(FUZZ)/CMakeCache.txt
 # either run does, with the end of its log. Not part of `make test`: `make test` plays
 # only the first chapter.
 PLAYTHROUGH_SEEDS ?= 1 3
+# One picture of every map at noon, at 23:00 outdoors and with one candle in the caves:
+# $(BUILD)/contact-sheet.png (never committed). `make contact-sheet MAPS=beginning,volcano1` draws a few.
+MAPS ?=
+contact-sheet: build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./$(BUILD)/quillmoor-contact-sheet --data $(BUILD)/data \
+		--out $(BUILD)/contact-sheet.png $(if $(MAPS),--maps $(MAPS))
+
 playthrough: build
 	@failed=""; for seed in $(PLAYTHROUGH_SEEDS); do \
 		out=$(BUILD)/playthrough/seed-$$seed; mkdir -p $$out; \
