@@ -2,7 +2,9 @@
 // sees it without the HUD, at noon, at 23:00 on the lands outdoors and with one full
 // candle in the caves, each picture a quarter the size on one sheet, labelled.
 //
-//   quillmoor-contact-sheet --data DIR --out FILE.png [--maps a,b,c]
+//   quillmoor-contact-sheet --data DIR --out FILE.png [--maps a,b,c] [--shots DIR]
+// --shots also writes every picture at its full size into DIR, as MAP-noon.png,
+// MAP-night.png and MAP-candle.png.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,14 +37,14 @@ constexpr int kShots = 3, kColumns = 2 * kShots;
 constexpr int kCandle = 43;
 
 struct s_Shot {
-  std::string map, label;
+  std::string map, label, file;
   int clock;
   bool candle;
 };
 
 // One run of the game on `map` from its centre: the pictures `shots` asks of it, shrunk.
 bool Shoot(const std::string& data, const std::filesystem::path& save, const std::string& map, int x, int y,
-           const std::vector<s_Shot>& shots, std::vector<std::vector<uint8_t>>* out) {
+           const std::vector<s_Shot>& shots, const std::string& shotDir, std::vector<std::vector<uint8_t>>* out) {
   engine::Director* director = engine::Director::getInstance();
   if (!director->initWindow("contact sheet", kWidth, kHeight, true)) return false;
   engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -85,6 +87,9 @@ bool Shoot(const std::string& data, const std::filesystem::path& save, const std
       if (!image) {
         ok = false;
         break;
+      }
+      if (!shotDir.empty() && !image->saveToPNG(shotDir + "/" + map + "-" + shot.file + ".png")) {
+        std::fprintf(stderr, "%s/%s-%s.png could not be written\n", shotDir.c_str(), map.c_str(), shot.file.c_str());
       }
       std::vector<uint8_t> cell(static_cast<size_t>(kCell) * kCellHeight * 4);
       const std::vector<uint8_t>& px = image->getData();
@@ -143,16 +148,18 @@ s_MapHead ReadHead(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data = "data", out = "contact-sheet.png", only;
+  std::string data = "data", out = "contact-sheet.png", only, shotDir;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--data") == 0) {
       data = argv[i + 1];
     } else if (std::strcmp(argv[i], "--out") == 0) {
       out = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--shots") == 0) {
+      shotDir = argv[i + 1];
     } else if (std::strcmp(argv[i], "--maps") == 0) {
       only = "," + std::string(argv[i + 1]) + ",";
     } else {
-      std::fprintf(stderr, "usage: %s --data DIR --out FILE.png [--maps a,b,c]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s --data DIR --out FILE.png [--maps a,b,c] [--shots DIR]\n", argv[0]);
       return 2;
     }
   }
@@ -178,15 +185,15 @@ int main(int argc, char** argv) {
     const std::string& type = head.type;
     std::vector<s_Shot> shots;
     if (type == "Cave") {
-      shots = {{name, name + "  one candle", 12 * 3600, true}};
+      shots = {{name, name + "  one candle", "candle", 12 * 3600, true}};
     } else if (type == "Outside" || type == "OutsideNoMap") {
-      shots = {{name, name + "  12:00", 12 * 3600, false}, {name, name + "  23:00", 23 * 3600, false}};
+      shots = {{name, name + "  12:00", "noon", 12 * 3600, false}, {name, name + "  23:00", "night", 23 * 3600, false}};
     } else {
-      shots = {{name, name + "  12:00", 12 * 3600, false}};
+      shots = {{name, name + "  12:00", "noon", 12 * 3600, false}};
     }
     std::vector<std::vector<uint8_t>> got;
     // From the map's centre (the game moves the player to a free tile if it is none).
-    if (!Shoot(data, save, name, head.width / 2, head.height / 2, shots, &got)) {
+    if (!Shoot(data, save, name, head.width / 2, head.height / 2, shots, shotDir, &got)) {
       std::fprintf(stderr, "%s: %s could not be drawn\n", argv[0], name.c_str());
       got.clear();
     }
