@@ -104,7 +104,10 @@ void c_Map::ReloadTiles() {
   struct s_Span {
     long long first, last;
   };
+  // (A player off the grid, from a bad save, keeps the plain band: nothing is drawn.)
+  const bool onGrid = px >= 0 && py >= 0 && px < Width && py < Height;
   const auto band = [&](long long at, int half, long long root, int screen, int extra) {
+    if (!onGrid) return s_Span{at - half - extra, at + half + extra};
     const long long p = pitch;
     const auto floorDiv = [](long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
     const long long first = floorDiv(-root - p / 2, p), last = floorDiv(screen - root + p / 2, p);
