@@ -150,7 +150,8 @@ TEST_F(CreatureArt, EveryNpcHasBothHalvesAtBothTileSizesMeetingAtTheSeamAndAFace
         ++seen;
         // Big tiles: the lower half's centre is 18 pixels above the tile centre, the
         // upper half's 82; small tiles: 2 and 66. Both 64 apart, so the heights of
-        // two centred halves must add up to 128 for the figure to close.
+        // two centred halves must add up to at least 128 for the figure to close; where
+        // the upper half reaches down behind the lower one, it is clear.
         for (const char* size : {"", "_small"}) {
             std::vector<s_Frame> bottom = frames.Animation(base + "_B" + size);
             std::vector<s_Frame> top = frames.Animation(base + "_T" + size);
@@ -158,8 +159,25 @@ TEST_F(CreatureArt, EveryNpcHasBothHalvesAtBothTileSizesMeetingAtTheSeamAndAFace
             ExpectSteadyAnimation(base + "_T" + size, top);
             if (bottom.empty() || top.empty())
                 continue;
-            EXPECT_EQ(bottom[0].rect.h + top[0].rect.h, 128) << "halves" << size << " leave a gap or overlap";
+            const int overlap = (bottom[0].rect.h + top[0].rect.h) / 2 - 64;
+            EXPECT_GE(overlap, 0) << "halves" << size << " leave a gap";
             EXPECT_EQ(bottom[0].rect.w, top[0].rect.w) << "halves" << size << " of different widths";
+            if (overlap > 0) {
+                // Rows the lower half covers, less the one the second breath lowers the
+                // upper half into.
+                const std::vector<uint8_t> upper = Pixels(top[0], pages);
+                int painted = 0;
+                for (int y = top[0].rect.h - overlap + 1; y < top[0].rect.h; ++y)
+                    for (int x = 0; x < top[0].rect.w; ++x)
+                        painted += upper[(static_cast<size_t>(y) * top[0].rect.w + x) * 4 + 3] != 0;
+                EXPECT_EQ(painted, 0) << "the upper half" << size << " paints behind the lower half";
+            }
+        }
+        // People stand as tall as the player on big tiles: the halves span 160 pixels.
+        std::vector<s_Frame> bottom = frames.Animation(base + "_B");
+        std::vector<s_Frame> top = frames.Animation(base + "_T");
+        if (!bottom.empty() && !top.empty()) {
+            EXPECT_EQ((bottom[0].rect.h + top[0].rect.h) / 2 + 64, 160);
         }
         std::vector<s_Frame> face = frames.Animation(base + "_face");
         EXPECT_FALSE(face.empty()) << "no portrait";

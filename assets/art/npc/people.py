@@ -439,8 +439,12 @@ def main():
     for nid in sorted(PEOPLE):
         p = PEOPLE[nid]
         name = 'npc_%d' % nid
-        # 96-pixel tiles: both halves 48 x 64, the seam 50 pixels above the tile centre, feet 10 below it.
-        big = Canvas(48, 128, 24, 124, 1.0)
+        # 96-pixel tiles: people stand as tall as the player (a third larger than the figure
+        # space), 64 wide. The lower half is 64 x 64, from 14 pixels below the tile centre
+        # to the seam 50 above it (feet 10 below the centre); the upper half is 64 x 128,
+        # centred 82 above the tile centre as the lower half is centred 18 above it, so it
+        # reaches 146 up and its lowest 32 rows, behind the lower half, stay clear.
+        big = Canvas(64, 160, 32, 156, 4.0 / 3.0)
         draw_person(big, p)
         # 64-pixel tiles: 32 wide, upper 88 and lower 40 high, seam 22 above the centre, feet 16 below.
         small = Canvas(32, 128, 16, 126, 2.0 / 3.0)
@@ -448,9 +452,10 @@ def main():
         face = Canvas(48, 48, 24, 22 + HEAD_U * 1.5, 1.5)
         draw_person(face, p, portrait=True)
         out.append('# %s' % name)
-        emit(out, name + '_T_001', 48, 64, big.crop_rows(0, 64))
-        emit(out, name + '_T_002', 48, 64, breathe(big.crop_rows(0, 64)))
-        emit(out, name + '_B', 48, 64, big.crop_rows(64, 128))
+        upper = big.crop_rows(0, 96) + [['.'] * 64 for _ in range(32)]
+        emit(out, name + '_T_001', 64, 128, upper)
+        emit(out, name + '_T_002', 64, 128, breathe(upper))
+        emit(out, name + '_B', 64, 64, big.crop_rows(96, 160))
         emit(out, name + '_T_small_001', 32, 88, small.crop_rows(0, 88))
         emit(out, name + '_T_small_002', 32, 88, breathe(small.crop_rows(0, 88)))
         emit(out, name + '_B_small', 32, 40, small.crop_rows(88, 128))
