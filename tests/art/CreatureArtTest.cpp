@@ -93,13 +93,14 @@ bool Flag(rapidxml::xml_node<>* node, const char* name)
     return v && std::strcmp(v, "true") == 0;
 }
 
-// All frames of one animation have one size, or the picture jumps while it plays.
+// All frames of one animation have one canvas, or the picture jumps while it plays
+// (a frame packed without its clear border keeps its canvas).
 void ExpectSteadyAnimation(const std::string& name, const std::vector<s_Frame>& frames)
 {
     ASSERT_FALSE(frames.empty()) << name << " has no frame";
     for (const s_Frame& f : frames) {
-        EXPECT_EQ(f.rect.w, frames[0].rect.w) << name;
-        EXPECT_EQ(f.rect.h, frames[0].rect.h) << name;
+        EXPECT_EQ(f.rect.sourceW, frames[0].rect.sourceW) << name;
+        EXPECT_EQ(f.rect.sourceH, frames[0].rect.sourceH) << name;
     }
 }
 
@@ -159,25 +160,23 @@ TEST_F(CreatureArt, EveryNpcHasBothHalvesAtBothTileSizesMeetingAtTheSeamAndAFace
             ExpectSteadyAnimation(base + "_T" + size, top);
             if (bottom.empty() || top.empty())
                 continue;
-            const int overlap = (bottom[0].rect.h + top[0].rect.h) / 2 - 64;
+            const s_Rect& lower = bottom[0].rect;
+            const s_Rect& upper = top[0].rect;
+            const int overlap = (lower.sourceH + upper.sourceH) / 2 - 64;
             EXPECT_GE(overlap, 0) << "halves" << size << " leave a gap";
-            EXPECT_EQ(bottom[0].rect.w, top[0].rect.w) << "halves" << size << " of different widths";
-            if (overlap > 0) {
-                // Rows the lower half covers, less the one the second breath lowers the
-                // upper half into.
-                const std::vector<uint8_t> upper = Pixels(top[0], pages);
-                int painted = 0;
-                for (int y = top[0].rect.h - overlap + 1; y < top[0].rect.h; ++y)
-                    for (int x = 0; x < top[0].rect.w; ++x)
-                        painted += upper[(static_cast<size_t>(y) * top[0].rect.w + x) * 4 + 3] != 0;
-                EXPECT_EQ(painted, 0) << "the upper half" << size << " paints behind the lower half";
+            EXPECT_EQ(lower.sourceW, upper.sourceW) << "halves" << size << " of different widths";
+            // Where the upper half lies behind the lower one it is clear, but for the row
+            // the second breath lowers it into.
+            for (const s_Frame& breath : top) {
+                EXPECT_LE(breath.rect.colourY + breath.rect.h, upper.sourceH - overlap + 1)
+                    << "the upper half" << size << " paints behind the lower half";
             }
         }
         // People stand as tall as the player on big tiles: the halves span 160 pixels.
         std::vector<s_Frame> bottom = frames.Animation(base + "_B");
         std::vector<s_Frame> top = frames.Animation(base + "_T");
         if (!bottom.empty() && !top.empty()) {
-            EXPECT_EQ((bottom[0].rect.h + top[0].rect.h) / 2 + 64, 160);
+            EXPECT_EQ((bottom[0].rect.sourceH + top[0].rect.sourceH) / 2 + 64, 160);
         }
         std::vector<s_Frame> face = frames.Animation(base + "_face");
         EXPECT_FALSE(face.empty()) << "no portrait";

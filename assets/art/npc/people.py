@@ -435,7 +435,9 @@ def main():
     out = ['# The people of Quillmoor: for each "npc_N", the map figure in two halves',
            '# ("_T" upper, "_B" lower; "_small" for 64-pixel tiles) and the portrait',
            '# "_face". The upper half breathes: its second frame sits one pixel lower.',
-           '# Written by people.py from the traits listed there.', '']
+           '# Written by people.py from the traits listed there.', '',
+           '# Packed without their clear borders (each keeps its canvas, so it draws in place).',
+           'trim npc_', '']
     for nid in sorted(PEOPLE):
         p = PEOPLE[nid]
         name = 'npc_%d' % nid
