@@ -448,8 +448,9 @@ def main():
         # reaches 146 up and its lowest 32 rows, behind the lower half, stay clear.
         big = Canvas(64, 160, 32, 156, 4.0 / 3.0)
         draw_person(big, p)
-        # 64-pixel tiles: 32 wide, upper 88 and lower 40 high, seam 22 above the centre, feet 16 below.
-        small = Canvas(32, 128, 16, 126, 2.0 / 3.0)
+        # 64-pixel tiles: the same third larger, 40 wide, upper 88 and lower 40 high, seam 22
+        # above the centre, feet 16 below.
+        small = Canvas(40, 128, 20, 126, 8.0 / 9.0)
         draw_person(small, p)
         face = Canvas(48, 48, 24, 22 + HEAD_U * 1.5, 1.5)
         draw_person(face, p, portrait=True)
@@ -458,9 +459,9 @@ def main():
         emit(out, name + '_T_001', 64, 128, upper)
         emit(out, name + '_T_002', 64, 128, breathe(upper))
         emit(out, name + '_B', 64, 64, big.crop_rows(96, 160))
-        emit(out, name + '_T_small_001', 32, 88, small.crop_rows(0, 88))
-        emit(out, name + '_T_small_002', 32, 88, breathe(small.crop_rows(0, 88)))
-        emit(out, name + '_B_small', 32, 40, small.crop_rows(88, 128))
+        emit(out, name + '_T_small_001', 40, 88, small.crop_rows(0, 88))
+        emit(out, name + '_T_small_002', 40, 88, breathe(small.crop_rows(0, 88)))
+        emit(out, name + '_B_small', 40, 40, small.crop_rows(88, 128))
         fr = face.crop_rows(0, 48)
         out.append('frame %s_face 48 48' % name)
         out.append('  fill %s' % FACE_BACK.get(land_of(nid), 'mist'))
