@@ -7,7 +7,7 @@ FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 5
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build run test unit asan smoke fuzz bench playthrough contact-sheet clean
+.PHONY: all setup build game run test unit asan smoke fuzz bench playthrough contact-sheet clean
 
 all: build
 
@@ -20,10 +20,15 @@ $(BUILD)/CMakeCache.txt:
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The game and its data alone: what `make run` needs (the tests, the benchmarks and the
+# playthrough driver are built by `make build` and `make test`).
+game: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target quillmoor
+
 # `make run` plays the program's own start: loading, the opening, the title.
 # `make run RUN_ARGS="--scene game"` goes from the loading screen straight to the world.
 RUN_ARGS ?=
-run: build
+run: game
 	./$(BUILD)/quillmoor $(RUN_ARGS) $(ARGS)
 
 # Unit tests, then the same tests under ASan and UBSan, then the fuzzers briefly.

@@ -1,7 +1,9 @@
 // A 1280x720 frame of 15 x 9 tiles of 96 px, 200 sprites and 30 labels: time per frame,
 // heap allocations per frame (C++ operator new, and SDL's own allocations through
 // SDL_SetMemoryFunctions), and the draw calls and quads actually drawn. A benchmark
-// whose frame has a refused draw call or a lost quad fails instead of giving a time.
+// whose frame has a refused draw call or a lost quad fails instead of giving a time. A
+// quarter of the sprites face left by a negative scale, and four smoothly filtered
+// pictures are stretched four times (as the candle's light is).
 //
 //   build/bench/quillmoor_bench --benchmark_filter=Render
 //   xvfb-run -s "-screen 0 1280x720x24" build/bench/quillmoor_bench --benchmark_filter=RenderWindow
@@ -11,11 +13,13 @@
 // already collected queue headless, BM_RenderRasteriseSdlOnly the same queue with SDL's
 // software renderer alone (the engine's rasteriser off). BM_RenderWindowFrame is the
 // whole frame in a window (skipped without a display). mixedLocalZ:1 gives the map's
-// children mixed local Z orders.
+// children mixed local Z orders. BM_RenderMirroredSprite compares a sprite mirrored by a
+// negative scale with the same sprite facing right.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,8 +92,9 @@ struct BenchScene {
   Scene* scene = nullptr;
   RenderQueue queue;
   std::vector<Sprite*> sprites;
-  Image* pageImage = nullptr;   // the pictures of its two textures, for the bare SDL program
+  Image* pageImage = nullptr;   // the pictures of its textures, for the bare SDL program
   Image* glyphImage = nullptr;
+  Image* smoothImage = nullptr;
 
   // Mixed local Z orders among the map's children make Node::visit sort a copy of the
   // child list every frame; in order, it walks the list as it is.
@@ -157,8 +162,30 @@ struct BenchScene {
       s->setOpacity(static_cast<uint8_t>(128 + i % 128));
       if (i % 5 == 0) s->setScale(1.5f);
       if (i % 7 == 0) s->setFlippedX(true);
+      // Monsters and the player facing left: a negative scale.
+      if (i % 4 == 1) s->setScaleX(-s->getScaleY());
       map->addChild(s);
       sprites.push_back(s);
+    }
+    // Smoothly filtered pictures stretched large, as the candle's light in a cave.
+    Image* smooth = Image::create(64, 64);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        uint8_t* p = smooth->getData().data() + (static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 4;
+        const int d = (x - 32) * (x - 32) + (y - 32) * (y - 32);
+        p[0] = p[1] = p[2] = 0;
+        p[3] = static_cast<uint8_t>(std::min(255, d / 4));
+      }
+    }
+    smoothImage = smooth;
+    smooth->retain();
+    Texture2D* smoothTexture = Texture2D::createWithImage(smooth);
+    smoothTexture->setAntiAliasTexParameters();
+    for (int i = 0; i < 4; ++i) {
+      Sprite* s = Sprite::createWithTexture(smoothTexture);
+      s->setScale(4);
+      s->setPosition(static_cast<float>(160 + i * 320), static_cast<float>(kHeight / 2));
+      map->addChild(s);
     }
     Node* hud = Node::create();
     hud->setGlobalZOrder(3);
@@ -181,11 +208,16 @@ struct BenchScene {
 BenchScene* benchScene(bool headless = true) {
   static BenchScene* s = nullptr;
   static bool sceneHeadless = true;
-  if (!s || sceneHeadless != headless) {
+  // Another benchmark (the game's) may have set the director up anew in between.
+  const bool stillRunning = s && s->ready && Director::getInstance()->getRunningScene() == s->scene;
+  if (!s || sceneHeadless != headless || !stillRunning) {
     if (s) {
-      s->scene->release();
-      s->pageImage->release();
-      s->glyphImage->release();
+      if (s->ready) {
+        s->scene->release();
+        s->pageImage->release();
+        s->glyphImage->release();
+        s->smoothImage->release();
+      }
       Director::getInstance()->shutdown();
       delete s;
     }
@@ -277,6 +309,39 @@ BENCHMARK(BM_RenderRasterise)->Unit(benchmark::kMillisecond);
 void BM_RenderRasteriseSdlOnly(benchmark::State& state) { RenderRasterise(state, false); }
 BENCHMARK(BM_RenderRasteriseSdlOnly)->Unit(benchmark::kMillisecond);
 
+// A monster's sprite (48 px of the atlas drawn at 96 px), facing right or, mirrored by a
+// negative scale, left: 100 of them over the ground, drawn headless. Goal: the mirrored
+// one within 1.2 times the other.
+void BM_RenderMirroredSprite(benchmark::State& state) {
+  BenchScene& bench = *benchScene();
+  const bool mirrored = state.range(0) != 0;
+  Texture2D* atlas = bench.sprites.front()->getTexture();
+  Scene* scene = Scene::create();
+  for (int i = 0; i < 100; ++i) {
+    Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::create(
+        atlas, Rect(static_cast<float>((i % 10) * 96), 0, 48, 48), false, Vec2(0, 0), Size(48, 48)));
+    s->setScale(2);
+    if (mirrored) s->setScaleX(-2);
+    s->setPosition(static_cast<float>(60 + (i % 12) * 100), static_cast<float>(60 + (i / 12) * 75));
+    scene->addChild(s);
+  }
+  RenderQueue queue;
+  scene->visit(queue, Transform::identity(), 255);
+  queue.sort();
+  Renderer* renderer = Director::getInstance()->getRenderer();
+  renderer->beginFrame(Color4B(0, 0, 0, 255));
+  renderer->drawQueue(queue);
+  renderer->endFrame();
+  FrameReport report;
+  for (auto _ : state) {
+    renderer->beginFrame(Color4B(0, 0, 0, 255));
+    renderer->drawQueue(queue);
+    renderer->endFrame();
+  }
+  report.finish(state);
+}
+BENCHMARK(BM_RenderMirroredSprite)->ArgName("mirrored")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // A bare SDL program making the engine's calls for the same frame: the quads of the
 // collected queue in the same batches, without the engine. Headless on a surface of the
 // given format, or in a window of its own.
@@ -353,7 +418,10 @@ class BareSdl {
     for (auto& [engineTexture, sdlTexture] : m_textures) {
       if (engineTexture == texture) return sdlTexture;
     }
-    const Image* image = texture->getPixelsWide() == bench.pageImage->getWidth() ? bench.pageImage : bench.glyphImage;
+    const int wide = texture->getPixelsWide();
+    const Image* image = wide == bench.pageImage->getWidth()    ? bench.pageImage
+                         : wide == bench.smoothImage->getWidth() ? bench.smoothImage
+                                                                 : bench.glyphImage;
     SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image->getData().data()), image->getWidth(),
                                                            image->getHeight(), 32, image->getWidth() * 4,
                                                            SDL_PIXELFORMAT_RGBA32);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
@@ -102,9 +104,12 @@ bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
     };
     auto needsValue = [&](const char* what) { return bad(std::string("needs ") + what); };
 
-    if (name == "--headless" || name == "--help" || name == "-h" || name == "--show-fps") {
+    if (name == "--headless" || name == "--help" || name == "-h" || name == "--show-fps" || name == "--window-pictures") {
       if (inlineValue) return bad("takes no value");
-      (name == "--headless" ? options.headless : name == "--show-fps" ? options.showFps : options.help) = true;
+      (name == "--headless"          ? options.headless
+       : name == "--show-fps"        ? options.showFps
+       : name == "--window-pictures" ? options.windowPictures
+                                     : options.help) = true;
     } else if (name == "--size") {
       if (!takeValue()) return needsValue("a size WIDTHxHEIGHT");
       int w = 0, h = 0;
@@ -167,11 +172,42 @@ struct ReplaySession {
   RecordingHeader header;
   InputScript input;
   bool temporarySaveDir = false;
+  std::string saveDir;
+  // A temporary save folder goes with the session, however the program ends: a replay
+  // refused late leaves nothing behind either.
+  ~ReplaySession() {
+    if (!temporarySaveDir || saveDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(saveDir, ec);
+  }
 };
+
+namespace {
+
+// The recorded options that would have the replay write a file, or read one the
+// recording does not hold: only the command line may name those.
+bool isCommandLineOnly(const std::string& argument) {
+  static const char* const kNames[] = {"--frame-times", "--screenshot", "--dump-record", "--record",
+                                       "--replay",      "--script",     "--save-dir",    "--headless",
+                                       "--frames",      "--fixed-dt",   "--seed",        "--help"};
+  const std::string name = argument.substr(0, argument.find('='));
+  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames) || name == "-h";
+}
+
+}  // namespace
 
 bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors) {
   auto session = std::make_shared<ReplaySession>();
   if (!loadRecording(options.replay, session->header, session->input, errors)) return false;
+  const RecordingHeader& header = session->header;
+  for (size_t i = 0; i < header.arguments.size(); ++i) {
+    if (!isCommandLineOnly(header.arguments[i])) continue;
+    const int line = i < header.argumentLines.size() ? header.argumentLines[i] : 0;
+    errors.push_back(options.replay + ":" + std::to_string(line) + ": the recorded option " + header.arguments[i] +
+                     " is refused: only the command line may give it (a replay writes only what the command line "
+                     "names)");
+  }
+  if (!errors.empty()) return false;
 
   // The command line chooses how to watch; the recording says what is played.
   for (const std::string& argument : options.gameArguments) {
@@ -191,7 +227,16 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
   ApplicationOptions recorded;
   std::string error;
   if (!parseApplicationOptions(static_cast<int>(pointers.size()), pointers.data(), recorded, error)) {
-    errors.push_back(options.replay + ": the recorded options are refused: " + error);
+    // The line of the option the message names (else the first option's).
+    int line = header.argumentLines.empty() ? 0 : header.argumentLines.front();
+    for (size_t i = 0; i < header.arguments.size() && i < header.argumentLines.size(); ++i) {
+      const std::string name = header.arguments[i].substr(0, header.arguments[i].find('='));
+      if (name.rfind("--", 0) == 0 && error.find("option " + name + ":") != std::string::npos) {
+        line = header.argumentLines[i];
+        break;
+      }
+    }
+    errors.push_back(options.replay + ":" + std::to_string(line) + ": the recorded options are refused: " + error);
     return false;
   }
   if (recorded.help || recorded.headless || recorded.frames > 0 || !recorded.screenshot.empty() ||
@@ -204,7 +249,10 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
   recorded.headless = options.headless;
   recorded.frames = options.frames;
   recorded.screenshot = options.screenshot;
+  recorded.windowPictures = options.windowPictures;
   recorded.dumpState = options.dumpState;
+  recorded.frameTimes = options.frameTimes;
+  recorded.showFps = recorded.showFps || options.showFps;
   recorded.replay = options.replay;
   recorded.seed = session->header.seed;
   if (!options.dataDir.empty()) recorded.dataDir = options.dataDir;
@@ -214,7 +262,8 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
   if (!recorded.dataDir.empty()) files->setResourceRoot(recorded.dataDir);
   const std::string digest = digestDataFolder(files->getResourceRoot());
   if (digest != session->header.dataDigest) {
-    errors.push_back(options.replay + ": recorded with other data (" + session->header.dataDigest + "; " +
+    errors.push_back(options.replay + ":" + std::to_string(header.dataLine) + ": recorded with other data (" +
+                     session->header.dataDigest + "; " +
                      files->getResourceRoot() + " is " + digest + ")");
     return false;
   }
@@ -237,10 +286,18 @@ bool prepareReplay(ApplicationOptions& options, std::vector<std::string>& errors
     }
     recorded.saveDir = pattern;
     session->temporarySaveDir = true;
+    session->saveDir = pattern;
   }
-  if (!restoreSaveFiles(recorded.saveDir, session->header.saveFiles, error)) {
-    errors.push_back(options.replay + ": " + error);
-    return false;
+  for (const RecordedFile& file : session->header.saveFiles) {
+    if (!restoreSaveFiles(recorded.saveDir, {file}, error)) {
+      errors.push_back(options.replay + ":" + std::to_string(file.line) + ": " + error);
+      return false;
+    }
+  }
+  if (!header.complete) {
+    logWarning("%s is cut short: it stops after frame %ld without its closing line; it is played as far as it goes, "
+               "and the replay ends with exit code 1",
+               options.replay.c_str(), header.frames);
   }
   recorded.replaySession = session;
   options = std::move(recorded);
@@ -256,6 +313,7 @@ std::string applicationUsage(const std::string& programName) {
          "  --frames N          run N frames, then exit\n"
          "  --fixed-dt S        give every frame exactly S seconds (repeatable runs)\n"
          "  --screenshot FILE   save the last frame as a PNG\n"
+         "  --window-pictures   in a window, pictures are the window's own pixels read back\n"
          "  --data DIR          where the game's data is (default: data beside the program)\n"
          "  --save-dir DIR      where the save is kept\n"
          "  --lang CODE         play in this language (en, fr, ...)\n"
@@ -267,8 +325,8 @@ std::string applicationUsage(const std::string& programName) {
          "  --show-fps          show the frames per second and the frame time in a corner\n"
          "  --frame-times FILE  write one line per frame: frame, interval and work in ms\n"
          "  --help              print this and exit\n"
-         "In the window: F3 shows or hides the frame time, F12 saves a screenshot; F9 saves\n"
-         "the session so far as a recording in the save folder.\n";
+         "In the window: F3 shows or hides the frame time; F12 saves a screenshot and F9 the\n"
+         "session so far as a recording, both in the save folder (the log names the file).\n";
 }
 
 double frameWait(double interval, double elapsed, double vsyncInterval) {
@@ -367,9 +425,10 @@ int Application::run() {
   // The frame times go to their file as they come: a run that ends badly keeps them.
   std::FILE* frameTimes = nullptr;
   if (!o.frameTimes.empty()) {
-    frameTimes = std::fopen(o.frameTimes.c_str(), "w");
+    std::string error;
+    frameTimes = FileUtils::openForWriting(o.frameTimes, error);
     if (!frameTimes) {
-      logError("the frame times cannot be written to %s: %s", o.frameTimes.c_str(), std::strerror(errno));
+      logError("the frame times cannot be written: %s", error.c_str());
       return 1;
     }
     std::fputs("# frame interval_ms work_ms\n", frameTimes);
@@ -401,12 +460,14 @@ int Application::run() {
   }
   director->setFixedDeltaTime(o.fixedDt);
   director->setFrameTimeReadout(o.showFps);
+  director->setWindowPictures(o.windowPictures);
 
   Scene* scene = createFirstScene ? createFirstScene() : nullptr;
   if (!scene) {
     logError("the game gave no first scene");
     closeFrameTimes();
     director->shutdown();
+    AudioEngine::end();
     SDL_Quit();
     return 1;
   }
@@ -421,6 +482,19 @@ int Application::run() {
       dispatcher->setObserver(nullptr);
     }
   };
+  // F12 saves a picture of the frame, whether the key comes from the keyboard, a
+  // controller, a script or a replay.
+  bool screenshotKey = false;
+  EventListenerKeyboard screenshotListener;
+  screenshotListener.onKeyPressed = [&screenshotKey](KeyCode key) {
+    if (key == KeyCode::F12) screenshotKey = true;
+  };
+  dispatcher->addEventListenerWithFixedPriority(&screenshotListener, -2000);
+  struct ListenerGuard {
+    EventDispatcher* dispatcher;
+    EventListener* listener;
+    ~ListenerGuard() { dispatcher->removeEventListener(listener); }
+  } screenshotGuard{dispatcher, &screenshotListener};
   SdlInput input;
   // SDL gives mouse and finger positions in the renderer's logical pixels already
   // (top-left origin); the screen's origin is at the bottom left.
@@ -454,6 +528,13 @@ int Application::run() {
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
             enterForeground();
+            director->requestRedraw();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            // The window's picture was lost or scaled anew: the next frame draws it whole.
+            director->requestRedraw();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             // No finger may stay down while we cannot see it lift (a replay's fingers are
@@ -502,9 +583,12 @@ int Application::run() {
     for (const std::string& path : drive.screenshots) {
       if (!saveScreenshot(path)) exitCode = 1;
     }
-    if (input.takeScreenshotRequest()) {
-      std::string name = timeStampedName("png");
-      if (!saveScreenshot(name)) saveScreenshot(files->getWritablePath() + name);
+    input.takeScreenshotRequest();  // the listener above has it
+    if (screenshotKey) {
+      // Into the save folder, where a player finds it (never the folder the program
+      // happened to start in); the log names the file.
+      screenshotKey = false;
+      saveScreenshot(files->getWritablePath() + timeStampedName("png"));
     }
     if (input.takeRecordingRequest() && recorder.isOpen() && o.record.empty()) {
       const std::string path = files->getWritablePath() + timeStampedName("replay");
@@ -523,8 +607,10 @@ int Application::run() {
       const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
       // A driver may claim the display's sync and not wait for it: once frames keep coming
-      // much faster than the display refreshes, the loop paces itself again.
-      double vsync = syncTrusted ? director->getRenderer()->getVsyncInterval() : 0;
+      // much faster than the display refreshes, the loop paces itself again. A frame that
+      // left the screen as it was presented nothing: the loop waits out its interval.
+      const bool presented = director->wasLastFramePresented();
+      double vsync = syncTrusted && presented ? director->getRenderer()->getVsyncInterval() : 0;
       if (vsync > 0 && framesDrawn > 1) {
         shortFrames = director->getLastFrameTiming().interval < vsync / 2 ? shortFrames + 1 : 0;
         if (shortFrames >= kUntrustedSyncFrames) {
@@ -558,8 +644,17 @@ int Application::run() {
     logError("the record cannot be written to %s", o.dumpState.c_str());
     exitCode = 1;
   }
+  if (director->getExitCode() != 0) exitCode = director->getExitCode();
+  if (replaying && !o.replaySession->header.complete) {
+    logError("the recording %s is cut short after %ld frames: the session it comes from went on beyond it",
+             o.replay.c_str(), o.replaySession->header.frames);
+    exitCode = 1;
+  }
   input.closeControllers();
   director->shutdown();
+  // The mixer goes with SDL: left open, the next run in this process would play on a
+  // device that no longer exists, with a clock started again from 0.
+  AudioEngine::end();
   SDL_Quit();
   if (replaying && o.replaySession->temporarySaveDir) {
     std::error_code ec;

@@ -27,6 +27,9 @@ struct ApplicationOptions {
   std::string language;
   std::string script;
   bool showFps = false;     // the frame-time readout from the start (F3 toggles it)
+  // In a window, pictures (--screenshot, a script's screenshots) are the window's own
+  // pixels as presented, read back, instead of the frame drawn again off screen.
+  bool windowPictures = false;
   std::string frameTimes;   // a file that gets one line per frame
   long seed = -1;       // the random seed; -1: the time at start
   std::string record;   // write the session to this file as it runs

@@ -26,6 +26,7 @@ namespace engine {
 // Frame state kept between frames so that its storage is reused.
 struct Director::Window {
   RenderQueue queue;
+  RenderQueue presented;  // what the window shows, for a frame to compare with
   FrameTimeReadout readout;
   bool updating = false;      // inside the loop over scheduled nodes
   bool videoStarted = false;  // SDL's video subsystem was started by initWindow
@@ -66,6 +67,7 @@ bool Director::initWindow(const std::string& title, int width, int height, bool 
   m_headless = headless;
   m_visibleSize = Size(static_cast<float>(width), static_cast<float>(height));
   m_ending = false;
+  m_exitCode = 0;
   m_animating = true;
   m_lastTime = -1;
   m_lastFrameStart = -1;
@@ -88,12 +90,15 @@ void Director::shutdown() {
   BitmapFont::purgeCache();
   TrueTypeFont::purgeCache();
   m_window->queue.clear();
+  m_window->presented.clear();
+  m_redrawRequested = true;
   // The back end frees its textures with it; nodes still alive keep harmless nulls.
   Texture2D::dropAllBackendHandles();
   m_renderer.reset();
   if (m_window->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   m_window->videoStarted = false;
   m_ending = false;
+  m_exitCode = 0;
   m_animating = true;
   m_totalFrames = 0;
 }
@@ -114,6 +119,7 @@ void Director::stopAnimation() { m_animating = false; }
 void Director::startAnimation() {
   if (m_animating) return;
   m_animating = true;
+  m_redrawRequested = true;
   // The time spent in the background is not a frame.
   m_lastTime = -1;
   m_lastFrameStart = -1;
@@ -169,18 +175,38 @@ void Director::drawFrame(float dt, bool render) {
 
   ActionManager::getInstance()->update(dt);
 
+  bool present = false;
   if (m_renderer && render) {
     RenderQueue& queue = m_window->queue;
     queue.clear();
     if (m_runningScene) m_runningScene->visit(queue, Transform::identity(), 255);
     queue.sort();
     if (m_readoutShown) m_window->readout.draw(queue, m_visibleSize);
-    m_renderer->beginFrame(Color4B(0, 0, 0, 255));
-    m_renderer->drawQueue(queue);
+    // Off screen every frame is drawn (tests and screenshots read the surface); a
+    // window keeps its picture until something in it changes.
+    present = m_headless || m_redrawRequested || m_renderer->getContentEpoch() != m_presentedEpoch ||
+              !sameDrawing(queue, m_window->presented, m_visibleSize.width, m_visibleSize.height);
+    if (present) {
+      m_renderer->beginFrame(Color4B(0, 0, 0, 255));
+      m_renderer->drawQueue(queue);
+    }
   }
   // Presenting may wait for the display: that is no part of the frame's work.
   const double end = secondsNow();
-  if (m_renderer && render) m_renderer->endFrame();
+  if (present) {
+    if (m_windowPictures && !m_headless) {
+      // The back buffer is undefined once presented: read it now. A frame not presented
+      // leaves the window (and so the last picture read) as it was.
+      if (!m_renderer->readWindow(m_windowFrameWidth, m_windowFrameHeight, m_windowFrame)) m_windowFrame.clear();
+    }
+    m_renderer->endFrame();
+    if (!m_headless) {
+      m_window->presented.copyFrom(m_window->queue);
+      m_presentedEpoch = m_renderer->getContentEpoch();
+      m_redrawRequested = false;
+    }
+  }
+  m_lastPresented = present;
   ++m_totalFrames;
   m_lastTiming.frame = m_totalFrames;
   m_lastTiming.interval = m_lastFrameStart < 0 ? 0 : start - m_lastFrameStart;
@@ -195,12 +221,21 @@ Image* Director::captureScreen() {
     logError("no screen to capture: the director has no window");
     return nullptr;
   }
-  const int w = static_cast<int>(m_visibleSize.width), h = static_cast<int>(m_visibleSize.height);
+  const bool window = m_windowPictures && !m_headless;
+  const int w = window && !m_windowFrame.empty() ? m_windowFrameWidth : static_cast<int>(m_visibleSize.width);
+  const int h = window && !m_windowFrame.empty() ? m_windowFrameHeight : static_cast<int>(m_visibleSize.height);
   Image* image = Image::create(w, h);
   if (!image) return nullptr;
   image->retain();  // the caller's reference
   bool ok = false;
-  if (m_headless) {
+  if (m_windowPictures && !m_headless) {
+    ok = m_windowFrame.size() == image->getData().size();
+    if (ok) {
+      image->getData() = m_windowFrame;
+    } else {
+      logError("no picture of the window: its last frame could not be read back");
+    }
+  } else if (m_headless) {
     // The software surface keeps the last frame as it was drawn.
     m_renderer->setTarget(nullptr);
     ok = m_renderer->readPixels(w, h, image->getData());

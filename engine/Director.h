@@ -41,9 +41,14 @@ class Director {
 
   void runWithScene(Scene* scene);
   Scene* getRunningScene() const { return m_runningScene; }
-  // Ends the program after the present frame.
-  void end() { m_ending = true; }
+  // Ends the program after the present frame; a non-zero code is the program's exit code
+  // (something the player should know of was lost).
+  void end(int exitCode = 0) {
+    m_ending = true;
+    if (exitCode != 0) m_exitCode = exitCode;
+  }
   bool isEnding() const { return m_ending; }
+  int getExitCode() const { return m_exitCode; }
   // The application went to the background (window hidden or minimised) and back.
   void stopAnimation();
   void startAnimation();
@@ -52,7 +57,13 @@ class Director {
   // One frame: events are expected to have been dispatched already; runs scheduled
   // updates, then actions, draws, clears the autorelease pool. dt in seconds. Without
   // `render` the frame updates exactly as a drawn one and leaves the screen as it was.
+  // In a window a frame that would show exactly what is on the screen already is not
+  // drawn again (nor presented): a screen where nothing moves rests.
   void drawFrame(float dt, bool render = true);
+  // Whether the last frame was drawn and presented (false: the screen was left as it was).
+  bool wasLastFramePresented() const { return m_lastPresented; }
+  // The next frame is drawn whatever it shows (the window was uncovered or resized).
+  void requestRedraw() { m_redrawRequested = true; }
   // The next frame's dt as the loop measures it (or the fixed dt).
   float computeDeltaTime();
   unsigned getTotalFrames() const { return m_totalFrames; }
@@ -71,6 +82,11 @@ class Director {
 
   // A picture of the last frame drawn (rows from the top). The caller owns one reference.
   Image* captureScreen();
+  // In a window: keep each frame's pixels as the window shows them (read back before
+  // presenting), and make them the picture captureScreen gives, instead of drawing the
+  // frame again off screen. For checking what a player sees; it costs a read a frame.
+  // A window scaled to another size gives its own size of picture.
+  void setWindowPictures(bool on) { m_windowPictures = on; }
 
   // Nodes whose update() the director calls every frame (Node::scheduleUpdate).
   void scheduleUpdate(Node* node);
@@ -95,6 +111,7 @@ class Director {
   float m_fixedDt = 0;
   Scene* m_runningScene = nullptr;
   bool m_ending = false;
+  int m_exitCode = 0;
   bool m_animating = true;
   bool m_keepScreenOn = false;
   unsigned m_totalFrames = 0;
@@ -102,6 +119,12 @@ class Director {
   double m_lastFrameStart = -1;
   FrameTiming m_lastTiming;
   bool m_readoutShown = false;
+  bool m_windowPictures = false;
+  std::vector<uint8_t> m_windowFrame;  // the last frame read back from the window, RGBA
+  int m_windowFrameWidth = 0, m_windowFrameHeight = 0;
+  bool m_lastPresented = false;
+  bool m_redrawRequested = true;
+  uint64_t m_presentedEpoch = 0;  // the renderer's content epoch when the screen was drawn
   std::vector<Node*> m_scheduled;
   struct Window;
   Window* m_window = nullptr;

@@ -161,12 +161,66 @@ bool FileUtils::renameFile(const std::string& fromFullPath, const std::string& t
 }
 
 bool FileUtils::writeDataToFile(const std::vector<char>& data, const std::string& fullPath) const {
-  std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  std::string error;
+  if (writeFileAt(fullPath, data.data(), data.size(), error)) return true;
+  logError("%s", error.c_str());
+  return false;
+}
+
+std::string FileUtils::whyNotWritable(const std::string& full) {
+  struct stat info {};
+  if (::stat(full.c_str(), &info) != 0) return "";  // nothing there yet (or out of reach: open says)
+  if (S_ISREG(info.st_mode)) return "";
+  if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
+  if (S_ISFIFO(info.st_mode)) return "is a named pipe, not a file";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "is a device, not a file";
+  return "is not a regular file";
+}
+
+std::FILE* FileUtils::openForWriting(const std::string& full, std::string& error) {
+  if (std::string why = whyNotWritable(full); !why.empty()) {
+    error = full + ": " + why;
+    return nullptr;
+  }
+  // Opened without waiting (a pipe put in the file's place after the look above fails
+  // here rather than blocking), then looked at again: what is written is what was checked.
+  const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = full + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    error = full + ": is not a regular file";
+    return nullptr;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0) {
+    error = full + ": " + std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "wb");
+  if (!file) {
+    error = full + ": " + std::strerror(errno);
+    ::close(fd);
+  }
+  return file;
+}
+
+bool FileUtils::writeFileAt(const std::string& full, const void* data, size_t size, std::string& error) {
+  std::FILE* file = openForWriting(full, error);
+  if (!file) return false;
+  const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
   // What is still buffered is written at the close: a full disk shows only there.
-  out.close();
-  return !out.fail();
+  const bool flushed = std::fflush(file) == 0;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !flushed || !closed) {
+    error = full + ": cannot be written whole (" + std::strerror(errno) + ")";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

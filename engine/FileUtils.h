@@ -2,6 +2,8 @@
 // File access for the game: data files below the resource root, and one writable
 // directory for the save. Paths given to the readers are relative to the resource root.
 
+#include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,14 @@ class FileUtils {
   bool removeFile(const std::string& fullPath) const;
   bool renameFile(const std::string& fromFullPath, const std::string& toFullPath) const;
   bool writeDataToFile(const std::vector<char>& data, const std::string& fullPath) const;
+
+  // Every file the program writes is opened through these: never waiting on a named
+  // pipe, and only over a regular file (or where nothing is yet). Null or false, with
+  // `error` naming the path and what is wrong (a folder, a pipe, a device, no room).
+  static std::FILE* openForWriting(const std::string& fullPath, std::string& error);
+  static bool writeFileAt(const std::string& fullPath, const void* data, size_t size, std::string& error);
+  // Empty when the path holds a regular file or nothing; else what stands there.
+  static std::string whyNotWritable(const std::string& fullPath);
 
  private:
   FileUtils();

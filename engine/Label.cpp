@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <cstring>
 
 #include "engine/BitmapFont.h"
+#include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
 #include "engine/TrueTypeFont.h"
@@ -207,6 +209,26 @@ Label::Label() : m_layout(std::make_unique<Layout>()) {}
 
 Label::~Label() = default;
 
+namespace {
+
+// Each character a font lacks is told once per run (the forget clears the memory too).
+std::set<uint32_t>& missingSet() {
+  static std::set<uint32_t> missing;
+  return missing;
+}
+
+void noteMissing(uint32_t cp, const std::string& fontName) {
+  if (cp <= ' ') return;  // line breaks and spaces are no letters
+  if (!missingSet().insert(cp).second) return;
+  logWarning("a text asks for U+%04X, which the font '%s' does not draw", static_cast<unsigned>(cp), fontName.c_str());
+}
+
+}  // namespace
+
+std::vector<uint32_t> Label::missingCharacters() { return {missingSet().begin(), missingSet().end()}; }
+
+void Label::forgetMissingCharacters() { missingSet().clear(); }
+
 bool Label::init() {
   Node::init();
   m_anchorPoint = Vec2(0.5f, 0.5f);
@@ -215,6 +237,7 @@ bool Label::init() {
 
 bool Label::setBMFontFilePath(const std::string& fntPath) {
   BitmapFont* font = BitmapFont::getOrLoad(fntPath);
+  m_fontName = fntPath;
   safeAssign(m_layout->bitmapFont, font);
   safeAssign(m_layout->ttfFont, static_cast<TrueTypeFont*>(nullptr));
   if (font && m_layout->aliased) font->setAliased(true);
@@ -225,6 +248,7 @@ bool Label::setBMFontFilePath(const std::string& fntPath) {
 
 bool Label::setSystemFont(const std::string& fontName, float fontSize) {
   TrueTypeFont* font = TrueTypeFont::getOrLoad(fontName, fontSize);
+  m_fontName = fontName;
   safeAssign(m_layout->ttfFont, font);
   safeAssign(m_layout->bitmapFont, static_cast<BitmapFont*>(nullptr));
   m_dirty = true;
@@ -337,6 +361,7 @@ void Label::updateContent() {
         uint32_t cp = L.chars[i].codepoint;
         const BitmapFont::Glyph* g = font.getGlyph(cp);
         if (!g) {
+          noteMissing(cp, m_fontName);
           pen += L.advance(0, cp);  // a missing character takes no room (but a space parts words)
           continue;
         }
@@ -363,6 +388,9 @@ void Label::updateContent() {
   std::vector<uint8_t>& dst = picture->getData();
   for (size_t k = 0; k < count; ++k) {
     const Layout::Line& line = L.lines[k];
+    for (size_t i = line.begin; i < line.end; ++i) {
+      if (!L.ttfFont->hasGlyph(L.chars[i].codepoint)) noteMissing(L.chars[i].codepoint, m_fontName);
+    }
     std::string utf8 = L.bytes(line.begin, line.end);
     while (!utf8.empty() && (utf8.back() == ' ' || utf8.back() == '\n')) utf8.pop_back();
     Image* drawn = L.ttfFont->renderLine(utf8);

@@ -56,6 +56,11 @@ class Label : public Node {
   // Nearest-neighbour sampling of the font's pages (bitmap fonts).
   void setAliasTexParameters();
 
+  // Characters some label was asked to draw that its font lacks (drawn as nothing),
+  // since the start or the last forget: a text the font cannot show.
+  static std::vector<uint32_t> missingCharacters();
+  static void forgetMissingCharacters();
+
   // Number of lines the present text takes after wrapping (0 for an empty text).
   int getStringNumLines();
   // Lays the text out now (normally done lazily before drawing or measuring).
@@ -68,6 +73,7 @@ class Label : public Node {
   Label();
   struct Layout;
   std::string m_text;
+  std::string m_fontName;  // the font file or family, for the missing-letter warning
   float m_width = 0;
   TextHAlignment m_hAlignment = TextHAlignment::LEFT;
   TextVAlignment m_vAlignment = TextVAlignment::TOP;

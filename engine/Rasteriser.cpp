@@ -67,6 +67,9 @@ struct PlainAlpha {
     const __m256i alpha = _mm256_srli_epi32(s, 24);
     const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255));
     const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+    // Eight opaque texels are a copy, eight clear ones leave the target as it is.
+    if (_mm256_movemask_epi8(opaque) == -1) return s;
+    if (_mm256_movemask_epi8(clear) == -1) return d;
     const __m256i lo = half8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
     const __m256i hi = half8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
     __m256i blended = _mm256_packus_epi16(lo, hi);
@@ -159,6 +162,14 @@ struct Modulated {
   }
   QM_AVX2 inline __m256i apply8(__m256i d, __m256i s) const {
     const __m256i zero = _mm256_setzero_si256();
+    if constexpr (!Tinted && !Faded && !Add) {
+      // Eight opaque texels (the ground, most of a sprite) are plain copies, eight clear
+      // ones leave what lies below: the sums give the same.
+      const __m256i alpha = _mm256_srli_epi32(s, 24);
+      const int opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255)));
+      if (opaque == -1) return s;
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) return d;
+    }
     const short r = static_cast<short>(mr), g = static_cast<short>(mg), b = static_cast<short>(mb);
     const __m256i tint = _mm256_set_epi16(255, r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b);
     const __m256i fade = _mm256_set1_epi16(static_cast<short>(ma));
@@ -282,17 +293,77 @@ const bool kHasAvx2 = [] {
 
 bool g_wide = true;
 
+// A picture of one colour (the 2 x 2 pixels stretched over the screen for the night, a
+// fade or a bar): every target pixel gets the same texel, so the copy needs no fetch
+// per pixel, only the same sums.
+template <typename Op>
+void copyOneTexel(const Target& target, const IntRect& dst, uint32_t texel, int i0, int i1, int j0, int j1,
+                  const Op& op) {
+  for (int j = j0; j < j1; ++j) {
+    uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(dst.y + j) * target.pitch + dst.x;
+    int i = i0;
+#if defined(__SSE2__)
+    const __m128i s = _mm_set1_epi32(static_cast<int>(texel));
+    for (; i + 4 <= i1; i += 4) {
+      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), op.apply4(d, s));
+    }
+#endif
+    for (; i < i1; ++i) op.apply(out[i], texel);
+  }
+}
+
+#if QM_RASTER_AVX2
+template <typename Op>
+QM_AVX2 void copyOneTexelWide(const Target& target, const IntRect& dst, uint32_t texel, int i0, int i1, int j0, int j1,
+                              const Op& op) {
+  const __m256i s = _mm256_set1_epi32(static_cast<int>(texel));
+  for (int j = j0; j < j1; ++j) {
+    uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(dst.y + j) * target.pitch + dst.x;
+    int i = i0;
+    for (; i + 8 <= i1; i += 8) {
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), op.apply8(d, s));
+    }
+    for (; i < i1; ++i) op.apply(out[i], texel);
+  }
+}
+#endif
+
+// Whether every texel of a small source rectangle is the same word (given in `texel`).
+bool oneTexel(const Source& source, const IntRect& src, uint32_t& texel) {
+  if (static_cast<long>(src.w) * src.h > 64) return false;
+  texel = source.pixels[static_cast<std::ptrdiff_t>(src.y) * source.width + src.x];
+  for (int y = src.y; y < src.y + src.h; ++y) {
+    const uint32_t* row = source.pixels + static_cast<std::ptrdiff_t>(y) * source.width;
+    for (int x = src.x; x < src.x + src.w; ++x) {
+      if (row[x] != texel) return false;
+    }
+  }
+  return true;
+}
+
 // Eight pixels at a time where the processor can, else four.
 template <typename Op>
 void copyRect(const Target& target, const Source& source, const IntRect& src, const IntRect& dst, bool flipX, bool flipY,
               int i0, int i1, int j0, int j1, const Op& op) {
+  uint32_t texel = 0;
+  const bool uniform = (src.w != dst.w || src.h != dst.h) && oneTexel(source, src, texel);
 #if QM_RASTER_AVX2
   if (kHasAvx2 && g_wide) {
-    copyWide(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
+    if (uniform) {
+      copyOneTexelWide(target, dst, texel, i0, i1, j0, j1, op);
+    } else {
+      copyWide(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
+    }
     return;
   }
 #endif
-  copyWith(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
+  if (uniform) {
+    copyOneTexel(target, dst, texel, i0, i1, j0, j1, op);
+  } else {
+    copyWith(target, source, src, dst, flipX, flipY, i0, i1, j0, j1, op);
+  }
 }
 
 }  // namespace

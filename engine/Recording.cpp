@@ -17,8 +17,8 @@ constexpr int kRecordingVersion = 1;
 constexpr size_t kBytesPerLine = 64;
 // A fill is worth its line from this many equal bytes on.
 constexpr size_t kMinFill = 16;
-constexpr uintmax_t kMaxSaveFileBytes = 64u * 1024 * 1024;
-constexpr uintmax_t kMaxRecordingBytes = 512u * 1024 * 1024;
+constexpr uintmax_t kMaxSaveFileBytes = kMaxRecordedSaveBytes;
+constexpr uintmax_t kMaxRecordingBytes = kMaxRecordingFileBytes;
 constexpr size_t kMaxSaveFiles = 16;
 constexpr size_t kMaxArguments = 64;
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -149,11 +149,9 @@ bool restoreSaveFiles(const std::string& dir, const std::vector<RecordedFile>& f
       return false;
     }
     const fs::path path = fs::path(dir) / file.name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
-    out.close();
-    if (!out) {
-      error = path.string() + " cannot be written";
+    std::string why;
+    if (!FileUtils::writeFileAt(path.string(), file.bytes.data(), file.bytes.size(), why)) {
+      error = why;
       return false;
     }
   }
@@ -206,9 +204,10 @@ SessionRecorder::~SessionRecorder() { close(); }
 
 bool SessionRecorder::openFile(const std::string& path, const RecordingHeader& header, std::string& error) {
   close();
-  m_file = std::fopen(path.c_str(), "wb");
+  std::string why;
+  m_file = FileUtils::openForWriting(path, why);
   if (!m_file) {
-    error = path + ": the recording cannot be written";
+    error = why + ": the recording cannot be written";
     return false;
   }
   m_path = path;
@@ -271,21 +270,22 @@ bool SessionRecorder::writeTo(const std::string& path, const std::string& dataDi
     return false;
   }
   m_header.dataDigest = dataDigest;
-  const std::string head = formatRecordingHeader(m_header);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(head.data(), static_cast<std::streamsize>(head.size()));
-  out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-  out.close();
-  if (!out) {
-    error = path + ": the recording cannot be written";
+  const std::string whole = formatRecordingHeader(m_header) + m_buffer + endLine();
+  std::string why;
+  if (!FileUtils::writeFileAt(path, whole.data(), whole.size(), why)) {
+    error = why + ": the recording cannot be written";
     return false;
   }
   return true;
 }
 
+std::string SessionRecorder::endLine() const { return "ended " + std::to_string(m_frames) + "\n"; }
+
 bool SessionRecorder::close() {
   bool ok = true;
   if (m_file) {
+    // The closing line tells a whole session from one that a crash cut short.
+    if (!m_failed) m_buffer += endLine();
     ok = flush();
     if (std::fclose(m_file) != 0) ok = false;
     m_file = nullptr;
@@ -313,10 +313,48 @@ bool parseRecording(const std::string& text, const std::string& name, RecordingH
   auto fail = [&](const std::string& what) { errors.push_back(name + ":" + std::to_string(lineNumber) + ": " + what); };
   static const char* const kHeaderVerbs[] = {"recording", "data", "seed", "option", "save", "nosave", "bytes", "fill", "end"};
 
+  uintmax_t savedBytes = 0;  // of all the save files together
+  long frames = 0;
+  long endedFrames = -1;  // the count the closing line gives
+  int endedLine = 0;
+
   while (std::getline(in, line)) {
     ++lineNumber;
     const std::vector<std::string> w = Words(line);
     const std::string verb = w.empty() ? "" : w[0];
+    if (endedLine && !verb.empty()) {
+      fail("'" + verb + "' after the session's closing line " + std::to_string(endedLine));
+      break;
+    }
+    if (verb == "ended") {
+      body += '\n';
+      if (!sawVersion) {
+        fail("not a recording: it must begin with 'recording " + std::to_string(kRecordingVersion) + "'");
+        break;
+      }
+      if (open) {
+        fail("the bytes of " + open->name + " end early, before 'ended'");
+        open = nullptr;
+      }
+      if (w.size() != 2 || !ParseWhole(w[1], endedFrames) || endedFrames < 0) {
+        fail("'ended' needs the number of frames the session holds");
+        endedFrames = -1;
+      }
+      endedLine = lineNumber;
+      continue;
+    }
+    // What a replay would write or how long it would run is never the recording's to say.
+    if (verb == "screenshot") {
+      fail("'screenshot' would write a file: a replay writes only what its own command line names");
+      body += '\n';
+      continue;
+    }
+    if (verb == "wait") {
+      fail("'wait' is no part of a recording: every recorded frame is a 'frame' line");
+      body += '\n';
+      continue;
+    }
+    if (verb == "frame") ++frames;
     const bool headerLine =
         !verb.empty() && std::find(std::begin(kHeaderVerbs), std::end(kHeaderVerbs), verb) != std::end(kHeaderVerbs);
     if (!headerLine) {
@@ -361,6 +399,7 @@ bool parseRecording(const std::string& text, const std::string& name, RecordingH
         continue;
       }
       header.dataDigest = w[1];
+      header.dataLine = lineNumber;
       sawData = true;
     } else if (verb == "seed") {
       if (w.size() != 2 || !ParseWhole(w[1], header.seed) || header.seed < 0) {
@@ -379,6 +418,7 @@ bool parseRecording(const std::string& text, const std::string& name, RecordingH
         continue;
       }
       header.arguments.push_back(argument);
+      header.argumentLines.push_back(lineNumber);
     } else if (verb == "save" || verb == "nosave") {
       const size_t words = verb == "save" ? 3 : 2;
       if (w.size() != words || !isPlainFileName(w[1])) {
@@ -391,12 +431,19 @@ bool parseRecording(const std::string& text, const std::string& name, RecordingH
       }
       RecordedFile file;
       file.name = w[1];
+      file.line = lineNumber;
       if (verb == "save") {
         uintmax_t size = 0;
         if (!ParseWhole(w[2], size) || size > kMaxSaveFileBytes) {
           fail("the size of " + w[1] + " is not a number of bytes up to " + std::to_string(kMaxSaveFileBytes));
           continue;
         }
+        if (size > kMaxSaveFileBytes - savedBytes) {
+          fail("the save files come to more than the " + std::to_string(kMaxSaveFileBytes) +
+               " bytes a real save folder holds");
+          continue;
+        }
+        savedBytes += size;
         file.present = true;
         expected = static_cast<size_t>(size);
         file.bytes.reserve(expected);
@@ -445,6 +492,13 @@ bool parseRecording(const std::string& text, const std::string& name, RecordingH
     }
   }
   if (open) fail("the bytes of " + open->name + " from line " + std::to_string(openLine) + " never end");
+  if (endedFrames >= 0 && endedFrames != frames) {
+    lineNumber = endedLine;
+    fail("the session holds " + std::to_string(endedFrames) + " frames by its closing line, and " +
+         std::to_string(frames) + " are here: lines are missing");
+  }
+  header.complete = endedLine != 0;
+  header.frames = frames;
   if (errors.size() == errorsBefore) {
     if (!sawVersion) fail("not a recording: it is empty");
     else if (!sawData) fail("the recording names no data digest ('data')");

@@ -16,9 +16,13 @@
 //   nosave other.db          a save file that did not exist
 //   touch down 320 200 0
 //   frame 0.0166667
+//   ended 1                  the session's last line: how many frames it holds
 //
-// Recordings are outside input: every line is checked before anything runs.
+// Recordings are outside input: every line is checked before anything runs. A replay
+// writes nothing a recording names (no screenshots, no frame times), and what it may
+// ask for is bounded by what a real session produces.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,14 +36,26 @@ struct RecordedFile {
   std::string name;  // a plain file name inside the save folder
   bool present = false;
   std::string bytes;
+  int line = 0;  // where a parsed recording names it
 };
 
 struct RecordingHeader {
   std::string dataDigest;
   long seed = 0;
   std::vector<std::string> arguments;   // the options that change the game, as given
+  std::vector<int> argumentLines;       // a parsed recording: the line of each argument
+  int dataLine = 0;                     // a parsed recording: the line of its digest
   std::vector<RecordedFile> saveFiles;  // the save folder's files when the run began
+  // A parsed recording: false when it stops without its closing "ended" line (the
+  // recording was cut short, by a crash or a copy that stopped early).
+  bool complete = true;
+  long frames = 0;  // a parsed recording: the frames it gives a time
 };
+
+// Bounds on what a recording may ask for, from what a real session produces: a save
+// folder of a few hundred kilobytes, and a session of at most about a day.
+constexpr uintmax_t kMaxRecordedSaveBytes = 4u * 1024 * 1024;
+constexpr uintmax_t kMaxRecordingFileBytes = 128u * 1024 * 1024;
 
 // A short digest of every regular file under the data folder, names and bytes:
 // "fnv1a64-" and sixteen hex digits.
@@ -82,6 +98,7 @@ class SessionRecorder {
   static constexpr size_t kFlushBytes = 64 * 1024;
   static constexpr size_t kMaxMemoryBytes = 64u * 1024 * 1024;
   bool flush();
+  std::string endLine() const;
   RecordingHeader m_header;  // memory recordings write it out later
   std::string m_buffer;
   FILE* m_file = nullptr;

@@ -53,4 +53,67 @@ void RenderQueue::sort() {
   });
 }
 
+void RenderQueue::copyFrom(const RenderQueue& other) {
+  m_commands.assign(other.m_commands.begin(), other.m_commands.end());
+  m_clips.assign(other.m_clips.begin(), other.m_clips.end());
+  m_clipStack.clear();
+  m_sequence = other.m_sequence;
+}
+
+namespace {
+
+bool samePoint(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; }
+
+bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
+  if (a.kind != b.kind || a.additive != b.additive || a.clip != b.clip || a.texture != b.texture ||
+      !(a.color == b.color)) {
+    return false;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!samePoint(a.corners[i], b.corners[i])) return false;
+    if (a.kind == DrawCommand::Kind::TexturedQuad && !samePoint(a.uvs[i], b.uvs[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+bool showsOn(const DrawCommand& c, float width, float height) {
+  if (c.color.a == 0) return false;
+  float minX = c.corners[0].x, maxX = minX, minY = c.corners[0].y, maxY = minY;
+  for (int i = 1; i < 4; ++i) {
+    minX = std::min(minX, c.corners[i].x);
+    maxX = std::max(maxX, c.corners[i].x);
+    minY = std::min(minY, c.corners[i].y);
+    maxY = std::max(maxY, c.corners[i].y);
+  }
+  return !(maxX <= 0 || minX >= width || maxY <= 0 || minY >= height);
+}
+
+}  // namespace
+
+bool sameDrawing(const RenderQueue& a, const RenderQueue& b, float width, float height) {
+  const std::vector<DrawCommand>& ca = a.commands();
+  const std::vector<DrawCommand>& cb = b.commands();
+  if (a.clips().size() != b.clips().size()) return false;
+  for (size_t i = 0; i < a.clips().size(); ++i) {
+    const Rect& p = a.clips()[i];
+    const Rect& q = b.clips()[i];
+    if (!samePoint(p.origin, q.origin) || !(p.size == q.size)) return false;
+  }
+  // What lies off the screen (a monster walking far away) or is fully clear shows
+  // nothing: only the rest is compared, in order.
+  size_t i = 0, j = 0;
+  while (true) {
+    while (i < ca.size() && !showsOn(ca[i], width, height)) ++i;
+    while (j < cb.size() && !showsOn(cb[j], width, height)) ++j;
+    if (i == ca.size() || j == cb.size()) return i == ca.size() && j == cb.size();
+    if (!sameCommand(ca[i], cb[j])) return false;
+    ++i;
+    ++j;
+  }
+}
+
 }  // namespace engine

@@ -40,6 +40,8 @@ class RenderQueue {
   // once the queue's storage has grown to a frame's size.
   void sort();
   const std::vector<DrawCommand>& commands() const { return m_commands; }
+  // Becomes a copy of another queue, in the storage it has.
+  void copyFrom(const RenderQueue& other);
 
  private:
   std::vector<DrawCommand> m_commands;
@@ -81,6 +83,13 @@ class Renderer {
   virtual void setTarget(void* targetHandle) = 0;
   // Reads the current target's pixels as RGBA rows from the top.
   virtual bool readPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
+  // The whole of a window's back buffer as it stands, in the window's own pixels (which
+  // a window scaled to another size than the picture's has more or fewer of); rows from
+  // the top, RGBA. False where there is no window.
+  virtual bool readWindow(int& width, int& height, std::vector<uint8_t>& rgba) {
+    (void)width, (void)height, (void)rgba;
+    return false;
+  }
   // Fills the current target with a colour (a render target's clear).
   virtual void clear(const Color4B& color) { (void)color; }
   // The window: full screen (the desktop's size) or a window, and the window's size in
@@ -89,9 +98,17 @@ class Renderer {
   virtual bool isFullscreen() const { return false; }
   virtual bool getWindowSize(int& width, int& height) const { (void)width; (void)height; return false; }
   virtual void setWindowSize(int width, int height) { (void)width; (void)height; }
+  // Grows whenever what a queue of the same commands would show may have changed: a
+  // texture made, destroyed or filtered differently, drawing into a render target.
+  uint64_t getContentEpoch() const { return m_contentEpoch; }
 
  protected:
   RenderStats m_stats;
+  uint64_t m_contentEpoch = 0;
 };
+
+// Whether two queues show the same picture on a screen of that size: the same commands
+// that reach it, in the same order, and the same clip rectangles.
+bool sameDrawing(const RenderQueue& a, const RenderQueue& b, float width, float height);
 
 }  // namespace engine

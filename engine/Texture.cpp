@@ -77,8 +77,18 @@ bool Image::saveToPNG(const std::string& fullPath) const {
     logError("image to '%s': %s", fullPath.c_str(), SDL_GetError());
     return false;
   }
-  bool ok = IMG_SavePNG(surface, fullPath.c_str()) == 0;
-  if (!ok) logError("cannot write the PNG '%s': %s", fullPath.c_str(), IMG_GetError());
+  // Never over a pipe, a device or a folder, and never waiting on one.
+  std::string error;
+  std::FILE* file = FileUtils::openForWriting(fullPath, error);
+  if (!file) {
+    logError("cannot write the PNG: %s", error.c_str());
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  SDL_RWops* out = SDL_RWFromFP(file, SDL_TRUE);
+  if (!out) std::fclose(file);
+  bool ok = out && IMG_SavePNG_RW(surface, out, 1) == 0;
+  if (!ok) logError("cannot write the PNG '%s': %s", fullPath.c_str(), out ? IMG_GetError() : SDL_GetError());
   SDL_FreeSurface(surface);
   return ok;
 }

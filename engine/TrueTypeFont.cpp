@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/PlatformFont.h"
 #include "engine/Texture.h"
 
 namespace engine {
@@ -19,29 +20,76 @@ namespace {
 int g_openFonts = 0;
 bool g_quitPending = false;
 
-std::map<std::pair<std::string, int>, TrueTypeFont*>& fontCache() {
-  static std::map<std::pair<std::string, int>, TrueTypeFont*> cache;
+// Keyed by the face (file and index in a collection) and the size in points.
+using FontKey = std::pair<std::pair<std::string, int>, int>;
+
+std::map<FontKey, TrueTypeFont*>& fontCache() {
+  static std::map<FontKey, TrueTypeFont*> cache;
   return cache;
 }
 
-bool isReadableTtf(const std::string& name) {
-  if (name.size() < 4 || name.compare(name.size() - 4, 4, ".ttf") != 0) return false;
+bool hasSuffix(const std::string& name, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  return name.size() >= n && name.compare(name.size() - n, n, suffix) == 0;
+}
+
+bool isReadableFontFile(const std::string& name) {
+  if (!hasSuffix(name, ".ttf") && !hasSuffix(name, ".ttc") && !hasSuffix(name, ".otf")) return false;
   SDL_RWops* rw = SDL_RWFromFile(name.c_str(), "rb");
   if (!rw) return false;
   SDL_RWclose(rw);
   return true;
 }
 
+// A family name is looked up once per language. Only the languages whose letters the
+// default font lacks go to the desktop's fonts; every other text keeps the default
+// font, so that it looks the same on every machine.
+PlatformFontFace resolveFamily(const std::string& family, Language language) {
+  static std::map<std::pair<std::string, int>, PlatformFontFace> resolved;
+  auto key = std::make_pair(family, static_cast<int>(language));
+  if (auto it = resolved.find(key); it != resolved.end()) return it->second;
+  const bool ownScript = language == Language::Japanese || language == Language::Korean ||
+                         language == Language::Chinese || language == Language::Thai;
+  PlatformFontFace face;
+  if (ownScript) face = findPlatformFont(family, language);
+  if (face.path.empty()) {
+    if (ownScript) {
+      logError("no installed font draws the letters of '%s' (asked for '%s'); texts fall back to %s",
+               fontLanguageTag(language), family.c_str(), TrueTypeFont::kDefaultFontPath);
+    }
+    face.path = TrueTypeFont::kDefaultFontPath;
+    face.index = 0;
+  } else {
+    logInfo("font '%s' for '%s': %s", family.c_str(), fontLanguageTag(language), face.path.c_str());
+  }
+  resolved[key] = face;
+  return face;
+}
+
 }  // namespace
 
 TrueTypeFont* TrueTypeFont::getOrLoad(const std::string& fontName, float size) {
+  return getOrLoadFor(fontName, size, Device::getCurrentLanguage());
+}
+
+bool TrueTypeFont::hasFaceFor(Language language) {
+  return resolveFamily("", language).path != kDefaultFontPath;
+}
+
+TrueTypeFont* TrueTypeFont::getOrLoadFor(const std::string& fontName, float size, Language language) {
   int points = static_cast<int>(std::lround(size));
   if (points <= 0 || points > 1000) {
     logError("font '%s': size %g is not usable", fontName.c_str(), static_cast<double>(size));
     return nullptr;
   }
-  std::string path = isReadableTtf(fontName) ? fontName : std::string(kDefaultFontPath);
-  auto key = std::make_pair(path, points);
+  PlatformFontFace face;
+  if (isReadableFontFile(fontName)) {
+    face.path = fontName;
+  } else {
+    face = resolveFamily(fontName, language);
+  }
+  const std::string& path = face.path;
+  auto key = std::make_pair(std::make_pair(path, face.index), points);
   auto& cache = fontCache();
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   g_quitPending = false;
@@ -49,7 +97,7 @@ TrueTypeFont* TrueTypeFont::getOrLoad(const std::string& fontName, float size) {
     logError("cannot start the TrueType renderer: %s", TTF_GetError());
     return nullptr;
   }
-  TTF_Font* ttf = TTF_OpenFont(path.c_str(), points);
+  TTF_Font* ttf = TTF_OpenFontIndex(path.c_str(), points, face.index);
   TrueTypeFont* font = nullptr;
   if (!ttf) {
     logError("font '%s' (for '%s'): cannot be opened: %s", path.c_str(), fontName.c_str(), TTF_GetError());
@@ -63,7 +111,7 @@ TrueTypeFont* TrueTypeFont::getOrLoad(const std::string& fontName, float size) {
 }
 
 void TrueTypeFont::purgeCache() {
-  std::map<std::pair<std::string, int>, TrueTypeFont*> cache;
+  std::map<FontKey, TrueTypeFont*> cache;
   cache.swap(fontCache());
   for (auto& entry : cache) {
     if (entry.second) entry.second->release();

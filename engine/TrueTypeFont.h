@@ -1,10 +1,12 @@
 #pragma once
-// A TrueType font at one size, through SDL_ttf. Font names the machine lacks (the
-// platform font of some languages) fall back to the default font.
+// A TrueType font at one size, through SDL_ttf. A family name (the platform font of
+// some languages) means the desktop's face for the device's language; when none is
+// installed the default font draws instead.
 
 #include <cstdint>
 #include <string>
 
+#include "engine/Device.h"
 #include "engine/Ref.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -17,9 +19,15 @@ class TrueTypeFont : public Ref {
  public:
   static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-  // A .ttf path that exists is used as it is; any other name means the default font.
+  // A .ttf, .ttc or .otf path that exists is used as it is; any other name is a family,
+  // found for the device's language (engine/PlatformFont.h).
   // Null (logged) when no font can be opened.
   static TrueTypeFont* getOrLoad(const std::string& fontName, float size);
+  // The same for a language other than the device's (the data check reads them all).
+  static TrueTypeFont* getOrLoadFor(const std::string& fontName, float size, Language language);
+  // For Japanese, Korean, Chinese and Thai: whether a face of the desktop draws their
+  // letters (else the default font stands in and shows boxes).
+  static bool hasFaceFor(Language language);
   static void purgeCache();
   ~TrueTypeFont() override;
 

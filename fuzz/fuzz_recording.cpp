@@ -15,6 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool ok = engine::parseRecording(text, "fuzz.replay", header, script, errors);
   if (ok && !errors.empty()) __builtin_trap();
   if (!ok && (errors.empty() || !script.getCommands().empty())) __builtin_trap();
+  // A recording that plays writes nothing and runs no longer than its frames.
+  if (ok) {
+    for (const engine::ScriptCommand& command : script.getCommands()) {
+      if (command.kind == engine::ScriptCommand::Kind::Screenshot || command.kind == engine::ScriptCommand::Kind::Wait) {
+        __builtin_trap();
+      }
+    }
+    uintmax_t saved = 0;
+    for (const engine::RecordedFile& file : header.saveFiles) saved += file.bytes.size();
+    if (saved > engine::kMaxRecordedSaveBytes) __builtin_trap();
+  }
   // What was read writes back to a header that reads the same.
   if (ok) {
     engine::RecordingHeader again;

@@ -6,8 +6,8 @@ and held objects changed, in a save folder of its own (never the player's).
     ./build/quillmoor --headless --scene game --save-dir DIR ...
 
 Only the start of the record is written (position, time, health 20 of 20, the bag); the
-game reads a new game's values for the rest and keeps the short file aside as damaged
-before it writes a whole one, which is harmless in a folder of its own.
+game loads those bytes over a new game's record (its log says the record is short) and
+writes the whole record at its next save.
 """
 import os
 import sqlite3

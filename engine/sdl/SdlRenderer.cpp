@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -132,6 +134,7 @@ SdlRenderer* SdlRenderer::createHeadless(int width, int height) {
 }
 
 SdlRenderer::~SdlRenderer() {
+  dropStretched();
   // Destroying the renderer destroys every texture it made.
   if (m_renderer) SDL_DestroyRenderer(m_renderer);
   for (TextureSlot* slot : m_slots) delete slot;
@@ -152,10 +155,34 @@ void SdlRenderer::refused(const char* what, uint64_t quads) {
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
   setTarget(nullptr);
+  if (m_ownRaster) {
+    m_clearPending = true;
+    m_clearColor = clearColor;
+    return;
+  }
   clear(clearColor);
 }
 
+void SdlRenderer::clearAround(const raster::IntRect* kept) {
+  if (!m_clearPending) return;
+  m_clearPending = false;
+  flushSdl();
+  raster::Target target{static_cast<uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h, m_surface->pitch / 4};
+  const int w = m_surface->w, h = m_surface->h;
+  const raster::IntRect all{0, 0, w, h};
+  if (!kept) {
+    raster::fill(target, all, all, m_clearColor, raster::Blend::Opaque);
+    return;
+  }
+  const int left = std::clamp(kept->x, 0, w), right = std::clamp(kept->x + kept->w, left, w);
+  const int top = std::clamp(kept->y, 0, h), bottom = std::clamp(kept->y + kept->h, top, h);
+  const raster::IntRect strips[4] = {{0, 0, w, top}, {0, bottom, w, h - bottom}, {0, top, left, bottom - top},
+                                     {right, top, w - right, bottom - top}};
+  for (const raster::IntRect& strip : strips) raster::fill(target, all, strip, m_clearColor, raster::Blend::Opaque);
+}
+
 void SdlRenderer::clear(const Color4B& color) {
+  m_clearPending = false;
   if (m_ownRaster && !m_target) {
     flushSdl();
     raster::Target target{static_cast<uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h, m_surface->pitch / 4};
@@ -218,9 +245,13 @@ void SdlRenderer::flushSdl() {
   m_sdlPending = false;
 }
 
-bool SdlRenderer::rasterise(const DrawCommand& cmd, const raster::IntRect& clip, bool clipped) {
+namespace {
+
+// The pixels an upright quad covers on a target of height h, as SDL's software renderer
+// takes it: a rectangle from its top-left corner to its bottom-right one, the numbers
+// cut to whole pixels. False for any other quad.
+bool uprightRect(const DrawCommand& cmd, float h, raster::IntRect& dst) {
   // In SDL's coordinates (y down), as the batch would hand them over.
-  const float h = static_cast<float>(m_targetHeight);
   const float x0 = cmd.corners[0].x, x1 = cmd.corners[1].x;
   const float yBottom = h - cmd.corners[0].y, yTop = h - cmd.corners[3].y;
   // Upright rectangles only, in the corner order sprites give.
@@ -233,10 +264,16 @@ bool SdlRenderer::rasterise(const DrawCommand& cmd, const raster::IntRect& clip,
   if (!(std::fabs(x0) < kFar && std::fabs(x1) < kFar && std::fabs(yTop) < kFar && std::fabs(yBottom) < kFar)) {
     return false;
   }
-  // SDL's software renderer takes such a quad as a rectangle from its top-left corner to
-  // its bottom-right one and cuts the numbers to whole pixels.
-  const raster::IntRect dst{static_cast<int>(x0), static_cast<int>(yTop), static_cast<int>(x1 - x0),
-                            static_cast<int>(yBottom - yTop)};
+  dst = raster::IntRect{static_cast<int>(x0), static_cast<int>(yTop), static_cast<int>(x1 - x0),
+                        static_cast<int>(yBottom - yTop)};
+  return true;
+}
+
+}  // namespace
+
+bool SdlRenderer::rasterise(const DrawCommand& cmd, const raster::IntRect& clip, bool clipped) {
+  raster::IntRect dst;
+  if (!uprightRect(cmd, static_cast<float>(m_targetHeight), dst)) return false;
   raster::Target target{static_cast<uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h, m_surface->pitch / 4};
   if (cmd.kind == DrawCommand::Kind::SolidQuad) {
     flushSdl();
@@ -248,7 +285,7 @@ bool SdlRenderer::rasterise(const DrawCommand& cmd, const raster::IntRect& clip,
     return true;
   }
   auto* slot = static_cast<TextureSlot*>(cmd.texture->getBackendHandle());
-  if (slot->target || slot->pixels.empty()) return false;
+  if (slot->target || !slot->pixels) return false;
   const Vec2* uv = cmd.uvs;
   if (uv[0].x != uv[3].x || uv[1].x != uv[2].x || uv[0].y != uv[1].y || uv[2].y != uv[3].y) return false;
   const float tw = static_cast<float>(slot->width), th = static_cast<float>(slot->height);
@@ -274,7 +311,7 @@ bool SdlRenderer::rasterise(const DrawCommand& cmd, const raster::IntRect& clip,
     }
   }
   flushSdl();
-  raster::Source source{slot->pixels.data(), slot->width, slot->height};
+  raster::Source source{slot->pixels, slot->width, slot->height};
   raster::copy(target, clip, source, src, dst, flipX, flipY, cmd.color, cmd.additive ? raster::Blend::Add : raster::Blend::Alpha);
   ++m_stats.drawCalls;
   ++m_stats.quadsDrawn;
@@ -318,6 +355,124 @@ void clipUprightQuad(Vec2 (&c)[4], Vec2 (&uv)[4], float w, float h, int texW, in
   uv[0] = Vec2(u0, v0), uv[1] = Vec2(u1, v0), uv[2] = Vec2(u1, v1), uv[3] = Vec2(u0, v1);
 }
 
+// Moves an upright quad's corners (bottom-left, bottom-right, top-right, top-left, y up
+// from the bottom of a target `h` high) onto whole pixels of the output, `scale` output
+// pixels to one of ours. A GPU samples each pixel at its centre: a rectangle half a pixel
+// off the grid samples every texel at its edge, where rounding drops a whole row or
+// column of the picture (the top row of small letters), and neighbouring quads leave
+// seams. Cut the way the software renderer cuts: the top-left corner and the size each
+// to whole pixels, so that a window shows what an off-screen frame shows.
+void snapUpright(Vec2 (&c)[4], float h, float scale) {
+  const bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+  if (!upright || !(scale > 0)) return;
+  constexpr double kFar = 16777216.0;
+  const double x0 = c[0].x * double{scale}, x1 = c[1].x * double{scale};
+  const double top = (h - c[3].y) * double{scale}, bottom = (h - c[0].y) * double{scale};
+  if (!(std::fabs(x0) < kFar && std::fabs(x1) < kFar && std::fabs(top) < kFar && std::fabs(bottom) < kFar)) return;
+  const double left = std::trunc(std::min(x0, x1)), upper = std::trunc(std::min(top, bottom));
+  const double right = left + std::trunc(std::fabs(x1 - x0)), lower = upper + std::trunc(std::fabs(bottom - top));
+  // A mirrored quad keeps its corners' order.
+  const float nx0 = static_cast<float>((x0 <= x1 ? left : right) / scale);
+  const float nx1 = static_cast<float>((x0 <= x1 ? right : left) / scale);
+  const float ny0 = h - static_cast<float>((top <= bottom ? lower : upper) / scale);
+  const float ny3 = h - static_cast<float>((top <= bottom ? upper : lower) / scale);
+  c[0] = Vec2(nx0, ny0), c[1] = Vec2(nx1, ny0), c[2] = Vec2(nx1, ny3), c[3] = Vec2(nx0, ny3);
+}
+
+// Where the GPU samples a textured quad. Each pixel takes the texture at its centre.
+// - A sharp (nearest) quad drawn scaled puts some centres exactly on the edge between two
+//   texels. The software renderer steps through the source in 16.16 fixed point: where
+//   the step is exact it lands on the edge and takes the upper texel, elsewhere it falls
+//   a little short and takes the lower one; a GPU may take either. The coordinates move
+//   a small part of a texel that way (less than a quarter pixel's worth), so that the
+//   window takes the texels an off-screen frame takes.
+// - A smooth (linear) quad drawn larger than its frame blends its outer pixels with the
+//   texels around the frame (a neighbour in the atlas, or nothing): a lighter rim on a
+//   stretched shade, seams between the tiles of a sky. The software renderer never reads
+//   outside the frame. The coordinates are pulled in along each side so that the outer
+//   pixels sample the frame's own edge texels, as far as the magnification asks for.
+void adjustSampling(const Vec2 (&c)[4], Vec2 (&uv)[4], int texW, int texH, float scale, bool nearest) {
+  if (texW <= 0 || texH <= 0) return;
+  const float tw = static_cast<float>(texW), th = static_cast<float>(texH);
+  const auto texels = [&](const Vec2& d) { return std::hypot(d.x * tw, d.y * th); };
+  const auto pixels = [&](const Vec2& d) { return std::hypot(d.x, d.y) * scale; };
+  const Vec2 ds = uv[1] - uv[0], dt = uv[3] - uv[0];
+  const float ls = texels(ds), lt = texels(dt), ps = pixels(c[1] - c[0]), pt = pixels(c[3] - c[0]);
+  if (!(ls > 0 && lt > 0 && ps > 0 && pt > 0)) return;
+  if (nearest) {
+    const auto way = [](float src, float dst) {
+      const double s = std::round(src), d = std::round(dst);
+      if (s < 1 || d < 1 || std::fabs(s - src) > 1e-3 || std::fabs(d - dst) > 1e-3 || s > 1 << 24) return -1.0f;
+      const auto step = static_cast<int64_t>(s) << 16, size = static_cast<int64_t>(d);
+      return step % size == 0 && (step / size) % 2 == 0 ? 1.0f : -1.0f;
+    };
+    // The texture's axes along the quad's sides (a frame turned in its atlas swaps them).
+    const bool turned = ds.x == 0;
+    const float su = turned ? way(lt, pt) : way(ls, ps), sv = turned ? way(ls, ps) : way(lt, pt);
+    const float ku = turned ? lt / pt : ls / ps, kv = turned ? ls / ps : lt / pt;
+    const float du = su * std::min(1.0f / 512, 0.25f * ku) / tw, dv = sv * std::min(1.0f / 512, 0.25f * kv) / th;
+    for (Vec2& t : uv) t = Vec2(std::clamp(t.x + du, 0.0f, 1.0f), std::clamp(t.y + dv, 0.0f, 1.0f));
+    return;
+  }
+  // The part of a side to leave out at each end: half a texel, less the half texel a
+  // pixel's centre lies inside already.
+  const float as = std::max(0.0f, 0.5f - 0.5f * ls / ps) / ls, at = std::max(0.0f, 0.5f - 0.5f * lt / pt) / lt;
+  if (as == 0 && at == 0) return;
+  const Vec2 u0 = uv[0];
+  const float ss[4] = {as, 1 - as, 1 - as, as}, ts[4] = {at, at, 1 - at, 1 - at};
+  for (int i = 0; i < 4; ++i) uv[i] = u0 + ds * ss[i] + dt * ts[i];
+}
+
+// An upright rectangle (corners bottom-left, bottom-right, top-right, top-left) drawn
+// with a negative scale on either axis.
+bool isMirroredUpright(const DrawCommand& cmd) {
+  const Vec2* c = cmd.corners;
+  if (!(c[1].x < c[0].x) && !(c[3].y < c[0].y)) return false;
+  return c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+}
+
+void putCornersInOrder(DrawCommand& cmd) {
+  Vec2* c = cmd.corners;
+  Vec2* uv = cmd.uvs;
+  if (c[1].x < c[0].x) {
+    std::swap(c[0], c[1]);
+    std::swap(c[3], c[2]);
+    std::swap(uv[0], uv[1]);
+    std::swap(uv[3], uv[2]);
+  }
+  if (c[3].y < c[0].y) {
+    std::swap(c[0], c[3]);
+    std::swap(c[1], c[2]);
+    std::swap(uv[0], uv[3]);
+    std::swap(uv[1], uv[2]);
+  }
+}
+
+// Whether an upright quad of a smoothly filtered texture, magnified at least twice each
+// way, shows nothing: every texel it samples (and one more all round, that the filter
+// may blend in) is fully clear. Reads as many texels as the quad takes, far fewer than
+// the pixels it covers.
+bool clearWhereVisible(const SdlRenderer::TextureSlot& slot, const Vec2 (&c)[4], const Vec2 (&uv)[4]) {
+  if (slot.nearest || !slot.pixels) return false;
+  const float u0 = std::min(uv[0].x, uv[1].x) * static_cast<float>(slot.width);
+  const float u1 = std::max(uv[0].x, uv[1].x) * static_cast<float>(slot.width);
+  const float v0 = std::min(uv[0].y, uv[3].y) * static_cast<float>(slot.height);
+  const float v1 = std::max(uv[0].y, uv[3].y) * static_cast<float>(slot.height);
+  const float pixelsWide = std::fabs(c[1].x - c[0].x), pixelsHigh = std::fabs(c[3].y - c[0].y);
+  if (!(pixelsWide >= 2 * (u1 - u0)) || !(pixelsHigh >= 2 * (v1 - v0))) return false;
+  const int x0 = std::max(0, static_cast<int>(std::floor(u0)) - 1);
+  const int x1 = std::min(slot.width, static_cast<int>(std::ceil(u1)) + 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(v0)) - 1);
+  const int y1 = std::min(slot.height, static_cast<int>(std::ceil(v1)) + 1);
+  for (int y = y0; y < y1; ++y) {
+    const uint32_t* row = slot.pixels + static_cast<size_t>(y) * static_cast<size_t>(slot.width);
+    for (int x = x0; x < x1; ++x) {
+      if (row[x] >> 24) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void SdlRenderer::drawQueue(const RenderQueue& queue) {
@@ -327,6 +482,13 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
   int clip = -2;  // none applied yet
   bool clipEmpty = false;
   raster::IntRect ownClip{0, 0, m_targetWidth, m_targetHeight};
+  // Output pixels to one of ours: a window scaled to another size than the picture's.
+  float outputScale = 1.0f;
+  if (!m_surface) {
+    float sy = 1.0f;
+    SDL_RenderGetScale(m_renderer, &outputScale, &sy);
+    outputScale = std::min(outputScale, sy);
+  }
   for (const DrawCommand& original : queue.commands()) {
     if (original.color.a == 0) continue;
     SDL_Texture* texture = nullptr;
@@ -362,6 +524,18 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
       }
     }
 
+    // A negative scale mirrors a quad's corners. SDL's software renderer draws such a
+    // quad as two triangles (slowly, and with one texel column doubled and another
+    // lost); the same quad with its corners in order and its texture coordinates
+    // mirrored instead is the same picture, copied as a rectangle.
+    if (isMirroredUpright(*cmd)) {
+      if (cmd != &cut) {
+        cut = *cmd;
+        cmd = &cut;
+      }
+      putCornersInOrder(cut);
+    }
+
     if (cmd->clip != clip) {
       flush();
       clip = cmd->clip;
@@ -371,6 +545,12 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
                                 queue.clips()[static_cast<size_t>(clip)].size.height <= 0);
     }
     if (clipEmpty) continue;
+    if (m_clearPending) {
+      raster::IntRect kept;
+      clearAround(own && clip < 0 && isOpaqueFill(*cmd) && uprightRect(*cmd, static_cast<float>(m_targetHeight), kept)
+                      ? &kept
+                      : nullptr);
+    }
     if (own && rasterise(*cmd, ownClip, clip >= 0)) continue;
 
     const SDL_BlendMode blend = blendOf(*cmd);
@@ -384,6 +564,14 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
     const bool turnedUv = cmd->uvs[0].x != cmd->uvs[3].x;
     Vec2 corners[4] = {cmd->corners[0], cmd->corners[1], cmd->corners[2], cmd->corners[3]};
     Vec2 uvs[4] = {cmd->uvs[0], cmd->uvs[1], cmd->uvs[2], cmd->uvs[3]};
+    // A window (the GPU) draws on whole pixels of its output.
+    if (!m_surface) {
+      snapUpright(corners, h, outputScale);
+      if (cmd->texture) {
+        adjustSampling(corners, uvs, cmd->texture->getPixelsWide(), cmd->texture->getPixelsHigh(), outputScale,
+                       static_cast<TextureSlot*>(cmd->texture->getBackendHandle())->nearest);
+      }
+    }
     // The software renderer scales a rectangle that crosses the target's edge through a
     // scratch surface of the whole rectangle: a control sized to the screen's height
     // costs height squared each frame. Cut upright rectangles to the target first
@@ -392,6 +580,20 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
     if (!turnedUv && cutToTarget) {
       clipUprightQuad(corners, uvs, w, h, cmd->texture ? cmd->texture->getPixelsWide() : 0,
                       cmd->texture ? cmd->texture->getPixelsHigh() : 0);
+    }
+    // A magnified, smoothly filtered picture whose visible part is wholly clear (the
+    // candle's light circle while the candle is long) changes no pixel: SDL would
+    // stretch it over the screen for nothing.
+    if (own && texture && !turnedUv) {
+      auto* slot = static_cast<TextureSlot*>(cmd->texture->getBackendHandle());
+      const bool plain = cmd->color == Color4B(255, 255, 255, 255) && !cmd->additive;
+      if (clearWhereVisible(*slot, corners, uvs) ||
+          (plain && !slot->nearest && slot->pixels && drawStretched(slot, corners, uvs, ownClip, clip >= 0))) {
+        ++m_stats.drawCalls;
+        ++m_stats.quadsDrawn;
+        ++m_stats.quadsOwn;
+        continue;
+      }
     }
     for (int i = 0; i < 4; ++i) {
       m_vertices.push_back(SDL_Vertex{SDL_FPoint{corners[i].x, h - corners[i].y}, color, SDL_FPoint{uvs[i].x, uvs[i].y}});
@@ -407,36 +609,151 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
   flush();
   m_batchTexture = nullptr;
   SDL_RenderSetClipRect(m_renderer, nullptr);
+  clearAround(nullptr);  // a queue with nothing to draw still clears
+}
+
+bool SdlRenderer::drawStretched(TextureSlot* slot, const Vec2 (&corners)[4], const Vec2 (&uvs)[4],
+                                const raster::IntRect& clip, bool clipped) {
+  Stretched& st = m_stretched;
+  const int w = m_surface->w, h = m_surface->h;
+  const auto same = [&] {
+    if (!st.valid || st.slot != slot || st.clipped != clipped) return false;
+    if (clipped && (st.clip.x != clip.x || st.clip.y != clip.y || st.clip.w != clip.w || st.clip.h != clip.h)) return false;
+    for (int i = 0; i < 4; ++i) {
+      if (st.corners[i].x != corners[i].x || st.corners[i].y != corners[i].y || st.uvs[i].x != uvs[i].x ||
+          st.uvs[i].y != uvs[i].y) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!same()) {
+    st.valid = false;
+    if (st.surface && (st.surface->w != w || st.surface->h != h)) dropStretched();
+    if (!st.surface) {
+      st.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      st.renderer = st.surface ? SDL_CreateSoftwareRenderer(st.surface) : nullptr;
+      if (!st.renderer || st.surface->pitch != w * 4) {
+        dropStretched();
+        return false;
+      }
+    }
+    if (st.slot != slot) {
+      if (st.copy) SDL_DestroyTexture(st.copy);
+      st.slot = slot;
+      st.copy = SDL_CreateTexture(st.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, slot->width,
+                                  slot->height);
+      if (!st.copy || SDL_UpdateTexture(st.copy, nullptr, slot->pixels, slot->width * 4) != 0) {
+        dropStretched();
+        return false;
+      }
+      SDL_SetTextureScaleMode(st.copy, SDL_ScaleModeLinear);
+      // Copied as it comes out of the stretch, its alpha kept: blended later.
+      SDL_SetTextureBlendMode(st.copy, SDL_BLENDMODE_NONE);
+    }
+    std::fill_n(static_cast<uint32_t*>(st.surface->pixels), static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+    const SDL_Rect sdlClip{clip.x, clip.y, clip.w, clip.h};
+    SDL_RenderSetClipRect(st.renderer, clipped ? &sdlClip : nullptr);
+    const float fh = static_cast<float>(h);
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+      vertices[i] = SDL_Vertex{SDL_FPoint{corners[i].x, fh - corners[i].y}, SDL_Color{255, 255, 255, 255},
+                               SDL_FPoint{uvs[i].x, uvs[i].y}};
+    }
+    static const int kUpright[6] = {0, 1, 3, 1, 2, 3};
+    if (SDL_RenderGeometry(st.renderer, st.copy, vertices, 4, kUpright, 6) != 0 || SDL_RenderFlush(st.renderer) != 0) {
+      dropStretched();
+      return false;
+    }
+    // Whatever the stretch reached lies in the quad's box, a pixel more all round.
+    float minX = corners[0].x, maxX = minX, minY = fh - corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+      minX = std::min(minX, c.x);
+      maxX = std::max(maxX, c.x);
+      minY = std::min(minY, fh - c.y);
+      maxY = std::max(maxY, fh - c.y);
+    }
+    const int x0 = std::clamp(static_cast<int>(std::floor(minX)) - 1, 0, w);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(maxX)) + 1, x0, w);
+    const int y0 = std::clamp(static_cast<int>(std::floor(minY)) - 1, 0, h);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(maxY)) + 1, y0, h);
+    st.covered = raster::IntRect{x0, y0, x1 - x0, y1 - y0};
+    std::copy(corners, corners + 4, st.corners);
+    std::copy(uvs, uvs + 4, st.uvs);
+    st.clip = clip;
+    st.clipped = clipped;
+    st.valid = true;
+  }
+  if (st.covered.w <= 0 || st.covered.h <= 0) return true;
+  flushSdl();
+  raster::Target target{static_cast<uint32_t*>(m_surface->pixels), w, h, m_surface->pitch / 4};
+  raster::Source source{static_cast<const uint32_t*>(st.surface->pixels), w, h};
+  raster::copy(target, raster::IntRect{0, 0, w, h}, source, st.covered, st.covered, false, false,
+               Color4B(255, 255, 255, 255), raster::Blend::Alpha);
+  return true;
+}
+
+void SdlRenderer::dropStretched() {
+  Stretched& st = m_stretched;
+  // Destroying the renderer destroys the copy it made.
+  if (st.renderer) SDL_DestroyRenderer(st.renderer);
+  if (st.surface) SDL_FreeSurface(st.surface);
+  st = Stretched{};
 }
 
 void SdlRenderer::endFrame() {
+  clearAround(nullptr);
   flush();
   SDL_RenderPresent(m_renderer);
   m_sdlPending = false;
 }
 
+namespace {
+
+// RGBA bytes to the words of an ARGB8888 surface, row by row into rows `pitch` bytes apart.
+void toWords(const uint8_t* rgba, int width, int height, void* out, int pitch) {
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + static_cast<std::ptrdiff_t>(y) * pitch);
+    const uint8_t* p = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int x = 0; x < width; ++x, p += 4) {
+      row[x] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+  }
+}
+
+}  // namespace
+
 void* SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
-  SDL_Texture* texture =
-      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  // Headless, the software renderer keeps the texture as a surface: the pixels are
+  // written straight into it and the own rasteriser reads them there.
+  SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           m_surface ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width,
+                                           height);
   if (!texture) {
     logError("cannot create a %dx%d texture: %s", width, height, SDL_GetError());
     return nullptr;
   }
+  ++m_contentEpoch;
   auto* slot = new TextureSlot();
   slot->texture = texture;
   slot->width = width;
   slot->height = height;
-  if (rgba) {
-    // Kept in the order of the surface's words, for SDL and for the own rasteriser.
-    std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (size_t i = 0; i < words.size(); ++i) {
-      const uint8_t* p = rgba + i * 4;
-      words[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    }
-    if (SDL_UpdateTexture(texture, nullptr, words.data(), width * 4) != 0) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (m_surface && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    if (rgba) toWords(rgba, width, height, pixels, pitch);
+    SDL_UnlockTexture(texture);
+    // The rasteriser reads rows of exactly the width (SDL's surfaces of 32-bit pixels
+    // have them); anything else stays with SDL.
+    if (pitch == width * 4) slot->pixels = static_cast<const uint32_t*>(pixels);
+  } else if (rgba) {
+    // Converted in a buffer of its own (left unset: every word is written), then given
+    // to SDL, which keeps its own copy.
+    std::unique_ptr<uint32_t[]> words(new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]);
+    toWords(rgba, width, height, words.get(), width * 4);
+    if (SDL_UpdateTexture(texture, nullptr, words.get(), width * 4) != 0) {
       logError("cannot fill a %dx%d texture: %s", width, height, SDL_GetError());
     }
-    if (m_surface) slot->pixels = std::move(words);
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   m_slots.insert(slot);
@@ -451,6 +768,7 @@ void* SdlRenderer::createTargetTexture(int width, int height) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ++m_contentEpoch;
   auto* slot = new TextureSlot();
   slot->texture = texture;
   slot->width = width;
@@ -463,6 +781,13 @@ void* SdlRenderer::createTargetTexture(int width, int height) {
 void SdlRenderer::destroyTexture(void* handle) {
   auto* slot = static_cast<TextureSlot*>(handle);
   if (!slot || !m_slots.erase(slot)) return;
+  ++m_contentEpoch;
+  if (slot == m_stretched.slot) {
+    SDL_DestroyTexture(m_stretched.copy);
+    m_stretched.copy = nullptr;
+    m_stretched.slot = nullptr;
+    m_stretched.valid = false;
+  }
   if (slot == m_target) setTarget(nullptr);
   flush();
   SDL_DestroyTexture(slot->texture);
@@ -472,11 +797,13 @@ void SdlRenderer::destroyTexture(void* handle) {
 void SdlRenderer::setTextureFiltering(void* handle, bool linear) {
   auto* slot = static_cast<TextureSlot*>(handle);
   if (!slot) return;
+  if (slot->nearest == linear) ++m_contentEpoch;
   slot->nearest = !linear;
   SDL_SetTextureScaleMode(slot->texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 void SdlRenderer::setTarget(void* targetHandle) {
+  clearAround(nullptr);
   flushSdl();
   auto* slot = static_cast<TextureSlot*>(targetHandle);
   if (SDL_SetRenderTarget(m_renderer, slot ? slot->texture : nullptr) != 0) {
@@ -485,6 +812,7 @@ void SdlRenderer::setTarget(void* targetHandle) {
     SDL_SetRenderTarget(m_renderer, nullptr);
   }
   m_target = slot;
+  if (slot) ++m_contentEpoch;  // its picture is about to change
   if (slot) {
     m_targetWidth = slot->width;
     m_targetHeight = slot->height;
@@ -500,6 +828,17 @@ bool SdlRenderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) 
     logError("cannot read %dx%d pixels from a %dx%d target", width, height, m_targetWidth, m_targetHeight);
     return false;
   }
+  if (m_window && !m_target) {
+    // SDL reads the window in its own pixels: a window scaled to another size than the
+    // picture's would give more (or fewer) than asked for.
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 || outW != m_width || outH != m_height) {
+      logError("cannot read the window's pixels: it shows %dx%d pixels for a %dx%d picture", outW, outH, m_width,
+               m_height);
+      return false;
+    }
+  }
+  clearAround(nullptr);
   flush();
   rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   SDL_Rect rect{0, 0, width, height};
@@ -509,6 +848,29 @@ bool SdlRenderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) 
   }
   m_sdlPending = false;
   return true;
+}
+
+bool SdlRenderer::readWindow(int& width, int& height, std::vector<uint8_t>& rgba) {
+  if (!m_window || m_target) return false;
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
+    logError("cannot read the window's pixels: %s", SDL_GetError());
+    return false;
+  }
+  flush();
+  // Without the logical size the read covers the whole output, bars and all, one pixel
+  // for one; the logical size comes back before anything else is drawn.
+  SDL_RenderSetLogicalSize(m_renderer, 0, 0);
+  SDL_RenderSetScale(m_renderer, 1.0f, 1.0f);
+  SDL_RenderSetViewport(m_renderer, nullptr);
+  rgba.resize(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 4);
+  const bool read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), outW * 4) == 0;
+  if (!read) logError("cannot read the window's pixels back: %s", SDL_GetError());
+  SDL_RenderSetLogicalSize(m_renderer, m_width, m_height);
+  width = outW;
+  height = outH;
+  m_sdlPending = false;
+  return read;
 }
 
 Vec2 SdlRenderer::windowToScreen(int x, int y) const {
@@ -531,6 +893,7 @@ Vec2 windowToScreen(int x, int y) {
 bool SdlRenderer::setFullscreen(bool on) {
   if (!m_window) return false;
   // The desktop's own size: no mode change, the picture keeps its shape with bars.
+  ++m_contentEpoch;
   if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     logError("cannot %s full screen: %s", on ? "go to" : "leave", SDL_GetError());
     return false;
@@ -549,7 +912,10 @@ bool SdlRenderer::getWindowSize(int& width, int& height) const {
 }
 
 void SdlRenderer::setWindowSize(int width, int height) {
-  if (m_window && width > 0 && height > 0) SDL_SetWindowSize(m_window, width, height);
+  if (m_window && width > 0 && height > 0) {
+    ++m_contentEpoch;
+    SDL_SetWindowSize(m_window, width, height);
+  }
 }
 
 }  // namespace engine::sdl

@@ -42,6 +42,7 @@ class SdlRenderer : public Renderer {
   void setWindowSize(int width, int height) override;
   void setTarget(void* targetHandle) override;
   bool readPixels(int width, int height, std::vector<uint8_t>& rgba) override;
+  bool readWindow(int& width, int& height, std::vector<uint8_t>& rgba) override;
   void clear(const Color4B& color) override;
 
   // Headless only: whether the engine's own rasteriser draws what it can (the default),
@@ -54,14 +55,15 @@ class SdlRenderer : public Renderer {
   // Window pixels to screen coordinates (logical size, origin at the bottom left).
   Vec2 windowToScreen(int x, int y) const;
 
-  // A texture of this back end: SDL's, and headless a copy of its pixels (0xAARRGGBB)
-  // for the own rasteriser.
+  // A texture of this back end: SDL's, and headless where its pixels (0xAARRGGBB, a row
+  // every `width` words) lie in SDL's own surface of it, for the own rasteriser to read:
+  // one copy of every picture.
   struct TextureSlot {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool nearest = false;
     bool target = false;
-    std::vector<uint32_t> pixels;
+    const uint32_t* pixels = nullptr;
   };
 
  private:
@@ -85,8 +87,32 @@ class SdlRenderer : public Renderer {
   TextureSlot* m_target = nullptr;  // null: the screen
   bool m_ownRaster = false;
   bool m_sdlPending = false;  // SDL holds queued drawing not yet made
+  // The own rasteriser clears the frame when its first quad is known: an opaque fill
+  // (the ground's colour) leaves only what lies around it to clear.
+  bool m_clearPending = false;
+  Color4B m_clearColor;
+  void clearAround(const raster::IntRect* kept);
   bool m_loggedRefusal = false;
   std::unordered_set<TextureSlot*> m_slots;
+
+  // A smoothly filtered picture stretched over the screen (the candle's light in a cave)
+  // costs SDL a scaled copy through a scratch surface of its whole size every frame.
+  // Headless, SDL stretches it once into a picture of its own, which the own rasteriser
+  // blends while the quad stays the same: the pixels SDL's blended stretch gives.
+  struct Stretched {
+    SDL_Surface* surface = nullptr;    // 0xAARRGGBB, the screen's size
+    SDL_Renderer* renderer = nullptr;  // SDL's software renderer drawing into it
+    TextureSlot* slot = nullptr;       // the texture of the picture in it
+    SDL_Texture* copy = nullptr;       // that texture for `renderer`
+    Vec2 corners[4], uvs[4];
+    raster::IntRect clip;
+    bool clipped = false;
+    raster::IntRect covered;  // the pixels the stretched picture may reach
+    bool valid = false;
+  } m_stretched;
+  bool drawStretched(TextureSlot* slot, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const raster::IntRect& clip,
+                     bool clipped);
+  void dropStretched();
 
   // Consecutive quads of one texture, blend mode and clip go to SDL in one call.
   std::vector<SDL_Vertex> m_vertices;

@@ -116,9 +116,14 @@ s_DesktopSettings c_DesktopSettings::Load(const std::string& path) {
   } else if (Parse(std::string(data.begin(), data.end()), settings, problem)) {
     return settings;
   }
-  const std::string aside = path + ".damaged";
-  files->removeFile(aside);
-  const bool kept = files->renameFile(path, aside);
+  // Each damaged file is kept: the first as "settings.ini.damaged", later ones numbered.
+  std::string aside = path + ".damaged";
+  std::error_code taken;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, taken)) && n <= 1000; ++n) {
+    aside = path + ".damaged-" + std::to_string(n);
+  }
+  const bool kept = !std::filesystem::exists(std::filesystem::symlink_status(aside, taken)) &&
+                    files->renameFile(path, aside);
   engine::logError("desktop settings %s cannot be used (%s): %s; the defaults are used", path.c_str(), problem.c_str(),
                    kept ? ("kept as " + aside).c_str() : "it could not be moved aside");
   if (kept) Save(path, {});

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 
 namespace {
@@ -120,6 +121,9 @@ bool CheckGameSounds(const xml_node* root, std::vector<std::string>& faults) {
       faults.push_back(Fault(element.c_str(), "cannot be read: " + error));
     } else if (bytes.empty()) {
       faults.push_back(Fault(element.c_str(), std::string("the sound file ") + path + " is empty"));
+    } else if (std::string problem; !engine::AudioEngine::checkDecodes(path, problem)) {
+      // Decoded as play decodes it: a file the game cannot play is a fault here too.
+      faults.push_back(Fault(element.c_str(), problem));
     }
   }
   return faults.size() == before;

@@ -1,5 +1,6 @@
 #include "app/Input.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/DesktopSettings.h"
@@ -11,6 +12,7 @@
 #include "game/Game.h"
 #include "hud/MainInterface.h"
 #include "interface/InterfaceTouch.h"
+#include "services/DesktopServices.h"
 
 bool g_TouchProcessed = false;
 c_Input* g_Input = nullptr;
@@ -53,6 +55,7 @@ void c_Input::Init() {
   m_KeyLeft = m_KeyRight = m_KeyUp = m_KeyDown = false;
   m_ActionKey = false;
   m_ActionKeyDown = m_ActionKeyWasDown = m_ActionKeyPressed = false;
+  m_ActionKeySpent = false;
   m_NavCount = 0;
   if (m_TouchListener) return;
 
@@ -113,7 +116,20 @@ void c_Input::OnTouchEnded(int id, float x, float y) {
   ResetHudHoldTimer();
 }
 
+void c_Input::ReleaseHeldKeys() {
+  m_KeyLeft = m_KeyRight = m_KeyUp = m_KeyDown = false;
+  m_ActionKey = false;
+  if (m_ActionKeyDown || m_ActionKeyPressed) m_ActionKeySpent = true;
+  DropQueuedPresses();
+}
+
 void c_Input::OnKeyPressed(engine::KeyCode key) {
+  // A desktop window over everything (the video break, the rating prompt) takes every
+  // key while it is up: the game beneath sees neither the press nor its release.
+  if (DesktopWindowTakesKey(key)) {
+    if (std::find(m_TakenKeys.begin(), m_TakenKeys.end(), key) == m_TakenKeys.end()) m_TakenKeys.push_back(key);
+    return;
+  }
   switch (key) {
     case engine::KeyCode::LEFT_ARROW:
     case engine::KeyCode::A: m_KeyLeft = true; break;
@@ -129,6 +145,7 @@ void c_Input::OnKeyPressed(engine::KeyCode key) {
       if (!m_ActionKeyDown) {
         m_ActionKey = true;
         m_ActionKeyPressed = true;
+        m_ActionKeySpent = false;
       }
       m_ActionKeyDown = true;
       break;
@@ -168,14 +185,39 @@ c_Input::e_Nav c_Input::ConsumeNavigation() {
   const e_Nav first = m_Nav[0];
   for (int i = 1; i < m_NavCount; ++i) m_Nav[i - 1] = m_Nav[i];
   --m_NavCount;
+  // A menu's Press is the action key's press: it acts once, in the menu.
+  if (first == e_Nav::Press) ConsumeActionKey();
   return first;
 }
 
+void c_Input::DropQueuedPresses() {
+  int kept = 0;
+  for (int i = 0; i < m_NavCount; ++i) {
+    if (m_Nav[i] != e_Nav::Press) m_Nav[kept++] = m_Nav[i];
+  }
+  m_NavCount = kept;
+}
+
+void c_Input::SpendActionPresses() {
+  m_ActionKey = false;
+  DropQueuedPresses();
+}
+
 void c_Input::OnKeyReleased(engine::KeyCode key) {
+  // A key whose press a window took is let go there too, even once the window has
+  // closed; under such a window Back does nothing here, and other keys only stop being
+  // held.
+  if (const auto taken = std::find(m_TakenKeys.begin(), m_TakenKeys.end(), key); taken != m_TakenKeys.end()) {
+    m_TakenKeys.erase(taken);
+    return;
+  }
+  if (DesktopWindowShown() && key == engine::KeyCode::BACK) return;
   switch (key) {
     case engine::KeyCode::BACK:
-      // Back closes the top menu; with none open it saves and ends the program.
-      if (g_SceneManager && g_SceneManager->GetMenuCount() > 0) {
+      // Back closes the top menu, else the HUD's food or seed selector; with neither
+      // open it saves and ends the program.
+      if ((g_SceneManager && g_SceneManager->GetMenuCount() > 0) ||
+          (g_Game && g_Game->m_HUD && g_Game->m_HUD->SelectorOpen())) {
         PushNavigation(e_Nav::Back);
       } else {
         c_TouchActions::EndGame();
@@ -209,8 +251,10 @@ void c_Input::Update() {
       if (DeltaX[i] == 0 && DeltaY[i] == 0) TouchMoved[i] = false;
     }
   }
-  // An action key nobody read this frame does not linger into the next.
+  // An action key nobody read this frame does not linger into the next; a spent press
+  // is over once the key is up.
   m_ActionKey = false;
+  if (!m_ActionKeyDown) m_ActionKeySpent = false;
   m_ActionKeyWasDown = m_ActionKeyDown;
   m_ActionKeyPressed = false;
   m_NavCount = 0;
@@ -243,7 +287,12 @@ int c_Input::KeyDirectionX() const { return (m_KeyRight ? 1 : 0) - (m_KeyLeft ? 
 int c_Input::KeyDirectionY() const { return (m_KeyDown ? 1 : 0) - (m_KeyUp ? 1 : 0); }
 
 bool c_Input::ConsumeActionKey() {
-  const bool pressed = m_ActionKey;
+  const bool pressed = m_ActionKey && !m_ActionKeySpent;
   m_ActionKey = false;
+  if (pressed || m_ActionKeyPressed || m_ActionKeyDown) {
+    // Whoever reads the press owns it, down and up: the action button below gets neither.
+    m_ActionKeySpent = true;
+    DropQueuedPresses();
+  }
   return pressed;
 }

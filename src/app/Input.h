@@ -7,6 +7,8 @@
 // without a drag. On the desktop the arrow keys and WASD give a held direction and
 // Space or Enter presses the action button.
 
+#include <vector>
+
 namespace engine {
 class Node;
 class EventListenerTouchOneByOne;
@@ -60,12 +62,22 @@ class c_Input {
   // rows grow downwards).
   int KeyDirectionX() const;
   int KeyDirectionY() const;
-  // True once after Space or Enter was pressed this frame; reading it consumes it.
+  // True once after Space or Enter was pressed this frame; reading it consumes it. One
+  // press is one action: a press consumed here (or as a menu's Press) is spent, and
+  // neither the action button nor a menu sees it again, down or up, until the key is
+  // let go and pressed anew.
   bool ConsumeActionKey();
   // The action key is held now; it was let go this frame (a press and release within
-  // one frame counts too). A key held down fires once: repeats are not presses.
-  bool ActionKeyDown() const { return m_ActionKeyDown; }
-  bool ActionKeyReleased() const { return !m_ActionKeyDown && (m_ActionKeyWasDown || m_ActionKeyPressed); }
+  // one frame counts too). A key held down fires once: repeats are not presses. A spent
+  // press is neither.
+  bool ActionKeyDown() const { return m_ActionKeyDown && !m_ActionKeySpent; }
+  bool ActionKeyReleased() const {
+    return !m_ActionKeySpent && !m_ActionKeyDown && (m_ActionKeyWasDown || m_ActionKeyPressed);
+  }
+  // The action button took the press: a menu it opens does not take it as well.
+  void SpendActionPresses();
+  // Lets go of every held key (a window that takes the keys opened over the game).
+  void ReleaseHeldKeys();
 
   // Menu navigation: the keys and buttons pressed this frame, in order, for the top
   // menu to read (arrows or the d-pad, Enter or the south button, Escape or Back, the
@@ -94,6 +106,9 @@ class c_Input {
   bool m_KeyLeft = false, m_KeyRight = false, m_KeyUp = false, m_KeyDown = false;
   bool m_ActionKey = false;
   bool m_ActionKeyDown = false, m_ActionKeyWasDown = false, m_ActionKeyPressed = false;
+  bool m_ActionKeySpent = false;  // this press has acted already
+  std::vector<engine::KeyCode> m_TakenKeys;  // pressed into a window that takes the keys
+  void DropQueuedPresses();
   static constexpr int kNavQueue = 16;
   e_Nav m_Nav[kNavQueue] = {};
   int m_NavCount = 0;

@@ -8,6 +8,21 @@
 #include "app/DataFile.h"
 #include "engine/Device.h"
 
+// The languages the game speaks, in the order the text table is chosen.
+inline constexpr engine::Language kGameLanguages[] = {
+    engine::Language::English,  engine::Language::French,   engine::Language::Spanish, engine::Language::Portuguese,
+    engine::Language::German,   engine::Language::Russian,  engine::Language::Turkish, engine::Language::Italian,
+    engine::Language::Japanese, engine::Language::Korean,   engine::Language::Polish,  engine::Language::Chinese,
+    engine::Language::Thai,     engine::Language::Indonesian,
+};
+
+// Japanese, Korean, Chinese and Thai are drawn in the platform font; the bitmap fonts
+// draw the Latin and Cyrillic languages.
+inline bool UsesPlatformFont(engine::Language language) {
+  return language == engine::Language::Japanese || language == engine::Language::Korean ||
+         language == engine::Language::Chinese || language == engine::Language::Thai;
+}
+
 class c_Localization {
  public:
   c_Localization() = default;

@@ -10,6 +10,8 @@
 //   --menu NAME[:VALUE]  in the world: open that menu over it once it has faded in
 //                        (also --open)
 // Both play on a copy of the save in a folder of their own unless --save-dir is given.
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Program.h"
@@ -27,10 +30,13 @@
 #include "app/TestScene.h"
 #include "content/DataCheck.h"
 #include "engine/Application.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "hud/HudPreview.h"
 #include "menus/MenuLayouts.h"
+#include "save/SaveLock.h"
 #include "save/UserData.h"
 #include "services/DesktopServices.h"
 #include "services/InBrain.h"
@@ -52,27 +58,56 @@ struct s_GameOptions {
   int clock = -1;  // seconds of the day, -1: the saved time
 };
 
+// A whole number written out in full, from `low` to `high`: no sign but a leading '-',
+// nothing after it, nothing that does not fit.
+bool ParseNumber(std::string_view text, int low, int high, int& out) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+// "X,Y", each from `low` to `high`.
+bool ParsePair(std::string_view text, int low, int high, int& x, int& y) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  int a = 0, b = 0;
+  if (!ParseNumber(text.substr(0, comma), low, high, a) || !ParseNumber(text.substr(comma + 1), low, high, b)) {
+    return false;
+  }
+  x = a;
+  y = b;
+  return true;
+}
+
+// The largest tile index a map can have, and a little: a start or preview far outside
+// every map is still a place, one that fits in every computation made with it.
+constexpr int kMaxTileIndex = 100000;
+
 // "HH:MM" (00:00 to 23:59) or whole seconds (0 to 86399); -1 when it is neither.
 int ParseClock(const std::string& text) {
   int hours = 0, minutes = 0;
-  char rest = 0;
-  if (std::sscanf(text.c_str(), "%d:%d%c", &hours, &minutes, &rest) == 2 && text.find(':') == 2 &&
-      text.size() == 5) {
-    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59) return -1;
+  if (text.size() == 5 && text[2] == ':') {
+    if (!ParseNumber(std::string_view(text).substr(0, 2), 0, 23, hours) ||
+        !ParseNumber(std::string_view(text).substr(3, 2), 0, 59, minutes)) {
+      return -1;
+    }
     return hours * 3600 + minutes * 60;
   }
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 5) return -1;
-  const int seconds = std::stoi(text);
-  return seconds < 86400 ? seconds : -1;
+  int seconds = -1;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return ParseNumber(text, 0, 86399, seconds) ? seconds : -1;
 }
 
 // The record as it stands, byte for byte: two runs that should agree can be compared.
 bool DumpRecord(const std::string& path) {
   if (!g_UserData) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(g_UserData), c_UserData::kRecordSize);
-  out.close();
-  return static_cast<bool>(out);
+  std::string error;
+  if (engine::FileUtils::writeFileAt(path, g_UserData, c_UserData::kRecordSize, error)) return true;
+  engine::logError("%s", error.c_str());
+  return false;
 }
 
 // The value of an option given as "--name VALUE" or "--name=VALUE"; false when absent.
@@ -117,9 +152,7 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
     } else if (Is(a, "--survey-credit")) {
       std::string credit;
       if (!TakeValue(arguments, i, "--survey-credit", credit, error)) return false;
-      char rest = 0;
-      if (std::sscanf(credit.c_str(), "%d%c", &game.surveyCredit, &rest) != 1 || game.surveyCredit < 1 ||
-          game.surveyCredit > 1000) {
+      if (!ParseNumber(credit, 1, 1000, game.surveyCredit)) {
         error = "--survey-credit needs a number of diamonds from 1 to 1000, not '" + credit + "'";
         return false;
       }
@@ -128,10 +161,10 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
       if (!TakeValue(arguments, i, "--start", place, error)) return false;
       const size_t colon = place.rfind(':');
       int x = 0, y = 0;
-      char rest = 0;
       if (colon == std::string::npos || colon == 0 ||
-          std::sscanf(place.c_str() + colon + 1, "%d,%d%c", &x, &y, &rest) != 2 || x < 0 || y < 0) {
-        error = "--start needs MAP:X,Y (for example beginning:15,12), not '" + place + "'";
+          !ParsePair(std::string_view(place).substr(colon + 1), 0, kMaxTileIndex, x, y)) {
+        error = "--start needs MAP:X,Y (for example beginning:15,12; X and Y from 0 to " +
+                std::to_string(kMaxTileIndex) + "), not '" + place + "'";
         return false;
       }
       game.start.Map = place.substr(0, colon);
@@ -158,8 +191,7 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
       const size_t colon = menu.find(':');
       game.menu = menu.substr(0, colon);
       if (colon != std::string::npos) {
-        char rest = 0;
-        if (std::sscanf(menu.c_str() + colon + 1, "%d%c", &game.menuValue, &rest) != 1) {
+        if (!ParseNumber(std::string_view(menu).substr(colon + 1), INT_MIN, INT_MAX, game.menuValue)) {
           error = "--menu needs NAME or NAME:NUMBER, not '" + menu + "'";
           return false;
         }
@@ -171,9 +203,9 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, s_GameOptions& 
     } else if (Is(a, "--at")) {
       std::string at;
       if (!TakeValue(arguments, i, "--at", at, error)) return false;
-      char rest = 0;
-      if (std::sscanf(at.c_str(), "%d,%d%c", &game.atX, &game.atY, &rest) != 2 || game.atX < 0 || game.atY < 0) {
-        error = "--at needs a tile as X,Y (for example 12,7), not '" + at + "'";
+      if (!ParsePair(at, 0, INT_MAX, game.atX, game.atY)) {
+        error = "--at needs a tile as X,Y (for example 12,7; each from 0 to " + std::to_string(INT_MAX) + "), not '" +
+                at + "'";
         return false;
       }
       game.hasAt = true;
@@ -214,7 +246,13 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
       return 2;
     }
   }
-  if (!error.empty() || (!options.help && !ParseGameOptions(options.extraArguments, game, error))) {
+  if (error.empty() && !options.help && !ParseGameOptions(options.extraArguments, game, error) &&
+      options.replaySession) {
+    std::fprintf(stderr, "%s: %s: the recorded options are refused: %s\n%s: the recording %s is not played\n",
+                 program.c_str(), options.replay.c_str(), error.c_str(), program.c_str(), options.replay.c_str());
+    return 2;
+  }
+  if (!error.empty()) {
     std::fprintf(stderr, "%s: %s\n(%s --help lists the options)\n", program.c_str(), error.c_str(), program.c_str());
     return 2;
   }
@@ -229,7 +267,9 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
                "  --preview-map NAME  draw the map NAME (with --at X,Y: around that tile)\n"
                "  --instant-video     a rewarded video ends at once (no intermission)\n"
                "  --survey-credit N   a stand-in survey that earns N diamonds each time\n"
-               "  --start MAP:X,Y     play from tile X,Y of MAP\n"
+               "  --start MAP:X,Y     play from tile X,Y of MAP, ready to walk (movement chosen,\n"
+               "                      opening done); in a cave without a light the darkness sends\n"
+               "                      the player to the cave's light respawn point (said in the log)\n"
                "  --clock HH:MM       play from that time of day (or seconds, 0 to 86399)\n"
                "                      (both on a copy of the save in a folder of their own, unless --save-dir)\n"
                "  --open NAME[:N]     the same as --menu\n",
@@ -241,8 +281,11 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
     // The story texts are laid out with the real fonts, whose pages are textures: an
     // off-screen window gives them somewhere to live.
     const bool window = engine::Director::getInstance()->initWindow("check", 1280, 720, true);
+    // The sounds are decoded as play decodes them, through a mixer that plays nothing.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const int content = RunDataCheck(std::cout);
     const int layouts = RunLayoutCheck(std::cout);
+    engine::AudioEngine::end();
     if (window) engine::Director::getInstance()->shutdown();
     return content != 0 || layouts != 0 ? 1 : 0;
   }
@@ -293,7 +336,8 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
       return 1;
     }
     const std::filesystem::path own = engine::FileUtils::getInstance()->getWritablePath() + "save.db";
-    if (std::filesystem::exists(own, ignored)) {
+    // Only a save that is a file is copied: a pipe in its place would be waited on for ever.
+    if (std::filesystem::is_regular_file(own, ignored)) {
       std::filesystem::copy_file(own, std::filesystem::path(pattern) / "save.db", ignored);
     }
     startSaveDir = pattern;
@@ -303,6 +347,27 @@ int RunQuillmoor(int argc, char** argv, const std::function<void(engine::Applica
     if (game.start.Set) Quillmoor::StartPlace = game.start;
     Quillmoor::StartClock = game.clock;
     game.scene = "game";
+  }
+
+  // One game at a time on a save folder: a second one is told and plays without saving,
+  // so that it never writes its older progress over the first one's.
+  c_SaveLock saveLock;
+  c_UserData::SaveFolderTaken = false;
+  if (game.previewMap.empty() && game.scene != "test" && game.scene != "hud") {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!options.saveDir.empty()) files->setWritablePath(options.saveDir);
+    std::string why;
+    switch (saveLock.Acquire(files->getWritablePath(), why)) {
+      case c_SaveLock::e_Result::Held: break;
+      case c_SaveLock::e_Result::TakenByAnother:
+        engine::logError("%s: this game plays without saving", why.c_str());
+        c_UserData::SaveFolderTaken = true;
+        break;
+      case c_SaveLock::e_Result::Unavailable:
+        engine::logWarning("the save folder cannot be locked (%s): a second game on it would not be noticed",
+                           why.c_str());
+        break;
+    }
   }
 
   engine::Application application(options);

@@ -24,12 +24,8 @@
 #include "services/DesktopServices.h"
 #include "services/InBrain.h"
 
-// The gameplay scene's place in the start-up and the frame is kept behind its switch
-// (Quillmoor.h). The survey bridge and the ad manager keep their places as comments
-// until they exist.
-#if QM_GAME_SCENE_READY
 #include "game/Game.h"
-#endif
+#include "world/Map.h"
 
 int g_GlobalScaling = 1;
 int g_TileSize = 64;
@@ -91,9 +87,7 @@ bool s_ConnectivityPoll::Tick() {
 }
 
 bool InternetStatus::hasInternetConnection() {
-  const bool connected = engine::Connectivity::isConnectedToInternet();
-  engine::logInfo("is connected: %d", connected ? 1 : 0);
-  return connected;
+  return engine::Connectivity::isConnectedToInternet();
 }
 
 s_LoadingBarGeometry LoadingBarGeometry(float fraction, float visibleWidth, int scaling) {
@@ -240,10 +234,8 @@ void Quillmoor::CreateSingletons() {
   g_SceneManager = c_SceneManager::create();
   addChild(g_SceneManager);
   g_SceneManager->HoldMenusUntilFirstScene();
-#if QM_GAME_SCENE_READY
   // Before the record loads: a damaged save asks for its pop-up through the scene stack.
   ConnectGameServices();
-#endif
   g_UserData = new c_UserData();  // value-initialised: a zero-filled record
   g_UserData->Init();
   g_UserData->LoadUserData();
@@ -256,16 +248,13 @@ void Quillmoor::CreateSingletons() {
   SetSoundSwitches([] { return !g_UserData || g_UserData->SoundOn != 0; },
                    [] { return !g_UserData || g_UserData->MusicOn != 0; });
   InBrain::Init(g_UserData->UserId);
-#if QM_GAME_SCENE_READY
   g_Game = c_Game::create("game");
   if (g_Game) g_Game->init();
-#endif
+  if (g_Game && StartPlace.Set) ReportStartInTheDark(*g_Game, *g_UserData);
   m_IntroScreen = c_IntroScreen::create("introscreen");
   m_IntroScreen->init();
   g_SceneManager->Add(m_IntroScreen);
-#if QM_GAME_SCENE_READY
   if (g_Game) g_SceneManager->Add(g_Game);
-#endif
   g_SceneManager->SwitchTo(FirstBaseScene);
   g_Input = new c_Input(this);
   g_GlobalAdManager = new CAdManager();
@@ -278,6 +267,24 @@ void Quillmoor::ApplyStartPlace(c_UserData& record, const s_StartPlace& place) {
   record.MapFlag = 0;
   if (record.Sexe != 1 && record.Sexe != 2) record.Sexe = 2;
   record.IntroCompleted = 1;
+  // A ready player: the movement control is chosen (the pad, unless the save chose), so
+  // the world runs at once instead of waiting under the choice.
+  if (record.FirstLaunch == 0) record.FirstLaunch = 1;
+}
+
+bool Quillmoor::ReportStartInTheDark(const c_Game& game, const c_UserData& record) {
+  const c_Map* map = game.m_Map;
+  if (!map || map->MapType != c_Map::Cave) return false;
+  const auto held = [&record](int kind) {
+    const uint16_t count = record.Inventory[kind];
+    return count != 0 && count != c_UserData::kNeverOwned;
+  };
+  if (held(kCandleKind) || held(kLastingLightKind)) return false;
+  engine::logInfo("--start: %s is a cave and the player holds no light (object %d or %d): the darkness sends the player "
+                  "to %s (%d, %d) at once",
+                  map->getName().c_str(), kCandleKind, kLastingLightKind, map->LightRespawnMap.c_str(),
+                  map->LightRespawnX, map->LightRespawnY);
+  return true;
 }
 
 void Quillmoor::AsyncLoading() {
@@ -314,11 +321,10 @@ void Quillmoor::update(float dt) {
 
   if (m_ConnectivityPoll.Tick()) {
     const bool online = InternetStatus::hasInternetConnection();
-#if QM_GAME_SCENE_READY
+    // Told once per change, not at every poll.
+    if ((online ? 1 : 0) != m_LastOnline) engine::logInfo("is connected: %d", online ? 1 : 0);
+    m_LastOnline = online ? 1 : 0;
     if (g_Game) g_Game->m_Online = online;
-#else
-    (void)online;  // kept by the gameplay scene once it exists
-#endif
   }
 
   if (g_Sound) g_Sound->update(dt);
@@ -332,9 +338,7 @@ Quillmoor::~Quillmoor() {
   c_DesktopSettings::RememberWindow();
   removeAllChildren();
   g_SceneManager = nullptr;  // released with the children
-#if QM_GAME_SCENE_READY
   DisconnectGameServices();
-#endif
   InBrain::DestroyCallbacks();
   delete g_Input;
   g_Input = nullptr;

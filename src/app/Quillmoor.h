@@ -11,10 +11,6 @@
 
 #include "engine/Scene.h"
 
-// Switch for the gameplay scene (c_Game as a c_Scene, with create, init, SetGamePaused
-// and its online flag m_Online): every call on it is kept in its place behind it.
-#define QM_GAME_SCENE_READY 1
-
 // The developer option "--start MAP:X,Y": the run begins on that tile of that map. It is
 // written over the record as the record loads (the program gives such a run a save
 // directory of its own unless one is named).
@@ -24,6 +20,7 @@ struct s_StartPlace {
   int X = 0, Y = 0;
 };
 
+class c_Game;
 class c_IntroScreen;
 class c_Sprite;
 class c_UserData;
@@ -91,6 +88,10 @@ class Quillmoor : public engine::Scene {
   // Puts the record on the start place, with what a run there needs: a figure to walk
   // with and the opening behind it.
   static void ApplyStartPlace(c_UserData& record, const s_StartPlace& place);
+  // A start in a cave without a light: logs where the darkness sends the player (the
+  // frame loop's light rule does it in the first frame); true when it does.
+  static constexpr int kCandleKind = 43, kLastingLightKind = 160;
+  static bool ReportStartInTheDark(const c_Game& game, const c_UserData& record);
 
   static Quillmoor* create();
   // The application's start: frame interval, the root scene, the screen kept on.
@@ -128,6 +129,7 @@ class Quillmoor : public engine::Scene {
   c_InterfaceLabel* m_LoadingText = nullptr;
   s_FramePacing m_Pacing;
   s_ConnectivityPoll m_ConnectivityPoll;
+  int m_LastOnline = -1;  // the last poll's answer (1 online, 0 offline), -1 before the first
 };
 
 extern Quillmoor* g_Quillmoor;

@@ -15,11 +15,7 @@
 #include "engine/Log.h"
 #include "save/UserData.h"
 
-// The gameplay scene lands with a later issue: each call on it sits behind its switch
-// (Quillmoor.h).
-#if QM_GAME_SCENE_READY
 #include "game/Game.h"
-#endif
 #include "menus/CharacterCreation.h"
 #include "menus/Dialog.h"
 #include "menus/FullMap.h"
@@ -98,6 +94,8 @@ constexpr s_MenuClass kMenuClasses[] = {
     {"buyquantity", &MenuOf<c_BuyQuantity>},
     {"popupwarningdatacorrupted", &MenuOf<c_ConfirmReset>},
     {"popupwarningunabletosave", &MenuOf<c_ConfirmReset>},
+    {"popupquitunsaved", &MenuOf<c_ConfirmReset>},
+    {"popupwarningsaveinuse", &MenuOf<c_ConfirmReset>},
     {"menuconvert", &MenuOf<c_MenuConvert>},
     {"movementselection", &MenuOf<c_MovementSelection>},
     {"controls", &MenuOf<c_ControlsScreen>},  // the desktop's keys and window
@@ -121,6 +119,12 @@ bool c_SceneManager::IsMenuName(const char* name) {
   return false;
 }
 
+std::vector<std::string> c_SceneManager::MenuNames() {
+  std::vector<std::string> names;
+  for (const s_MenuClass& entry : kMenuClasses) names.emplace_back(entry.name);
+  return names;
+}
+
 bool c_SceneManager::OpensMenu(const char* name) {
   if (!name) return false;
   for (const s_MenuClass& entry : kMenuClasses) {
@@ -129,7 +133,6 @@ bool c_SceneManager::OpensMenu(const char* name) {
   return false;
 }
 
-bool c_SceneManager::CanOpenMenu(const char* name) const { return m_MenuFactory ? true : OpensMenu(name); }
 
 c_SceneManager* c_SceneManager::create() {
   c_SceneManager* manager = new (std::nothrow) c_SceneManager();
@@ -283,10 +286,8 @@ void c_SceneManager::ReplaceScene(c_Scene* replacement, c_Scene* old) {
   }
   m_MenuCount = 0;
   Add(replacement);
-#if QM_GAME_SCENE_READY
   // A replacement that is no gameplay scene (a stand-in) leaves none.
   g_Game = dynamic_cast<c_Game*>(replacement);
-#endif
   AttachFilter();
   PushMenu("mainmenu", 0, true);
 }
@@ -300,9 +301,7 @@ void c_SceneManager::SwapTopScenes() {
 
 void c_SceneManager::SetGamePaused(bool paused) {
   m_GamePaused = paused;
-#if QM_GAME_SCENE_READY
   if (g_Game) g_Game->SetGamePaused(paused);
-#endif
 }
 
 void c_SceneManager::CreateNewMenu() {
@@ -382,13 +381,17 @@ void c_SceneManager::update(float dt) {
 
   g_TouchProcessed = false;
 
-  // Top-most first; each scene holds on while the others run.
-  std::vector<engine::Node*> children = getChildren();
+  // Top-most first; each scene holds on while the others run (the list is walked in a
+  // copy, in room kept from the last frame).
+  std::vector<engine::Node*> children = std::move(m_UpdateWalk);
+  children.assign(getChildren().begin(), getChildren().end());
   for (engine::Node* child : children) child->retain();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if ((*it)->getParent() == this) (*it)->update(dt);
   }
   for (engine::Node* child : children) child->release();
+  children.clear();
+  m_UpdateWalk = std::move(children);
 
   if (m_PopRequested) {
     m_PopRequested = false;

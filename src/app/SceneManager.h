@@ -61,14 +61,14 @@ class c_SceneManager : public engine::Node {
   static c_Scene* CreateMenuByName(const char* name, int value, bool activate);
   // The name is in the scene-name table (whether or not its screen is built yet).
   static bool IsMenuName(const char* name);
+  // Every name of the table, in its order: each one's layout is "scenes/NAME.data".
+  static std::vector<std::string> MenuNames();
   // The name is in the table and opens a screen.
   static bool OpensMenu(const char* name);
 
   // A menu opened once the first fade into the world ends (the --menu option).
   static inline std::string s_MenuAtStart;
   static inline int s_MenuAtStartValue = 0;
-  // Whether a menu of that name can be opened (its screen exists).
-  bool CanOpenMenu(const char* name) const;
 
   int GetMenuCount() const { return m_MenuCount; }
   // A menu was asked for during this frame and opens at its end.
@@ -122,6 +122,7 @@ class c_SceneManager : public engine::Node {
   };
   bool m_HoldingMenus = false;
   std::vector<s_HeldMenu> m_HeldMenus;  // names already logged as opening nothing
+  std::vector<engine::Node*> m_UpdateWalk;  // the scenes a frame updates, its room kept
 };
 
 extern c_SceneManager* g_SceneManager;

@@ -90,7 +90,7 @@ void c_Sound::SetAmbient(const char* name, int volume) {
   if (name && IsMusicOn() && track) {
     MusicVolume = volume;
     MusicName = name;
-    FadeInTrack = AudioEngine::play2d(track->Path, true, 0.0f);
+    FadeInTrack = AudioEngine::playMusic(track->Path, 0.0f);
   } else {
     // Nothing new plays, so a later request for the fading track must start it again.
     MusicName.clear();
@@ -118,8 +118,21 @@ void c_Sound::SetBeep(const char* name, int volume) {
   if (const c_Resource* sound = Registered(name)) Beep = AudioEngine::play2d(sound->Path, true, Fraction(volume));
 }
 
+void c_Sound::StopLoopingEffects() {
+  if (Beep != -1) AudioEngine::stop(Beep);
+  if (Fall != -1) AudioEngine::stop(Fall);
+  Beep = -1;
+  Fall = -1;
+  FallTarget = 0;
+  FallVolume = 0;
+}
+
 void c_Sound::SetFall(int target, const char* name) {
-  if (!IsSoundOn()) return;
+  if (!IsSoundOn()) {
+    // Effects switched off while the falling sound played: it goes at once.
+    StopLoopingEffects();
+    return;
+  }
   if (target != 0) {
     if (Fall == -1) {
       const c_Resource* sound = Registered(name);
@@ -138,6 +151,10 @@ void c_Sound::Pause() { AudioEngine::pauseAll(); }
 void c_Sound::Resume() { AudioEngine::resumeAll(); }
 
 void c_Sound::update(float dt) {
+  // With effects off nothing of them plays, the loops started before included, however
+  // the switch was turned.
+  if ((Beep != -1 || Fall != -1) && !IsSoundOn()) StopLoopingEffects();
+
   if (FadeTime != 0) {
     float t = FadeTime - dt;
     FadeTime = t;

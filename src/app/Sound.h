@@ -25,6 +25,8 @@ class c_Sound {
   void SetBeep(const char* name, int volume);
   // A target above 0 starts (or keeps) the looping falling sound and glides it there.
   void SetFall(int target, const char* name);
+  // Stops the beep and the falling sound at once.
+  void StopLoopingEffects();
   void Pause();
   void Resume();
   // Once per frame: the music fade and the falling sound's glide.

@@ -12,6 +12,7 @@
 #include "content/FileCheck.h"
 #include "content/MapCheck.h"
 #include "content/TutorialList.h"
+#include "content/TextCheck.h"
 #include "menus/StoryCheck.h"
 #include "engine/FileUtils.h"
 #include "interface/TouchActionCheck.h"
@@ -528,7 +529,9 @@ int RunDataCheck(std::ostream& report, bool contentOnly) {
   check.CheckTexts();
   int faults = check.Faults() + RunMapCheck(report);
   // The files beyond the content lists, and the story pages laid out in their screens.
-  if (!contentOnly) faults += RunFileCheck(report) + RunStoryCheck(report) + RunTouchActionCheck(report);
+  if (!contentOnly) {
+    faults += RunFileCheck(report) + RunTextCheck(report) + RunStoryCheck(report) + RunTouchActionCheck(report);
+  }
   if (faults == 0) {
     report << "content check: no faults\n";
     return 0;

@@ -9,6 +9,7 @@
 #include "app/DataFile.h"
 #include "app/GameData.h"
 #include "app/Quillmoor.h"
+#include "app/SceneManager.h"
 #include "engine/BitmapFont.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrame.h"
@@ -17,8 +18,23 @@
 namespace {
 
 const char* const kGameData = "scenes/game.data";
-// The layout files the game builds (c_Interface reads "scenes/NAME.data").
+// The layouts the game builds besides its screens' (c_Interface reads "scenes/NAME.data").
 const char* const kLayouts[] = {"scenes/interface.data"};
+// The fonts the game's code asks for by name (the labels' sizes, the loading screen's).
+const char* const kFonts[] = {"font_extra_extra_small", "font_extra_small", "font_smaller", "font_small",
+                              "font_medium"};
+// Maps the game travels to by name: the intro's and the ending's empty stages.
+const char* const kNamedMaps[] = {"empty", "empty2"};
+
+// Every layout file the game reads: its own and one for each screen it can open.
+std::vector<std::string> LayoutFiles() {
+  std::vector<std::string> files(std::begin(kLayouts), std::end(kLayouts));
+  for (const std::string& name : c_SceneManager::MenuNames()) {
+    const std::string file = "scenes/" + name + ".data";
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  }
+  return files;
+}
 
 class c_FileChecker {
  public:
@@ -28,7 +44,8 @@ class c_FileChecker {
     CheckGameData();
     CheckAtlases();
     CheckFonts();
-    for (const char* layout : kLayouts) m_Faults += CheckLayoutFile(layout, m_Frames, m_Report);
+    for (const std::string& layout : LayoutFiles()) m_Faults += CheckLayoutFile(layout.c_str(), m_Frames, m_Report);
+    CheckNamedMaps();
     return m_Faults;
   }
 
@@ -92,10 +109,33 @@ class c_FileChecker {
       Faults({"fonts: no font file (fonts/*.fnt): no text can be shown"});
       return;
     }
+    for (const char* name : kFonts) {
+      const std::string font = std::string("fonts/") + name + ".fnt";
+      if (std::find(fonts.begin(), fonts.end(), font) != fonts.end()) continue;
+      std::vector<std::string> problems;
+      // The game's reader says what is wrong with a file that is not there (or a folder).
+      if (engine::BitmapFont::checkFontFile(font, problems) && problems.empty()) continue;
+      if (problems.empty()) problems.push_back(font + ": the game shows text in this font, and it cannot be read");
+      Faults(problems);
+    }
     for (const std::string& font : fonts) {
       std::vector<std::string> problems;
       engine::BitmapFont::checkFontFile(font, problems);
       Faults(problems);
+    }
+  }
+
+  // The named maps must be there: the map check reads the maps that are.
+  void CheckNamedMaps() {
+    for (const char* name : kNamedMaps) {
+      const std::string file = std::string("scenes/maps/") + name + ".data";
+      c_DataFile data(file.c_str());
+      if (data.Root()) continue;
+      Faults({file + ": root: " +
+              (data.ParseFailed()  ? "not well-formed XML: " + data.Error()
+               : data.ReadFailed() ? "cannot be read: " + data.Error()
+                                   : std::string("missing, or has no \"root\" element")) +
+              "; the game travels to this map by name"});
     }
   }
 

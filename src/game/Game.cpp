@@ -324,7 +324,7 @@ void c_Game::PlayChapterScene() {
   if (!player) return;
   player->SetAllImage("Arret_Droit", true);
   player->Facing = c_Player::Right;
-  if (c_Tile* right = m_Map->GetTile(player->GridX + 1, player->GridY)) right->LoadTempNPC();
+  m_Map->CallVisitor();
 }
 
 void c_Game::SetActive(bool active) {
@@ -347,6 +347,8 @@ void c_Game::SetActive(bool active) {
   }
 
   if (g_UserData && RepairStory(*g_UserData, m_Map ? m_Map->getName().c_str() : "")) PlayChapterScene();
+  // The world is shown now: the map built while it was not has its zone tutorials.
+  if (m_Map) m_Map->CheckZoneTutorials();
 
   if (IsMap(m_Map, "empty")) {
     SetTransit("dinocave1", 23, 24, 0.04f);
@@ -370,6 +372,9 @@ void c_Game::SetCutscene() {
 }
 
 void c_Game::SetGamePaused(bool paused) {
+  // The seed selector holds the world still for as long as it is open, also when a menu
+  // opened over it closes.
+  if (!paused && m_HUD && m_HUD->SeedSelectorOpen()) return;
   c_Player* player = m_Map ? m_Map->Player : nullptr;
   if (paused) {
     if (m_Map) m_Map->SetActive(false);

@@ -149,7 +149,8 @@ class c_Game : public c_Scene {
   void CleanNewItem(int type);
   // A newly owned kind gets its new-item mark (when it has none yet).
   void MarkNewItem(int kind);
-  // c_Player::LearnedRecipe: the new-recipe flag, then the HUD's blink.
+  // A recipe just learned (the recipe check calls it): the new-recipe flag, then the
+  // HUD's blink. The player has no part of its own in it, so nothing goes through it.
   void PlayerLearnedRecipe(int id);
 
   // ---- Tutorials and hints ----

@@ -52,8 +52,11 @@ void c_Game::InitObjects() {
       kind->Diamond = IntAttribute(node, "Diamond");
       kind->Progress = IntAttribute(node, "Progress");
       kind->ProgressType = ProgressTypeCode(Attribute(node, "ProgressType"));
-      // Every kind counts towards the total with the file's cap, whatever its progress type.
-      const long long points = static_cast<long long>(kind->Max) * kind->Progress;
+      // The total holds what can be earned: the file's cap of the kinds whose gathering or
+      // crafting the progress counts. Other kinds ("discover", no type) never count.
+      const bool earned = kind->ProgressType == c_ObjectList::ProgressGather ||
+                          kind->ProgressType == c_ObjectList::ProgressCraft;
+      const long long points = earned ? static_cast<long long>(kind->Max) * kind->Progress : 0;
       kind->AutoPickup = BoolAttribute(node, "autopickup");
       kind->Special = BoolAttribute(node, "special");
       kind->Hidden = BoolAttribute(node, "hidden");

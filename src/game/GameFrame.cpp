@@ -60,13 +60,18 @@ float c_Game::NightOpacity(float clock, int mapType) {
 }
 
 void c_Game::update(float dt) {
-  if (!IsActive()) return;
-  // Diamonds earned by surveys arrive whenever the provider reports them.
+  // Diamonds earned by surveys arrive whenever the provider reports them, even while the
+  // world is not the running scene.
   InBrain::CreditSurveyReward();
+  if (!IsActive()) return;
   c_UserData* record = g_UserData;
   CheckForTutorial(7, static_cast<int>(Clock), 0, nullptr);
   UpdateReviveDelay(dt);
-  if (record) record->VideoCooldown = std::max(record->VideoCooldown - dt, 0.0f);
+  if (record) {
+    // A cool-down that is no number (or no longer a sensible one) is over.
+    const float left = record->VideoCooldown - dt;
+    record->VideoCooldown = std::isfinite(left) && left > 0 ? std::min(left, c_UserData::kMaxVideoCooldown) : 0.0f;
+  }
 
   c_Player* player = m_Map ? m_Map->Player : nullptr;
   if (!m_Paused) {
@@ -180,15 +185,7 @@ void c_Game::RunOpening(float dt) {
   }
 }
 
-void c_Game::OpenDialog(int id) {
-  if (g_SceneManager && g_SceneManager->CanOpenMenu("dialog")) {
-    OpenMenu("dialog", id);
-    return;
-  }
-  // No conversation screen yet: the opening goes on as when its dialogues close.
-  if (id == 221 || id == 222) m_StoryTimerB = 1.0f;
-  if (id == 223 || id == 224) m_StoryTimerB = 0.05f;
-}
+void c_Game::OpenDialog(int id) { OpenMenu("dialog", id); }
 
 void c_Game::CheckTransition() {
   if (!m_Map || !g_UserData) return;
@@ -327,7 +324,8 @@ void c_Game::ExchangeMaps() {
   const int facing = m_Facing >= 0 && m_Facing < 4 ? m_Facing : 2;
   player->SetAllImage(kStillByFacing[facing], false);
   player->Facing = facing;
-  m_Map->SetActive(true);
+  // Reached while a menu is open (it opened during the fade): the map waits under it.
+  m_Map->SetActive(m_Paused == 0);
   m_Map->setVisible(true);
   m_Map->AddBoat();
   m_Map->AddBottomPlayer();
@@ -355,6 +353,7 @@ void c_Game::ExchangeMaps() {
   m_FadeSpeed = -0.05f;
   SpawnObjects();
   SpawnMonsters();
+  if (m_Paused) m_Map->PauseMonsters();
   player->SetBeep();
   if (m_Message) m_Message->setOpacity(254);
   player->SetFallSound();
@@ -437,11 +436,9 @@ void c_Game::ArrivalEvents() {
     pose();
   }
   if (at("ship", 8, 15) && stage == 5 && !record.Condition[126]) {
-    if (g_SceneManager && g_SceneManager->CanOpenMenu("dialog")) {
-      OpenMenu("dialog", 254);
-      // The conversation clears the screen itself.
-      m_TransitionRunning = 0;
-    }
+    OpenMenu("dialog", 254);
+    // The conversation clears the screen itself.
+    m_TransitionRunning = 0;
   }
   if (at("futuretowncenter", 46, 40) && stage == 4) {
     story::OpenSecondAct(record, true);
@@ -464,7 +461,7 @@ void c_Game::ArrivalEvents() {
     record.SetCompletedQuest(291);
     ClearQuests(record, 281, 283);
     pose();
-    if (c_Tile* right = m_Map->GetTile(x + 1, y)) right->LoadTempNPC();
+    m_Map->CallVisitor();
   }
   if (IsMap(m_Map, "empty")) OpenMenu("intro", 0);
   if (IsMap(m_Map, "empty2")) OpenMenu("chapter", 8);

@@ -10,6 +10,7 @@
 #include "app/Sound.h"
 #include "app/Sprite.h"
 #include "content/ContentLimits.h"
+#include "content/NPC.h"
 #include "engine/Log.h"
 #include "game/Game.h"
 #include "interface/InterfaceLabel.h"
@@ -153,15 +154,18 @@ void c_Game::PlayerDied(bool dark) {
 void c_Game::VisitorArrived(c_Tile* tile) {
   c_Map* map = tile && tile->Map ? tile->Map : m_Map;
   c_Player* player = map ? map->Player : nullptr;
-  if (player) {
-    player->SetAllImage("Arret_Droit", true);
-    player->Facing = 1;
-  }
-  if (g_SceneManager && g_SceneManager->CanOpenMenu("dialog")) {
-    if (player) player->Action();
+  if (!player || !tile) return;
+  // The player turns to the visitor (on the right, unless that tile could not take it)
+  // and talks to it.
+  static const int kStepX[] = {0, 1, 0, -1}, kStepY[] = {-1, 0, 1, 0};
+  for (int side = 0; side < 4; ++side) {
+    if (player->GridX + kStepX[side] != tile->GridX || player->GridY + kStepY[side] != tile->GridY) continue;
+    player->SetAllImage((std::string("Arret_") + c_Player::DirectionWord(side)).c_str(), true);
+    player->Facing = side;
+    player->Action();
     return;
   }
-  // No conversation screen: the visitor leaves at once, and its leaving ends the scene
-  // (Ready) as the end of the conversation will.
-  if (tile) tile->RemoveTempNPC();
+  // Not beside the player (every tile around it was taken): the conversation opens all
+  // the same.
+  if (tile->NPC && g_SceneManager) g_SceneManager->PushMenu("dialog", tile->NPC->GetQuest(), true);
 }

@@ -232,6 +232,13 @@ void c_MainInterface::Arrange() {
   SetScale(e.QuestList, 2 * s);
   SetScale(e.ActionButton, 2 * s);
   Centre(e.ActionButton);
+  // The round rings drawn around the food and action buttons answer for them.
+  const c_InterfaceTouch* foodRing = FindButton("food_button_ring");
+  const c_InterfaceTouch* actionRing = FindButton("action_button_ring");
+  for (c_InterfaceTouch* food : {e.FoodButton, e.EmptyFood}) {
+    if (food) food->SetHitRing(foodRing);
+  }
+  if (e.ActionButton) e.ActionButton->SetHitRing(actionRing);
   SetScale(e.Tooth, 2 * s);
   SetScale(e.Gold, 1.8f * s);
 
@@ -380,6 +387,7 @@ void c_MainInterface::update(float dt) {
     UpdateNewMarks();
     UpdateAward(dt);
     UpdateKnob();
+    NavigateSelector();
   }
   c_Interface::update(dt);
 }
@@ -627,6 +635,24 @@ void c_MainInterface::UpdateHeart() {
     }
     SetPicture(heart, picture);
   }
+}
+
+bool c_MainInterface::HeartsRow(float* left, float* right) const {
+  if (!m_Elements) return false;
+  bool any = false;
+  for (const c_InterfaceTouch* heart : m_Elements->Hearts) {
+    if (!heart || !heart->isVisible()) continue;
+    const engine::Rect box = heart->getBoundingBox();
+    engine::Vec2 low(box.getMinX(), box.getMinY()), high(box.getMaxX(), box.getMaxY());
+    if (const engine::Node* parent = heart->getParent()) {
+      low = parent->convertToWorldSpace(low);
+      high = parent->convertToWorldSpace(high);
+    }
+    *left = any ? std::min(*left, low.x) : low.x;
+    *right = any ? std::max(*right, high.x) : high.x;
+    any = true;
+  }
+  return any;
 }
 
 int c_MainInterface::ExplanationLines(const char* text, int labelLines) {

@@ -33,6 +33,9 @@ class c_MainInterface : public c_Interface {
   void update(float dt) override;
 
   void UpdateHeart();
+  // Where the hearts shown stand on the screen, from the left edge of the first to the
+  // right edge of the last, in pixels from the left; false when none is shown.
+  bool HeartsRow(float* left, float* right) const;
   void SetExplanation(const char* text);
   void SetMapButton();
   void SetCandle(float dt);
@@ -59,6 +62,14 @@ class c_MainInterface : public c_Interface {
   void CloseSeedSelector();
   // (Whether the seed selector is open: SeedSelectorOpen.)
   bool FoodSelectorActif() const;
+  // Either selector is open.
+  bool SelectorOpen() const { return FoodSelectorActif() || SeedSelectorOpen(); }
+  // The keys in an open selector: arrows move the highlight, Enter or Space chooses the
+  // highlighted slot as a tap on it would, Escape or Back closes it.
+  void NavigateSelector();
+  // While a selector is open, and until the key that chose in it is let go, the action
+  // key is the selector's, not the action button's.
+  bool TakesActionKey() const override { return !m_SelectorHasActionKey; }
 
   // The clock text and the sky picture of a time of day (seconds).
   static std::string ClockText(unsigned seconds);
@@ -84,6 +95,10 @@ class c_MainInterface : public c_Interface {
   float m_MoveFactor = 1;
   int m_FoodSlots[kFoodSlots];
   int m_SeedSlots[kSeedSlots];
+  // The slot the keys highlight in each selector; -1 until a key is used in the food one.
+  int m_FoodCursor = -1;
+  int m_SeedCursor = 0;
+  bool m_SelectorHasActionKey = false;
 
  private:
   struct s_Elements;
@@ -98,6 +113,8 @@ class c_MainInterface : public c_Interface {
   void UpdateNewMarks();
   void UpdateAward(float dt);
   void UpdateKnob();
+  // The selector slot next to `from` on the screen in the direction of `nav`.
+  int NeighbourSlot(const char* slotName, int slots, int from, c_Input::e_Nav nav) const;
   void SetAmountLabel(c_InterfaceLabel* label, int count, int* shown);
   void SetSelectorSlot(const char* prefix, const char* amountPrefix, int slot, const char* emptyPicture, int shownKind,
                        int countedKind, const char* tooltip);

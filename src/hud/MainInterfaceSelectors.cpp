@@ -2,13 +2,17 @@
 // the seed selector (what to plant in the seed spot in front). Both list only what the
 // player has ever owned and, with more entries than slots, leave out the lowest ids.
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/Localization.h"
+#include "app/Input.h"
 #include "app/Quillmoor.h"
+#include "app/SceneManager.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
+#include "interface/InterfaceTouch.h"
 #include "save/UserData.h"
 
 namespace {
@@ -101,6 +105,7 @@ void c_MainInterface::ShowFoodSelector() {
   if (EverOwned(kFullHealPotion) && IsFood(kFullHealPotion) && slot < kFoodSlots) {
     place(kFullHealPotion, Text("Full heal potion short"));
   }
+  m_FoodCursor = -1;
 }
 
 void c_MainInterface::CloseFoodSelector() {
@@ -146,10 +151,10 @@ void c_MainInterface::ShowSeedSelector() {
     ++slot;
   }
   Show(FindButton("seedselector0"), true);
+  m_SeedCursor = 0;
 }
 
 void c_MainInterface::CloseSeedSelector() {
-  if (g_Game) g_Game->SetGamePaused(false);
   Show(FindButton("SeedSelector"), false);
   Show(FindButton("CloseSeedselector"), false);
   for (int i = 0; i < kSeedSlots; ++i) {
@@ -162,6 +167,81 @@ void c_MainInterface::CloseSeedSelector() {
       Show(FindButton((std::string(button->GetTooltip()) + "_tooltip").c_str()), false);
     }
   }
+  // Closed, the selector no longer holds the world; a menu still open over it does.
+  if (g_Game && !(g_SceneManager && g_SceneManager->GetMenuCount() > 0)) g_Game->SetGamePaused(false);
+}
+
+void c_MainInterface::NavigateSelector() {
+  if (!g_Input) return;
+  const bool seeds = SeedSelectorOpen();
+  if (!seeds && !FoodSelectorActif()) {
+    // The action key goes back to the action button once the key that chose is up.
+    if (m_SelectorHasActionKey && !g_Input->ActionKeyDown() && !g_Input->ActionKeyReleased()) {
+      m_SelectorHasActionKey = false;
+    }
+    return;
+  }
+  m_SelectorHasActionKey = true;
+  // A menu over the selector reads the keys first.
+  if (g_SceneManager && g_SceneManager->GetMenuCount() > 0) return;
+  const char* slotName = seeds ? "seed%d" : "food%d";
+  const char* frameName = seeds ? "seedselector%d" : "foodselector%d";
+  const int slots = seeds ? kSeedSlots : kFoodSlots;
+  int& cursor = seeds ? m_SeedCursor : m_FoodCursor;
+  for (c_Input::e_Nav nav = g_Input->ConsumeNavigation(); nav != c_Input::e_Nav::None;
+       nav = g_Input->ConsumeNavigation()) {
+    if (nav == c_Input::e_Nav::Back) {
+      if (seeds) {
+        CloseSeedSelector();
+      } else {
+        CloseFoodSelector();
+        m_FoodHoldTime = 0;
+      }
+      c_TouchActions::Click();
+      return;
+    }
+    if (nav == c_Input::e_Nav::Press) {
+      g_Input->ConsumeActionKey();
+      c_InterfaceTouch* slot = cursor >= 0 ? FindButton(Name(slotName, cursor).c_str()) : nullptr;
+      if (slot) {
+        // The same as a tap on the slot: an empty one takes the press and does nothing.
+        PressButton(slot);
+        if (!SelectorOpen()) return;
+      } else {
+        cursor = 0;
+      }
+    } else if (nav == c_Input::e_Nav::Left || nav == c_Input::e_Nav::Right || nav == c_Input::e_Nav::Up ||
+               nav == c_Input::e_Nav::Down) {
+      cursor = cursor < 0 ? 0 : NeighbourSlot(slotName, slots, cursor, nav);
+    }
+  }
+  for (int i = 0; i < slots; ++i) Show(FindButton(Name(frameName, i).c_str()), i == cursor);
+}
+
+int c_MainInterface::NeighbourSlot(const char* slotName, int slots, int from, c_Input::e_Nav nav) const {
+  // The nearest slot on the screen in that direction (the grids are drawn in rows).
+  const c_InterfaceTouch* here = FindButton(Name(slotName, from).c_str());
+  if (!here) return from;
+  const float x0 = here->getPositionX(), y0 = here->getPositionY();
+  int best = from;
+  float bestDistance = 0;
+  for (int i = 0; i < slots; ++i) {
+    const c_InterfaceTouch* slot = i == from ? nullptr : FindButton(Name(slotName, i).c_str());
+    if (!slot) continue;
+    const float dx = slot->getPositionX() - x0, dy = slot->getPositionY() - y0;
+    const float along = nav == c_Input::e_Nav::Right  ? dx
+                        : nav == c_Input::e_Nav::Left ? -dx
+                        : nav == c_Input::e_Nav::Down ? dy
+                                                      : -dy;
+    const float across = nav == c_Input::e_Nav::Left || nav == c_Input::e_Nav::Right ? dy : dx;
+    if (along <= 1 || std::abs(across) >= along) continue;
+    const float distance = along + 4 * std::abs(across);
+    if (best == from || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 bool c_MainInterface::FoodSelectorActif() const {

@@ -404,25 +404,32 @@ void c_Interface::ProcessTouches(float dt) {
     if (!Seams.TransitionRunning || !Seams.TransitionRunning()) {
       const unsigned x = static_cast<unsigned>(g_Input->TouchX[slot] < 0 ? 0 : g_Input->TouchX[slot]);
       const unsigned y = static_cast<unsigned>(g_Input->TouchY[slot] < 0 ? 0 : g_Input->TouchY[slot]);
-      // A handler may rebuild the layer's lists: walk a copy.
-      const std::vector<c_InterfaceTouch*> touches = m_Touches;
+      // A handler may rebuild the layer's lists: walk a copy (in room kept from the last
+      // frame; a walk started from inside a handler makes its own).
+      std::vector<c_InterfaceTouch*> touches = std::move(m_TouchWalk);
+      touches.assign(m_Touches.begin(), m_Touches.end());
       for (c_InterfaceTouch* touch : touches) {
         if (touch->CheckforTouch(x, y, slot, dt)) {
           g_TouchProcessed = true;
           break;
         }
       }
+      touches.clear();
+      m_TouchWalk = std::move(touches);
     }
     g_Input->Reset(slot);
   }
   // Space, Enter or the controller's south button press the layer's action button,
   // but not through a menu opened over it.
   const bool menuOpen = g_SceneManager && g_SceneManager->GetMenuCount() > 0;
-  if (!g_TouchProcessed && !menuOpen && (g_Input->ActionKeyDown() || g_Input->ActionKeyReleased()) &&
+  if (!g_TouchProcessed && !menuOpen && TakesActionKey() && (g_Input->ActionKeyDown() || g_Input->ActionKeyReleased()) &&
       !(Seams.TransitionRunning && Seams.TransitionRunning())) {
     if (c_InterfaceTouch* button = FindButton(kActionButtonName)) {
       const bool released = g_Input->ActionKeyReleased();
-      if (button->CheckforKey(dt)) g_TouchProcessed = true;
+      if (button->CheckforKey(dt)) {
+        g_TouchProcessed = true;
+        g_Input->SpendActionPresses();
+      }
       if (released) g_Input->Reset(c_Input::kKeySlot);
     }
   }

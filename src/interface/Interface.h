@@ -67,6 +67,8 @@ class c_Interface : public c_Scene {
   virtual bool Navigate(c_Input::e_Nav nav);
   // Escape or Back: the layer's back (or close) button, else the top menu closes.
   virtual void NavigateBack();
+  // Whether the action key presses the layer's action button this frame.
+  virtual bool TakesActionKey() const { return true; }
 
   // Set by the layers that take the keyboard (the menus).
   bool m_KeyboardFocus = false;
@@ -76,6 +78,8 @@ class c_Interface : public c_Scene {
   static inline s_InterfaceSeams Seams;
 
   std::vector<c_InterfaceTouch*> m_Touches;
+  // The copy of m_Touches a frame walks, its room kept from frame to frame.
+  std::vector<c_InterfaceTouch*> m_TouchWalk;
   std::vector<c_InterfaceLabel*> m_Labels;
   std::vector<c_ClippingNode*> m_Clippers;
   int m_SelectedEntry = -1;

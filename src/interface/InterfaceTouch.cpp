@@ -92,6 +92,7 @@ c_InterfaceTouch::c_InterfaceTouch(const char* name, const char* action, int par
   }
   if (tooltip) {
     m_TooltipName = tooltip;
+    m_TooltipPicture = m_TooltipName + "_tooltip";
     m_HasTooltip = true;
   }
   setGlobalZOrder(3);
@@ -101,20 +102,34 @@ c_InterfaceTouch::~c_InterfaceTouch() {
   if (m_ExtraNode) m_ExtraNode->release();
 }
 
-bool c_InterfaceTouch::HitTest(int x, int y) const {
-  engine::Vec2 point(static_cast<float>(x), static_cast<float>(y));
+bool c_InterfaceTouch::PointInParent(int x, int y, engine::Vec2* point) const {
+  *point = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
   // Inside a clipping area the box is in the area's own (scaled) space.
   if (m_parent && m_parent != m_Layer) {
-    point = m_parent->convertToNodeSpace(point);
+    *point = m_parent->convertToNodeSpace(*point);
     // What the area clips away is not there to touch (the half-hidden edge rows of a list).
     if (dynamic_cast<const c_ClippingNode*>(m_parent)) {
       const engine::Size area = m_parent->getContentSize();
-      if (point.x < 0 || point.y < 0 || point.x > area.width || point.y > area.height) return false;
+      if (point->x < 0 || point->y < 0 || point->x > area.width || point->y > area.height) return false;
     }
   }
+  return true;
+}
+
+bool c_InterfaceTouch::HitTest(int x, int y) const {
+  engine::Vec2 point;
+  if (!PointInParent(x, y, &point)) return false;
   const engine::Rect box = getBoundingBox();
-  return point.x >= box.origin.x && point.x <= box.origin.x + box.size.width && point.y >= box.origin.y &&
-         point.y <= box.origin.y + box.size.height;
+  if (point.x >= box.origin.x && point.x <= box.origin.x + box.size.width && point.y >= box.origin.y &&
+      point.y <= box.origin.y + box.size.height) {
+    return true;
+  }
+  if (!m_HitRing || !m_HitRing->PointInParent(x, y, &point)) return false;
+  // The ring is round: its disc, not the corners of its box.
+  const engine::Rect ring = m_HitRing->getBoundingBox();
+  const float radius = std::min(ring.size.width, ring.size.height) / 2;
+  const float dx = point.x - ring.getMidX(), dy = point.y - ring.getMidY();
+  return radius > 0 && dx * dx + dy * dy <= radius * radius;
 }
 
 void c_InterfaceTouch::CheckforTooltip(unsigned x, unsigned y) {
@@ -122,8 +137,8 @@ void c_InterfaceTouch::CheckforTooltip(unsigned x, unsigned y) {
   const bool show = isVisible() && g_Input && g_Input->TouchDown[0] && !MenuOpen() &&
                     HitTest(static_cast<int>(x), static_cast<int>(y));
   if (c_InterfaceLabel* label = m_Layer->FindLabel(m_TooltipName.c_str())) label->setVisible(show);
-  const std::string picture = m_TooltipName + "_tooltip";
-  if (c_InterfaceTouch* button = m_Layer->FindButton(picture.c_str())) button->setVisible(show);
+  // Asked every frame: the picture's name is made once, with the tooltip.
+  if (c_InterfaceTouch* button = m_Layer->FindButton(m_TooltipPicture.c_str())) button->setVisible(show);
 }
 
 bool c_InterfaceTouch::CheckforTouch(unsigned x, unsigned y, int slot, float dt) {

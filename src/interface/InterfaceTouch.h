@@ -55,8 +55,11 @@ class c_TouchActions {
   // menu click plays.
   static void ResetSlot(int slot);
   static void Click();
-  // Saves the progress record, then ends the game ("Exit" and the back key).
+  // Saves the progress record, then ends the game ("Exit" and the back key); when the
+  // save fails the pop-up "popupquitunsaved" asks first.
   static void EndGame();
+  // Ends the game without its progress saved: the program's exit code says so.
+  static void QuitUnsaved();
 
   // What is wrong with a button carrying this action and these parameters, or empty
   // when it can run: an unknown action name, a parameter out of range, a missing text.
@@ -80,8 +83,12 @@ class c_InterfaceTouch : public c_Sprite {
                    float duration, bool loop);
   ~c_InterfaceTouch() override;
 
-  // The element's box in its parent's space contains the screen point (edges included).
+  // The element's box in its parent's space contains the screen point (edges included),
+  // or the round picture given by SetHitRing does.
   bool HitTest(int x, int y) const;
+  // A round picture drawn around this button (its ring) that answers for it: a touch
+  // anywhere on the disc inside the ring's box counts. The ring lives in the same layer.
+  void SetHitRing(const c_InterfaceTouch* ring) { m_HitRing = ring; }
   // Shows the tooltip label and its "_tooltip" picture while the element is held with
   // slot 0 and no menu is open, hides them otherwise.
   void CheckforTooltip(unsigned x, unsigned y);
@@ -106,6 +113,11 @@ class c_InterfaceTouch : public c_Sprite {
   int m_ClipperY = 0;
 
  private:
+  // The point in this element's parent space, or false when a clipping area hides it.
+  bool PointInParent(int x, int y, engine::Vec2* point) const;
+
   std::string m_Action, m_ParameterString, m_TooltipName;
+  std::string m_TooltipPicture;  // the tooltip's picture button: the name and "_tooltip"
   bool m_HasAction = false, m_HasParameterString = false, m_HasTooltip = false;
+  const c_InterfaceTouch* m_HitRing = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "interface/LayoutCheck.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/DataFile.h"
 #include "engine/FileUtils.h"
@@ -84,12 +86,26 @@ class c_LayoutChecker {
     }
   }
 
+  // A picture by the sprites' rules: the name's frame or first animation frame, or for
+  // a part of the player's figure ("m_", "f_") its upper or lower half, which the
+  // screen sets when it shows the figure.
+  bool Shows(const std::string& resource) const {
+    std::vector<std::string> stems = {resource};
+    if (resource.rfind("m_", 0) == 0 || resource.rfind("f_", 0) == 0) {
+      stems.push_back(resource + "_top");
+      stems.push_back(resource + "_bottom");
+    }
+    for (const std::string& stem : stems) {
+      if (m_Frames.count(stem + ".png") || m_Frames.count(stem + "_001.png")) return true;
+    }
+    return false;
+  }
+
   void Picture(const xml_node* e, const char* what, int index) {
     const char* resource = Attribute(e, "resource");
     if (!resource || !*resource) {
       Fault(Where(what, index, e), "has no \"resource\"");
-    } else if (!m_Frames.empty() && !m_Frames.count(std::string(resource) + ".png") &&
-               !m_Frames.count(std::string(resource) + "_001.png")) {
+    } else if (!m_Frames.empty() && !Shows(resource)) {
       Fault(Where(what, index, e), std::string("shows \"") + resource + "\", which no atlas holds");
     }
   }

@@ -191,6 +191,23 @@ bool Exit(const s_TouchEvent& event) {
   return true;
 }
 
+// The pop-up of a failed save on leaving: try the save again (leaving when it works), or
+// quit without it.
+bool RetrySaveAndExit(const s_TouchEvent& event) {
+  c_TouchActions::Click();
+  c_TouchActions::ResetSlot(event.Slot);
+  if (g_SceneManager) g_SceneManager->PopMenu(false);
+  c_TouchActions::EndGame();
+  return true;
+}
+
+bool ExitUnsaved(const s_TouchEvent& event) {
+  c_TouchActions::Click();
+  c_TouchActions::ResetSlot(event.Slot);
+  c_TouchActions::QuitUnsaved();
+  return true;
+}
+
 // ---- Settings ----
 
 bool ToggleSound(const s_TouchEvent& event) {
@@ -602,8 +619,23 @@ constexpr t_Limits kLookChange{0, 7, -1, 2};
 }  // namespace
 
 void c_TouchActions::EndGame() {
-  if (g_UserData) g_UserData->SaveUserData();
-  engine::Director::getInstance()->end();
+  // The game ends only once the progress is saved: a failed save asks the player first,
+  // who may play on (the progress stays while the game runs), try again or quit without it.
+  if (!g_UserData || g_UserData->SaveUserData(true)) {
+    engine::Director::getInstance()->end();
+    return;
+  }
+  engine::logError("leaving: the progress could not be saved; the game asks whether to play on, try again or quit");
+  if (g_SceneManager) {
+    g_SceneManager->PushMenu("popupquitunsaved", 0, true);
+  } else {
+    QuitUnsaved();
+  }
+}
+
+void c_TouchActions::QuitUnsaved() {
+  engine::logError("quitting without saving: the progress since the last save is lost");
+  engine::Director::getInstance()->end(1);
 }
 
 const std::vector<s_TouchActionRow>& GameTouchActionRows() {
@@ -618,6 +650,8 @@ const std::vector<s_TouchActionRow>& GameTouchActionRows() {
       {"LoadMenu", nullptr, LoadMenu, kMenuName},
       {"ChangeScene", nullptr, ChangeScene, kText},
       {"Exit", nullptr, Exit, kAny},
+      {"RetrySaveAndExit", nullptr, RetrySaveAndExit, kAny},
+      {"ExitUnsaved", nullptr, ExitUnsaved, kAny},
 
       // HUD
       {"Action", HoldActionButton, ReleaseActionButton, kAny},

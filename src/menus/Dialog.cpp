@@ -44,13 +44,9 @@ bool EverOwned(int kind) {
 
 c_Map* LiveMap() { return g_Game ? g_Game->m_Map : nullptr; }
 
-// The visitor standing right of the player leaves (its tile plays the leaving fade).
+// The visitor leaves (its tile plays the leaving fade).
 void RemoveVisitor() {
-  c_Map* map = LiveMap();
-  if (!map || !g_Game) return;
-  int x = 0, y = 0;
-  g_Game->PlayerTile(&x, &y);
-  if (c_Tile* tile = map->GetTile(x + 1, y)) tile->RemoveTempNPC();
+  if (c_Map* map = LiveMap()) map->SendVisitorAway();
 }
 
 void Teleport(int column, int row, const char* map) {

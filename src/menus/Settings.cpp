@@ -1,5 +1,7 @@
 #include "menus/Settings.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <utility>
@@ -202,6 +204,12 @@ bool c_ConfirmReset::init(int value, bool flag) {
         video->SetImage("WatchvideoInactive", false);
       }
     }
+    // The press that was swinging a weapon when the hearts ran out is over here; no
+    // button has the focus, and for a moment presses do nothing, so that a key still
+    // being hammered never picks an answer.
+    if (g_Input) g_Input->ConsumeActionKey();
+    SetFocus(nullptr);
+    m_PressGrace = kFaintPressGrace;
     const bool fainted = !g_UserData || g_UserData->Hp < 1;
     if (c_InterfaceLabel* q1 = FindLabel("menu_question1")) q1->setString(MenuText(fainted ? "Interface_17" : "Interface_21"));
     if (c_InterfaceLabel* q2 = FindLabel("menu_question2")) q2->setString(MenuText(fainted ? "Interface_18" : "Interface_22"));
@@ -216,7 +224,13 @@ bool c_ConfirmReset::init(int value, bool flag) {
 }
 
 void c_ConfirmReset::update(float dt) {
+  if (m_PressGrace > 0) m_PressGrace = std::max(0.0f, m_PressGrace - dt);
   if (m_Active) c_Menu::update(dt);
+}
+
+bool c_ConfirmReset::Navigate(c_Input::e_Nav nav) {
+  if (nav == c_Input::e_Nav::Press && m_PressGrace > 0) return true;
+  return c_Menu::Navigate(nav);
 }
 
 void c_ConfirmReset::SkipIntro() {

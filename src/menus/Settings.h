@@ -58,6 +58,14 @@ class c_ConfirmReset : public c_Menu {
   bool init(int value, bool flag) override;
   void update(float dt) override;
   void SkipIntro() override;
+  bool Navigate(c_Input::e_Nav nav) override;
+
+  // How long the faint pop-up lets Space, Enter and the south button do nothing after it
+  // opens: the player was most likely pressing the attack key when the hearts ran out.
+  static constexpr float kFaintPressGrace = 0.75f;
+
+ private:
+  float m_PressGrace = 0;
 };
 
 // "controls": the keys and buttons of the desktop, and the choice of full screen or a

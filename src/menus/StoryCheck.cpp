@@ -66,22 +66,29 @@ class c_StoryChecker {
   int Faults() const { return m_Faults; }
 
   // The lines `text` takes in `box` once laid out for typing.
-  int Lines(const s_TextBox& box, const std::string& text) {
+  // Japanese, Korean, Chinese and Thai count their lines by characters, as the screens do.
+  int Lines(const s_TextBox& box, const std::string& text, engine::Language language) {
     auto* label = new c_InterfaceLabel("storycheck", false);
     label->SetFont(box.Font.c_str());
     label->setWidth(box.Width);
-    label->setString(PrepareDisplayText(text, 1));
-    const int lines = label->getStringNumLines();
+    int lines;
+    if (UsesPlatformFont(language)) {
+      lines = story::LineCount(*label, text, language);
+    } else {
+      label->setString(PrepareDisplayText(text, 1));
+      lines = label->getStringNumLines();
+    }
     label->release();
     return lines;
   }
 
-  void Fits(const s_TextBox& box, const c_Localization& texts, const char* language, const char* key,
+  void Fits(const s_TextBox& box, const c_Localization& texts, engine::Language lang, const char* key,
             const char* file, const std::string& element) {
+    const char* language = c_Localization::LanguageElement(lang);
     if (!key || !*key) return;
     const char* text = texts.GetString(key);
     if (!text || !*text) return;  // a missing text is the text check's to report
-    const int lines = Lines(box, text);
+    const int lines = Lines(box, text, lang);
     if (lines > box.Lines) {
       Fault(file, element,
             std::string("the ") + language + " text \"" + key + "\" takes " + std::to_string(lines) + " lines in " +
@@ -201,20 +208,17 @@ int RunStoryCheck(std::ostream& report) {
   check.Loops(tutorialNext, kTutorials, "tutorial");
 
   c_DataFile text(kText);
-  const struct {
-    engine::Language Language;
-    const char* Name;
-  } languages[] = {{engine::Language::English, "english"}, {engine::Language::French, "french"}};
-  for (const auto& language : languages) {
-    if (!text.Root() || !text.Root()->first_node(language.Name)) continue;  // the text check reports it
+  for (engine::Language language : kGameLanguages) {
+    const char* name = c_Localization::LanguageElement(language);
+    if (!text.Root() || !text.Root()->first_node(name)) continue;  // the text check reports it
     c_Localization texts;
-    texts.Load(text.Root(), language.Language);
-    for (const s_Page& page : quests) check.Fits(dialog, texts, language.Name, page.Key.c_str(), kNPCs, page.Element);
+    texts.Load(text.Root(), language);
+    for (const s_Page& page : quests) check.Fits(dialog, texts, language, page.Key.c_str(), kNPCs, page.Element);
     for (const s_Page& page : tutorials) {
-      check.Fits(tutorial, texts, language.Name, page.Key.c_str(), kTutorials, page.Element);
+      check.Fits(tutorial, texts, language, page.Key.c_str(), kTutorials, page.Element);
     }
-    for (const s_Page& page : hints1) check.Fits(hint1, texts, language.Name, page.Key.c_str(), kHelp, page.Element);
-    for (const s_Page& page : hints2) check.Fits(hint2, texts, language.Name, page.Key.c_str(), kHelp, page.Element);
+    for (const s_Page& page : hints1) check.Fits(hint1, texts, language, page.Key.c_str(), kHelp, page.Element);
+    for (const s_Page& page : hints2) check.Fits(hint2, texts, language, page.Key.c_str(), kHelp, page.Element);
   }
   return check.Faults();
 }

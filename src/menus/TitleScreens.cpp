@@ -223,9 +223,7 @@ void ApplyGroup(int group, char flag) {
 
 void ReloadTempNPC() {
   if (!g_Game || !g_Game->m_Map) return;
-  int x = 0, y = 0;
-  g_Game->PlayerTile(&x, &y);
-  if (c_Tile* tile = g_Game->m_Map->GetTile(x + 1, y)) tile->LoadTempNPC();
+  g_Game->m_Map->CallVisitor();
 }
 
 void SetCreationLimit(int kind, int max) {

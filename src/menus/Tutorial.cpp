@@ -1,6 +1,7 @@
 #include "menus/Tutorial.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Input.h"
 #include "app/Quillmoor.h"
@@ -8,6 +9,7 @@
 #include "content/TutorialList.h"
 #include "engine/Log.h"
 #include "game/Game.h"
+#include "hud/MainInterface.h"
 #include "save/UserData.h"
 #include "services/Statistics.h"
 
@@ -125,6 +127,15 @@ void c_Tutorial::LoadPage(int page) {
 
   int x1 = current->HighlightX1, y1 = current->HighlightY1, x2 = current->HighlightX2, y2 = current->HighlightY2;
   bool highlight = current->HasHighlight;
+  // The page about low hearts frames room for every heart a player can reach; it ends
+  // with the hearts shown now.
+  float heartsLeft = 0, heartsRight = 0;
+  if (highlight && current->TriggerType == c_TutorialList::HpLow && g_MainInterface &&
+      g_MainInterface->HeartsRow(&heartsLeft, &heartsRight)) {
+    const int margin = static_cast<int>(std::lround(3 * s));
+    const int right = static_cast<int>(std::ceil(heartsRight)) + margin;
+    if (std::min(x1, x2) < right && right < std::max(x1, x2)) (x1 < x2 ? x2 : x1) = right;
+  }
   if (highlight && !ClampHighlight(GetVisibleWidth(), GetVisibleHeight(), &x1, &y1, &x2, &y2)) {
     engine::logError("tutorial: page %d highlights (%d, %d)-(%d, %d), outside the screen; the page shows without it",
                      m_Tutorial, current->HighlightX1, current->HighlightY1, current->HighlightX2,
@@ -229,7 +240,17 @@ void c_Tutorial::SkipText() {
 bool c_Tutorial::IsCompleted() { return m_Completed; }
 
 bool c_Tutorial::Navigate(c_Input::e_Nav nav) {
-  if (nav != c_Input::e_Nav::Press) return c_Menu::Navigate(nav);
+  switch (nav) {
+    case c_Input::e_Nav::Up:
+    case c_Input::e_Nav::Down:
+    case c_Input::e_Nav::Left:
+    case c_Input::e_Nav::Right:
+      // The box stands over a world the player walks in: the arrows walk, they do not
+      // wander over the box's buttons (Space or Enter turn its page, a tap its buttons).
+      return true;
+    case c_Input::e_Nav::Press: break;
+    default: return c_Menu::Navigate(nav);
+  }
   // The same key also reads as the action key: it turns the page once, not twice.
   if (g_Input) g_Input->ConsumeActionKey();
   SelectItem();

@@ -222,6 +222,12 @@ void c_MapMonster::SetFacing(float sign) {
   setScaleX(sign * static_cast<float>(g_GlobalScaling * g_TileSize) / 32.0f);
 }
 
+void c_MapMonster::FaceRight(bool right) {
+  // Most pictures are drawn facing left and are mirrored to look right; "swap" kinds
+  // are drawn facing right.
+  SetFacing((right == (m_Kind && m_Kind->Swap)) ? 1.0f : -1.0f);
+}
+
 // ---- Rules ----
 
 bool c_MapMonster::CanMoveTo(const c_Tile* tile) const {
@@ -402,7 +408,7 @@ void c_MapMonster::Glide(float dt) {
     const bool right = TargetX > m_FromX;
     PixelX = right ? std::min(PixelX + length, tx) : std::max(PixelX - length, tx);
     TileX = static_cast<int>(right ? std::floor(PixelX / pitch) : std::ceil(PixelX / pitch));
-    SetFacing((right == m_Kind->Swap) ? 1.0f : -1.0f);
+    FaceRight(right);
   } else {
     const bool down = TargetY > m_FromY;
     PixelY = down ? std::min(PixelY + length, ty) : std::max(PixelY - length, ty);
@@ -546,13 +552,9 @@ void c_MapMonster::update(float dt) {
   s_Step step;
   const Decision decision = Decide(&step);
   if (decision == Attack) {
+    // The strike faces the player the way a step towards the player would.
     const c_Player* player = m_Map->Player;
-    const float size = static_cast<float>(g_GlobalScaling * g_TileSize) / 32.0f;
-    if (player->GridX > TileX) {
-      setScaleX(size);
-    } else if (player->GridX < TileX && m_Kind->Swap) {
-      setScaleX(-size);
-    }
+    if (player->GridX != TileX) FaceRight(player->GridX > TileX);
     AttackPlayer();
   } else if (decision != Stand) {
     StartStep(TileX + step.dx, TileY + step.dy);

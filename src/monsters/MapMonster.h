@@ -97,6 +97,8 @@ class c_MapMonster : public c_Sprite {
   void PlaceNode();
   void PlaceHalves();
   void SetFacing(float sign);
+  // Turns the picture to look right (true) or left, by the kind's drawing ("swap").
+  void FaceRight(bool right);
   void ShowPicture(const char* name, float cycle);
   bool Shows(const char* name) const;
 

@@ -19,6 +19,8 @@
 
 class c_Map;
 class c_MapMonster;
+class c_MapObject;
+class c_ObjectList;
 class c_Tile;
 
 class c_Player : public c_Sprite {
@@ -112,6 +114,9 @@ class c_Player : public c_Sprite {
   void Action();
   // Takes the object lying on (column, row); a refusal may leave a text key in `message`.
   bool PickUpObject(int column, int row, bool byAction, std::string* message);
+  // The rod's catch of kind `kindId` goes straight into the bag, with the pick-up
+  // animation on the player's tile; false (and nothing shown) for an empty catch.
+  bool TakeCatch(int kindId);
   // Uses object `objectId` on the condition tile in front (or under the player).
   bool PlaceItem(int objectId);
   // Plants seed `seedId` in the seed spot in front.
@@ -121,7 +126,6 @@ class c_Player : public c_Sprite {
   void SetActionButton();
   // The prediction itself: an object id, or a negative code (-1 hand ... -7 exchange).
   int PredictAction() const;
-  void LearnedRecipe(int recipe);
 
   // ---- Combat (PlayerCombat.cpp) ----
   // Hits what stands on (column, row); true when a monster was hit.
@@ -215,6 +219,13 @@ class c_Player : public c_Sprite {
   void RunStoryScenes();
   void ReadInput();
   void UpdateFishing(float dt);
+  // How an object is taken: by the action button, on entering its tile, or as a catch
+  // (taken whatever its kind's "autopickup" says).
+  enum class e_Taking { ByAction, Automatic, Catch };
+  // May an object of `kind` be taken that way? A missing tool leaves its hint in `message`.
+  bool CanTake(const c_ObjectList& kind, e_Taking how, std::string* message) const;
+  // Takes `object` (lying on `tile`, or on no tile for a catch) at (column, row).
+  bool TakeObject(c_Tile* tile, int column, int row, c_MapObject& object, e_Taking how, std::string* message);
   void ShowLayer(int layer, const char* frame, const char* firstVariant);
   void ShowCatch();
 

@@ -130,7 +130,7 @@ void PlayStoryScene113(c_Player& player) {
   if (g_Game) g_Game->SetCutscene();
   player.Facing = c_Player::Right;
   player.SetAllImage("Arret_Droit", false);
-  if (c_Tile* right = player.GetTile(player.GridX + 1, player.GridY)) right->LoadTempNPC();
+  if (player.Map) player.Map->CallVisitor();
 }
 
 void ShowStanding(c_Player& player) {
@@ -294,24 +294,45 @@ bool c_Player::PickUpObject(int column, int row, bool byAction, std::string* mes
   if ((column != GridX || row != GridY) && !IsEdgeCrossable(column, row)) return false;
   c_MapObject* object = tile->MapObject;
   if (!object || !object->Kind) return false;
-  c_ObjectList& kind = *object->Kind;
-  const int id = kind.Id;
+  return TakeObject(tile, column, row, *object, byAction ? e_Taking::ByAction : e_Taking::Automatic, message);
+}
 
-  // Refusals.
-  const int treasureMap = kind.TreasureMap;
-  if (treasureMap != -1 && !Holds(treasureMap)) return false;
+bool c_Player::TakeCatch(int kindId) {
+  c_ObjectList* kind = Kind(kindId);
+  if (!kind || !Map || !g_UserData) return false;
+  // The catch never lies on the tile: whatever lies there already stays, and the next
+  // press casts again instead of picking the fish up.
+  c_MapObject* fish = Map->CreateNewObject(nullptr, kind);
+  const bool taken = TakeObject(nullptr, GridX, GridY, *fish, e_Taking::Catch, nullptr);
+  fish->release();
+  return taken;
+}
+
+bool c_Player::CanTake(const c_ObjectList& kind, e_Taking how, std::string* message) const {
+  const int id = kind.Id;
+  if (kind.TreasureMap != -1 && !Holds(kind.TreasureMap)) return false;
   // Hidden treasures are sensed only with the dowsing charm, ever owned.
   if ((id == 81 || id == 106 || id == 154) && !EverOwned(75)) return false;
-  if (!byAction && (!kind.AutoPickup || kind.Hidden)) return false;
-  if (kind.Tool != -1) {
-    if (!Holds(kind.Tool)) {
-      if (message) *message = kind.Tooltip;
-      return false;
-    }
+  if (how == e_Taking::Automatic && (!kind.AutoPickup || kind.Hidden)) return false;
+  if (kind.Tool != -1 && !Holds(kind.Tool)) {
+    if (message) *message = kind.Tooltip;
+    return false;
   }
   // Gains that need something in hand are checked before anything is used up.
   if (id == 79 && !Holds(78)) return false;
   if ((id == 132 || id == 217) && !Holds(131)) return false;
+  return true;
+}
+
+bool c_Player::TakeObject(c_Tile* tile, int column, int row, c_MapObject& taken, e_Taking how,
+                          std::string* message) {
+  c_MapObject* object = &taken;
+  c_ObjectList& kind = *object->Kind;
+  const int id = kind.Id;
+  const bool byAction = how == e_Taking::ByAction;
+
+  if (!CanTake(kind, how, message)) return false;
+  const int treasureMap = kind.TreasureMap;
 
   if (kind.Tool != -1) {
     const c_ObjectList* tool = Kind(kind.Tool);
@@ -378,8 +399,10 @@ bool c_Player::PickUpObject(int column, int row, bool byAction, std::string* mes
 
   // The object leaves the tile; the map keeps it alive for its pick-up animation.
   object->retain();
-  tile->RemoveObject();
-  if (kind.OffsetX != 0 || kind.OffsetY != 0) Map->RemoveTile2(column + kind.OffsetX, row + kind.OffsetY);
+  if (tile && tile->MapObject == object) {
+    tile->RemoveObject();
+    if (kind.OffsetX != 0 || kind.OffsetY != 0) Map->RemoveTile2(column + kind.OffsetX, row + kind.OffsetY);
+  }
   // A one-time spawn point already carries the never-respawn delay; its slot gets it too.
   if (c_SpawnList* spawn = object->Spawn) spawn->HasBeenPickedUp();
   Map->CreatePickUpAnimation(column, row, object, amount, false);
@@ -387,7 +410,7 @@ bool c_Player::PickUpObject(int column, int row, bool byAction, std::string* mes
   if (g_Game) g_Game->CheckForAvailablerecipe();
 
   if (byAction && !ShowingObtain(*this)) Swing(*this);
-  if (byAction && tile->Seed && !tile->Seed->Empty) tile->Seed->Empty = true;
+  if (byAction && tile && tile->Seed && !tile->Seed->Empty) tile->Seed->Empty = true;
 
   if (id == 185 || id == 79) {
     PlaySound("sound_fill_amphora", 100);
@@ -531,19 +554,28 @@ int c_Player::PredictAction() const {
     }
     return kHand;
   }
-  // 4. Something to pick up with the tool it needs.
+  // The prediction walks the steps of Action() in the same order, so that the icon is
+  // what the press does.
+  // 4. Something the press picks up: with the tool it needs, or by hand.
   for (const c_Tile* tile : {own, front}) {
     const c_MapObject* object = tile ? tile->MapObject : nullptr;
-    if (!object || !object->Kind) continue;
-    const c_ObjectList& kind = *object->Kind;
-    if (kind.TreasureMap != -1 && !Holds(kind.TreasureMap)) continue;
-    if ((kind.Id == 81 || kind.Id == 106 || kind.Id == 154) && !EverOwned(75)) continue;
-    if (kind.Tool != -1 && Holds(kind.Tool)) return kind.Tool;
+    if (!object || !object->Kind || !CanTake(*object->Kind, e_Taking::ByAction, nullptr)) continue;
+    return object->Kind->Tool != -1 ? object->Kind->Tool : kHand;
   }
-  // 5. A button or a bed.
+  // An item the tile in front (or under the player) is waiting for: the press places it
+  // before anything else is tried.
+  const c_Tile* accepting = front && front->AcceptCondition != -1 ? front : (own && own->AcceptCondition != -1 ? own : nullptr);
+  int wanted = -1;
+  if (accepting) {
+    const c_Tile* wanting = Map->GetConditionTile(accepting);
+    const int object = wanting ? wanting->WantedObject : -1;
+    if (object != -1 && (Holds(object) || (object == 102 && Holds(104)))) wanted = object;
+  }
+  // 5. A button, a crafting station, a bed: each comes before fishing and the seed spot.
   if (front) {
     const c_Tile* button = front->AcceptCondition != -1 ? Map->GetConditionTile(front) : nullptr;
     if (button && button->Button) return kHand;
+    if (front->Fire || front->RockCrusher) return wanted != -1 ? wanted : kCrafting;
     if (front->Sleep) return kBed;
   }
   // 6. Water to fish in.
@@ -566,18 +598,6 @@ int c_Player::PredictAction() const {
   }
   // 7. An empty seed spot and water to pour.
   if (front && front->Seed && front->Seed->Empty && Holds(79)) return 79;
-  // 8. An item the tile in front (or under the player) is waiting for.
-  const c_Tile* accepting = front && front->AcceptCondition != -1 ? front : (own && own->AcceptCondition != -1 ? own : nullptr);
-  if (accepting) {
-    const c_Tile* wanting = Map->GetConditionTile(accepting);
-    const int wanted = wanting ? wanting->WantedObject : -1;
-    if (wanted != -1 && (Holds(wanted) || (wanted == 102 && Holds(104)))) return wanted;
-  }
-  // 9. A crafting station, or nothing.
-  if (front && (front->Fire || front->RockCrusher)) return kCrafting;
-  return kNothing;
-}
-
-void c_Player::LearnedRecipe(int recipe) {
-  if (g_Game) g_Game->PlayerLearnedRecipe(recipe);
+  // 8. The item the tile is waiting for, or nothing.
+  return wanted != -1 ? wanted : kNothing;
 }

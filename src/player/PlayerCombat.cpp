@@ -118,9 +118,10 @@ bool c_Player::Attack(int column, int row) {
     SetAllImage(pose, false);
     if (Boat && Boat->isVisible()) {
       // On water the whole figure lunges at the target; the frame update takes it back.
+      // A shake still running keeps its offset, for the shake to take back.
       LungeX = column > GridX ? 8 : column < GridX ? -8 : 0;
       LungeY = row > GridY ? 8 : row < GridY ? -8 : 0;
-      SetAllPositionX(PosX + static_cast<float>(LungeX));
+      SetAllPositionX(PosX + static_cast<float>(ShakeOffset + LungeX));
       SetAllPositionY(PosY - 0.55f * static_cast<float>(Pitch()) + static_cast<float>(LungeY));
     }
   }

@@ -149,6 +149,8 @@ bool c_Player::MovementAllowed(bool forced, bool fromKeys) {
     return false;
   }
   if (g_MainInterface && g_MainInterface->SeedSelectorOpen()) return false;
+  // With the food selector open the arrows move in the grid, not the player.
+  if (fromKeys && g_MainInterface && g_MainInterface->FoodSelectorActif()) return false;
   if (fromKeys && g_Game) {
     if (g_Game->m_Paused) return false;
     if (g_Game->m_UpperBar && g_Game->m_UpperBar->isVisible()) return false;
@@ -498,24 +500,21 @@ bool c_Player::PlaceOnSavedTile() {
     SetPlayerPosY(y);
     return true;
   }
-  int px = Map->RespawnX, py = Map->RespawnY;
-  if (!standable(px, py)) {
-    // Without a usable respawn point: the free tile nearest the map's centre.
-    int best = -1;
-    const int mx = Map->Width / 2, my = Map->Height / 2;
-    for (int row = 0; row < Map->Height; ++row) {
-      for (int col = 0; col < Map->Width; ++col) {
-        if (!standable(col, row)) continue;
-        const int d = std::abs(col - mx) + std::abs(row - my);
-        if (best < 0 || d < best) {
-          best = d;
-          px = col;
-          py = row;
-        }
+  // The map's own free tile nearest the saved one (the respawn point may be another map's).
+  int px = 0, py = 0;
+  long long best = -1;
+  for (int row = 0; row < Map->Height; ++row) {
+    for (int col = 0; col < Map->Width; ++col) {
+      if (!standable(col, row) || GetTile(col, row)->NPC) continue;
+      const long long d = std::llabs(static_cast<long long>(col) - x) + std::llabs(static_cast<long long>(row) - y);
+      if (best < 0 || d < best) {
+        best = d;
+        px = col;
+        py = row;
       }
     }
-    if (best < 0) px = mx, py = my;
   }
+  if (best < 0) px = Map->Width / 2, py = Map->Height / 2;
   engine::logError("scenes/maps/%s.data: the saved position (%d, %d) is %s; the player starts on (%d, %d)",
                    Map->getName().c_str(), x, y, GetTile(x, y) ? "not a free tile" : "outside the map", px, py);
   SetPlayerPosX(px);
@@ -630,5 +629,5 @@ void c_Player::PlayStoryScene() {
   if (g_Game) g_Game->SetCutscene();
   SetAllImage("Arret_Droit", false);
   Facing = Right;
-  if (c_Tile* right = GetTile(GridX + 1, GridY)) right->LoadTempNPC();
+  if (Map) Map->CallVisitor();
 }

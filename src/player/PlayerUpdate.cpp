@@ -150,7 +150,9 @@ void c_Player::update(float dt) {
 void c_Player::UpdateFishing(float dt) {
   const float t = FishingTimer - dt;
   FishingTimer = t;
-  if (t <= 1.8f && !Caught && t > 0) {
+  // An empty draw (nothing bit) brings nothing out of the water.
+  const bool bite = g_Game && g_Game->GetObjectKind(CaughtObject);
+  if (t <= 1.8f && !Caught && t > 0 && bite) {
     Caught = true;
     char standing[32];
     std::snprintf(standing, sizeof standing, "Arret_%s", DirectionWord(Facing));
@@ -159,11 +161,10 @@ void c_Player::UpdateFishing(float dt) {
   if (t <= 0) {
     FishingTimer = 0;
     Caught = false;
-    if (Map) Map->CreateNewObject(CaughtObject, GridX, GridY);
     char standing[32];
     std::snprintf(standing, sizeof standing, "Arret_%s", DirectionWord(Facing));
     SetAllImage(standing, false);
-    PickUpObject(GridX, GridY, false, nullptr);
+    if (bite) TakeCatch(CaughtObject);
     return;
   }
   if (!Caught) return;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +24,7 @@ namespace {
 const char* const kTableQuery = "SELECT name FROM sqlite_master WHERE type='table' AND name='Master';";
 const char* const kCreateTable =
     "CREATE TABLE 'Master' ('id' INT NOT NULL,'data' BLOB NULL,'date' DATETIME NULL, PRIMARY KEY('id'));";
-const char* const kReadRecord = "SELECT data FROM Master;";
+const char* const kReadRecord = "SELECT data FROM Master WHERE id = 1;";
 const char* const kWriteRecord = "REPLACE into Master (id,data,date) values(1,?,DateTime('now'));";
 
 // A statement that is finalized however the function using it ends.
@@ -137,9 +138,107 @@ enum class e_Read { Loaded, Nothing, Damaged, Unreadable };
 
 struct s_ReadResult {
   e_Read Outcome = e_Read::Nothing;
-  bool Longer = false;  // loaded from a blob longer than one record: its tail is not in the record
+  bool Longer = false;   // loaded from a blob longer than one record: its tail is not in the record
+  bool Shorter = false;  // loaded from a blob shorter than one record: another version's save
   std::string Why;
 };
+
+struct s_Shape {
+  int Code = SQLITE_OK;  // a statement that failed
+  std::string Problem;   // empty: the file is the game's own table with its one row
+};
+
+// A save holds the table Master as the game creates it (with the index of its primary
+// key) and one row, id 1: what is loaded is what is saved over. Anything else (more
+// rows, another id, other columns, triggers or views) is not a save of ours.
+s_Shape CheckShape(sqlite3* db) {
+  s_Shape shape;
+  {
+    c_Statement objects(db, "SELECT type, name FROM sqlite_master;");
+    if (!objects.Prepared()) return {objects.Result(), ""};
+    int step;
+    while ((step = objects.Step()) == SQLITE_ROW) {
+      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(objects.Get(), 0));
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(objects.Get(), 1));
+      const std::string t = type ? type : "", n = name ? name : "";
+      if ((t == "table" && n == "Master") || (t == "index" && n == "sqlite_autoindex_Master_1")) continue;
+      shape.Problem = "the save holds more than the table Master: the " + t + " " + Printable(n.c_str(), 40);
+      return shape;
+    }
+    if (step != SQLITE_DONE) return {step, ""};
+  }
+  {
+    static const char* const kColumns[] = {"id", "data", "date"};
+    c_Statement columns(db, "PRAGMA table_info('Master');");
+    if (!columns.Prepared()) return {columns.Result(), ""};
+    size_t count = 0;
+    bool same = true;
+    int step;
+    while ((step = columns.Step()) == SQLITE_ROW) {
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.Get(), 1));
+      const int key = sqlite3_column_int(columns.Get(), 5);
+      if (count >= std::size(kColumns) || !name || std::strcmp(name, kColumns[count]) != 0 || (key == 1) != (count == 0)) {
+        same = false;
+      }
+      ++count;
+    }
+    if (step != SQLITE_DONE) return {step, ""};
+    if (!same || count != std::size(kColumns)) {
+      shape.Problem = "the table Master has another layout: not the columns id (its key), data and date";
+      return shape;
+    }
+  }
+  c_Statement rows(db, "SELECT count(*), sum(id = 1) FROM Master;");
+  if (!rows.Prepared()) return {rows.Result(), ""};
+  if (const int step = rows.Step(); step != SQLITE_ROW) return {step, ""};
+  const long long count = sqlite3_column_int64(rows.Get(), 0);
+  const long long first = sqlite3_column_int64(rows.Get(), 1);
+  if (count == 0) {
+    shape.Problem = "the table Master holds no record";
+  } else if (count != 1 || first != 1) {
+    shape.Problem = "the table Master holds " + std::to_string(count) + (count == 1 ? " row" : " rows") +
+                    (first == 1 ? "" : " and none of id 1") + ", not the one row of id 1";
+  }
+  return shape;
+}
+
+// What no game ever writes into a record: flags other than 0 and 1, a time past the
+// day, a position beyond any map. Empty when the record could be a game's.
+std::string ImpossibleRecord(const c_UserData& r) {
+  auto flags = [](const uint8_t* begin, size_t count, const char* what) -> std::string {
+    for (size_t i = 0; i < count; ++i) {
+      if (begin[i] > 1) return std::string(what) + " " + std::to_string(i) + " holds " + std::to_string(begin[i]);
+    }
+    return "";
+  };
+  struct s_Flags {
+    const uint8_t* Begin;
+    size_t Count;
+    const char* What;
+  };
+  const s_Flags tables[] = {
+      {r.LearnedRecipe, sizeof r.LearnedRecipe, "learned recipe"},
+      {r.TutorialRead, sizeof r.TutorialRead, "tutorial read"},
+      {r.Condition, sizeof r.Condition, "story condition"},
+      {r.CompletedQuest, sizeof r.CompletedQuest, "completed quest"},
+      {r.PaidHint, sizeof r.PaidHint, "paid hint"},
+      {r.DiscoveredMap, sizeof r.DiscoveredMap, "discovered map cell"},
+  };
+  for (const s_Flags& t : tables) {
+    if (std::string why = flags(t.Begin, t.Count, t.What); !why.empty()) return why;
+  }
+  for (int id = 0; id < c_UserData::kSpawnSlots; ++id) {
+    if (r.ObjectSpawn[id].Present > 1) return "object spawn " + std::to_string(id) + " is present " + std::to_string(r.ObjectSpawn[id].Present) + " times";
+    if (r.MonsterSpawn[id].Present > 1) return "monster spawn " + std::to_string(id) + " is present " + std::to_string(r.MonsterSpawn[id].Present) + " times";
+  }
+  // The clock passes midnight by a frame's worth of seconds before it starts again.
+  if (r.Time > 86400 + 3600) return "the time of day is " + std::to_string(r.Time) + " seconds";
+  constexpr int kFarthest = 1000;  // no map comes near a thousand tiles
+  if (r.PlayerX < -kFarthest || r.PlayerX > kFarthest || r.PlayerY < -kFarthest || r.PlayerY > kFarthest) {
+    return "the position (" + std::to_string(r.PlayerX) + ", " + std::to_string(r.PlayerY) + ") is beyond any map";
+  }
+  return "";
+}
 
 // The size of the file, or -1 when it cannot be told.
 long long FileSize(const std::string& path) {
@@ -165,6 +264,13 @@ s_ReadResult ReadSave(c_UserData* record, const std::string& path) {
   };
   if (!PathExists(path)) {
     engine::logInfo("no save at %s yet", path.c_str());
+    return result;
+  }
+  // A pipe or a device in the save's place is never opened (reading it would wait for
+  // ever); a folder is out of reach, not damaged.
+  if (const std::string why = engine::FileUtils::whyNotWritable(path); !why.empty()) {
+    result.Outcome = e_Read::Unreadable;
+    result.Why = "cannot be opened: it " + why;
     return result;
   }
   c_Database db(path, SQLITE_OPEN_READWRITE);
@@ -199,6 +305,12 @@ s_ReadResult ReadSave(c_UserData* record, const std::string& path) {
     return result;
   }
 
+  {
+    s_Shape shape = CheckShape(db.Get());
+    if (shape.Code != SQLITE_OK) return failed(shape.Code, "cannot be read", db.Message());
+    if (!shape.Problem.empty()) return damaged(shape.Problem);
+  }
+
   c_Statement read(db.Get(), kReadRecord);
   if (!read.Prepared()) return failed(read.Result(), "the table Master has another layout", db.Message());
   int step = read.Step();
@@ -210,11 +322,19 @@ s_ReadResult ReadSave(c_UserData* record, const std::string& path) {
   const void* blob = sqlite3_column_blob(read.Get(), 0);
   int size = sqlite3_column_bytes(read.Get(), 0);
   size_t used = std::min<size_t>(static_cast<size_t>(std::max(size, 0)), sizeof(c_UserData));
-  if (blob && used > 0) std::memcpy(static_cast<void*>(record), blob, used);
+  // Read beside the record first: one that no game could have written is not taken.
+  auto loaded = std::make_unique<c_UserData>(*record);
+  if (blob && used > 0) std::memcpy(static_cast<void*>(loaded.get()), blob, used);
+  if (std::string impossible = ImpossibleRecord(*loaded); !impossible.empty()) {
+    return damaged("the record cannot be a game's progress: " + impossible);
+  }
+  std::memcpy(static_cast<void*>(record), loaded.get(), sizeof(c_UserData));
   result.Outcome = e_Read::Loaded;
   // A record of another length (another version of the game) is a save all the same.
   if (size < c_UserData::kRecordSize) {
-    engine::logWarning("save %s: the record is %d bytes, not %d; they are loaded, the rest is a new game's",
+    result.Shorter = true;
+    engine::logWarning("save %s: the record is %d bytes, not %d; they are loaded, the rest is a new game's, and the "
+                       "whole file is copied aside before the first save writes over it",
                        path.c_str(), size, c_UserData::kRecordSize);
   } else if (size > c_UserData::kRecordSize) {
     result.Longer = true;
@@ -241,6 +361,12 @@ s_WriteResult WriteSave(const c_UserData* record, const std::string& path) {
     result.Why = what + ": " + message;
     return result;
   };
+  if (const std::string why = engine::FileUtils::whyNotWritable(path); !why.empty()) {
+    result.Outcome = e_Write::OpenFailed;
+    result.Code = SQLITE_CANTOPEN;
+    result.Why = "cannot be opened: it " + why;
+    return result;
+  }
   c_Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!db.Open()) {
     result.Outcome = e_Write::OpenFailed;
@@ -258,6 +384,17 @@ s_WriteResult WriteSave(const c_UserData* record, const std::string& path) {
       hasTable = true;
     } else if (step != SQLITE_DONE) {
       return fail(step, "cannot be read", db.Message());
+    }
+  }
+  if (hasTable) {
+    s_Shape shape = CheckShape(db.Get());
+    if (shape.Code != SQLITE_OK) return fail(shape.Code, "cannot be read", db.Message());
+    // Saving into a table of another shape would go to a row the next start does not load.
+    if (!shape.Problem.empty() && shape.Problem != "the table Master holds no record") {
+      result.Outcome = e_Write::Damaged;
+      result.Code = SQLITE_FORMAT;
+      result.Why = shape.Problem;
+      return result;
     }
   }
   // A new file gets its table and its first record in one transaction, so that a
@@ -279,6 +416,26 @@ s_WriteResult WriteSave(const c_UserData* record, const std::string& path) {
     int commit = sqlite3_exec(db.Get(), "COMMIT;", nullptr, nullptr, nullptr);
     if (commit != SQLITE_OK) return fail(commit, "cannot finish the first save", db.Message());
   }
+  // A save is a save once it reads back: a file that takes the write and keeps
+  // something else (a trigger, another row) is not a save of ours.
+  s_Shape after = CheckShape(db.Get());
+  if (after.Code != SQLITE_OK) return fail(after.Code, "cannot read the record back", db.Message());
+  bool same = false;
+  if (after.Problem.empty()) {
+    c_Statement back(db.Get(), kReadRecord);
+    if (!back.Prepared()) return fail(back.Result(), "cannot read the record back", db.Message());
+    const int read = back.Step();
+    if (read != SQLITE_ROW) return fail(read == SQLITE_DONE ? SQLITE_FORMAT : read, "cannot read the record back",
+                                        db.Message());
+    same = sqlite3_column_type(back.Get(), 0) == SQLITE_BLOB &&
+           sqlite3_column_bytes(back.Get(), 0) == c_UserData::kRecordSize &&
+           std::memcmp(sqlite3_column_blob(back.Get(), 0), record, c_UserData::kRecordSize) == 0;
+  }
+  if (!same) {
+    result.Outcome = e_Write::Damaged;
+    result.Code = SQLITE_FORMAT;
+    result.Why = "the record read back is not the one written" + (after.Problem.empty() ? "" : ": " + after.Problem);
+  }
   return result;
 }
 
@@ -294,6 +451,37 @@ bool ReadStartPosition(char* map, int* x, int* y) {
   Attribute(playerpos, "x", x);
   Attribute(playerpos, "y", y);
   return true;
+}
+
+// Every number the game computes with is brought inside what play can produce, so that
+// no later sum overflows and no NaN stays for ever.
+void BoundLoadedValues(c_UserData& r) {
+  auto bound = [](auto& field, long long low, long long high, const char* what) {
+    const long long value = static_cast<long long>(field);
+    if (value >= low && value <= high) return;
+    const long long kept = std::clamp(value, low, high);
+    engine::logWarning("save: %s %lld is out of bounds (%lld to %lld): %lld is used", what, value, low, high, kept);
+    field = static_cast<std::remove_reference_t<decltype(field)>>(kept);
+  };
+  auto boundFloat = [](float& field, float low, float high, float otherwise, const char* what) {
+    if (std::isfinite(field) && field >= low && field <= high) return;
+    const float kept = std::isfinite(field) ? std::clamp(field, low, high) : otherwise;
+    engine::logWarning("save: %s %g is out of bounds (%g to %g): %g is used", what, static_cast<double>(field),
+                       static_cast<double>(low), static_cast<double>(high), static_cast<double>(kept));
+    field = kept;
+  };
+  bound(r.MaxHp, c_UserData::kMinMaxHp, c_UserData::kMaxMaxHp, "the maximum health");
+  bound(r.Hp, 0, r.MaxHp, "the health");
+  bound(r.Diamonds, -c_UserData::kMaxDiamonds, c_UserData::kMaxDiamonds, "the diamonds");
+  boundFloat(r.VideoCooldown, 0.0f, c_UserData::kMaxVideoCooldown, 0.0f, "the video cool-down");
+  boundFloat(r.Candle, 0.0f, c_UserData::kMaxCandle, c_UserData::kFreshCandle, "the candle");
+  bound(r.InterfaceItem, -1, c_UserData::kObjectKinds - 1, "the food button's kind");
+  bound(r.ActionItem, -7, c_UserData::kObjectKinds - 1, "the action button's kind");
+  bound(r.SkinColor, 0, 4, "the skin colour");
+  bound(r.PantsColor, 0, 5, "the trousers' colour");
+  bound(r.ShirtColor, 0, 4, "the shirt's colour");
+  bound(r.HairStyle, 0, 7, "the hair style");
+  bound(r.HairColor, 0, 9, "the hair colour");
 }
 
 void ClearQuests(uint8_t* quests, int first, int last) {
@@ -342,6 +530,7 @@ void MendLoadedRecord(c_UserData& r) {
   // Names that the rest of the game prints with %s must end inside their field.
   r.OutdoorMap[sizeof r.OutdoorMap - 1] = '\0';
   r.UserId[sizeof r.UserId - 1] = '\0';
+  BoundLoadedValues(r);
 }
 
 // The saved map name becomes part of a file path: only a plain name is looked up, and
@@ -461,7 +650,7 @@ void c_UserData::Init() {
   Diamonds = 25;
   VideoCooldown = 0.0f;
   ShowVideoPopUp = 1;
-  Candle = 119.0f;
+  Candle = kFreshCandle;
   MusicOn = 1;
   MovementMode = 1;
 
@@ -476,6 +665,17 @@ void c_UserData::Init() {
 void c_UserData::LoadUserData() {
   const std::string path = SavePath();
   s_ReadResult read = ReadSave(this, path);
+  if (SaveFolderTaken) {
+    // The other instance's files are its own: read, never moved nor written.
+    engine::logError("another Quillmoor is playing on the save folder of %s: this one plays without saving",
+                     path.c_str());
+    HeldSaveReported = true;
+    PushMenu("popupwarningsaveinuse");
+    if (read.Outcome != e_Read::Loaded) return;
+    MendLoadedRecord(*this);
+    CheckLoadedPosition(*this);
+    return;
+  }
   switch (read.Outcome) {
     case e_Read::Unreadable:
       // Not damaged, only out of reach now: a new game is played, and no save goes over
@@ -499,6 +699,7 @@ void c_UserData::LoadUserData() {
       break;
   }
   LongerSaveToKeep = read.Longer;
+  ShorterSaveToKeep = read.Shorter;
   MendLoadedRecord(*this);
   CheckLoadedPosition(*this);
 }
@@ -533,50 +734,63 @@ e_Held RetryHeldSave(const std::string& path) {
   return e_Held::StillHeld;
 }
 
-// Before the first save writes over a record longer than ours, the whole file is copied
-// beside it: its tail is in no record of this version. False when it could not be kept.
-bool KeepLongerSave(const std::string& path) {
+// Before the first save writes over a record of another length (another version's), the
+// whole file is copied beside it: a longer one's tail is in no record of this version, and
+// a shorter one is all that version can read. False when it could not be kept.
+bool KeepSaveOfOtherLength(const std::string& path, const char* tag) {
   if (!PathExists(path)) return true;
-  const std::string copy = PathBeside(path, "longer");
+  const std::string copy = PathBeside(path, tag);
   std::error_code ec;
   if (!std::filesystem::copy_file(path, copy, ec)) {
-    engine::logError("save %s holds a longer record, and it could not be copied to %s (%s): not saving over it",
-                     path.c_str(), copy.c_str(), ec.message().c_str());
+    engine::logError("save %s holds a %s record, and it could not be copied to %s (%s): not saving over it",
+                     path.c_str(), tag, copy.c_str(), ec.message().c_str());
     return false;
   }
-  engine::logWarning("save %s holds a longer record than this version writes: the file is kept as %s", path.c_str(),
+  engine::logWarning("save %s holds a %s record than this version writes: the file is kept as %s", path.c_str(), tag,
                      copy.c_str());
   return true;
 }
 
 }  // namespace
 
-bool c_UserData::SaveUserData() {
+bool c_UserData::SaveUserData(bool quiet) {
   const std::string path = SavePath();
-  auto reportUnable = [this](const char* statistic, int code) {
+  auto tell = [quiet](const char* menu) {
+    if (!quiet) PushMenu(menu);
+  };
+  auto reportUnable = [this, &tell](const char* statistic, int code) {
     if (statistic && !SaveErrorReported) {
       SaveErrorReported = true;
       SendStat(statistic, code);
     }
-    PushMenu("popupwarningunabletosave");
+    tell("popupwarningunabletosave");
   };
+  if (SaveFolderTaken) {
+    engine::logError("not saving: another Quillmoor is playing on the save folder of %s", path.c_str());
+    if (!HeldSaveReported) {
+      HeldSaveReported = true;
+      tell("popupwarningunabletosave");
+    }
+    return false;
+  }
   if (SaveFileHeld) {
     if (RetryHeldSave(path) == e_Held::StillHeld) {
       // The player hears of it once in the run.
       if (!HeldSaveReported) {
         HeldSaveReported = true;
-        PushMenu("popupwarningunabletosave");
+        tell("popupwarningunabletosave");
       }
       return false;
     }
     SaveFileHeld = false;
   }
-  if (LongerSaveToKeep) {
-    if (!KeepLongerSave(path)) {
+  if (LongerSaveToKeep || ShorterSaveToKeep) {
+    if (!KeepSaveOfOtherLength(path, LongerSaveToKeep ? "longer" : "shorter")) {
       reportUnable(nullptr, 0);
       return false;
     }
     LongerSaveToKeep = false;
+    ShorterSaveToKeep = false;
   }
   ValidUserData(this);
 
@@ -600,7 +814,7 @@ bool c_UserData::SaveUserData() {
     reportUnable(nullptr, 0);
     return false;
   }
-  PushMenu("popupwarningdatacorrupted");
+  tell("popupwarningdatacorrupted");
   s_WriteResult retry = WriteSave(this, path);
   if (retry.Outcome == e_Write::Saved) return true;
   engine::logError("save %s: a new file could not be written either: %s (SQLite %d)", path.c_str(),
@@ -732,7 +946,7 @@ void c_UserData::AddInventory(int kind, int amount, bool silent) {
 
 void c_UserData::AddCreation(int kind, int amount) {
   if (!InBound(kind, kObjectKinds)) return SendStat("WrongObjectID", kind);
-  Creation[kind] = static_cast<uint16_t>(Creation[kind] + amount);
+  Creation[kind] = static_cast<uint16_t>(std::clamp<long long>(static_cast<long long>(Creation[kind]) + amount, 0, 65535));
 }
 
 void c_UserData::AddGathered(int kind, int amount) {
@@ -742,7 +956,7 @@ void c_UserData::AddGathered(int kind, int amount) {
 
 void c_UserData::AddMonsterKilled(int kind) {
   if (!InBound(kind, kMonsterKinds)) return SendStat("WrongMonsterID", kind);
-  MonsterKilled[kind] = static_cast<uint16_t>(MonsterKilled[kind] + 1);
+  if (MonsterKilled[kind] < 65535) ++MonsterKilled[kind];
 }
 
 void c_UserData::SetLearnedRecipe(int id) {
@@ -788,7 +1002,9 @@ void c_UserData::SetDiscoveredMap(int map, int column, int row) {
 }
 
 void c_UserData::AddDiamonds(int amount, bool save) {
-  Diamonds += amount;
+  // Bounded, so that no reward nor a value from a save can overflow the count.
+  Diamonds = static_cast<int32_t>(
+      std::clamp<long long>(static_cast<long long>(Diamonds) + amount, -kMaxDiamonds, kMaxDiamonds));
   if (save) SaveUserData();
 }
 

@@ -77,6 +77,13 @@ class c_UserData {
   static constexpr int kMapCells = 2025;  // 45 x 45 cells of 2 x 2 tiles
   static constexpr int kMapNameSize = 50;
   static constexpr uint16_t kNeverOwned = 0xFFFF;
+  // Bounds of the values a save may bring (see BoundLoadedValues in UserData.cpp).
+  static constexpr int kMinMaxHp = 4;
+  static constexpr int kMaxMaxHp = 60;
+  static constexpr int kMaxDiamonds = 999999999;
+  static constexpr float kMaxVideoCooldown = 3600.0f;
+  static constexpr float kFreshCandle = 119.0f;
+  static constexpr float kMaxCandle = 120.0f;
 
   // ---- The record (its order and widths are the save-file format) ----
   char Map[50];                  // current map, NUL-terminated
@@ -142,8 +149,9 @@ class c_UserData {
   void Init();
   // Read "save.db" over the record, or make the new record the save.
   void LoadUserData();
-  // Write the record to "save.db"; false when it could not be saved.
-  bool SaveUserData();
+  // Write the record to "save.db"; false when it could not be saved. Quiet: the caller
+  // tells the player itself (no pop-up).
+  bool SaveUserData(bool quiet = false);
   // Restart the progress, keeping what a restart carries over.
   void Reset(bool challenge);
   // After the content is loaded: clear the spawn slots of spawn points that no longer exist.
@@ -195,6 +203,10 @@ class c_UserData {
   static inline bool HeldSaveReported = false;
   // The save loaded held a longer record than ours: the first save keeps a copy first.
   static inline bool LongerSaveToKeep = false;
+  // The save loaded held a shorter record (an older version's): the first save keeps a copy first.
+  static inline bool ShorterSaveToKeep = false;
+  // Another instance of the game holds the save folder: this one plays without saving.
+  static inline bool SaveFolderTaken = false;
   // The save file's full path: the writable directory followed by "save.db".
   static std::string SavePath();
   // A map name that may become part of a file path: letters, digits, '_' and '-', 1 to 49 long.

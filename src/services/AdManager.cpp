@@ -52,7 +52,10 @@ engine::VideoNetwork* CAdManager::Network(int placement) {
 
 bool CAdManager::Ready(int placement) {
   engine::VideoNetwork* network = Network(placement);
-  return network && network->isAvailable(PlacementName(placement));
+  if (!network || placement < 0 || placement >= kPlacements) return false;
+  // Asked every frame: the names are made once (the longest would not fit a short string).
+  static const std::string kKeys[kPlacements] = {PlacementName(0), PlacementName(1), PlacementName(2), PlacementName(3)};
+  return network->isAvailable(kKeys[placement]);
 }
 
 CAdManager::CAdManager() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Input.h"
 #include "app/Localization.h"
 #include "app/Quillmoor.h"
 #include "app/Sprite.h"
@@ -62,13 +63,13 @@ class c_Overlay : public engine::Node {
     overlay->Build();
     g_Quillmoor->addChild(overlay, kOverlayZ);
     RaiseAbove(overlay);
-    s_Shown = overlay;
+    overlay->Show();
     return overlay;
   }
 
   ~c_Overlay() override {
     engine::EventDispatcher::getInstance()->removeEventListener(&m_Touch);
-    if (s_Shown == this) s_Shown = nullptr;
+    if (s_Shown == this) Hide();
   }
 
   // The window up now, or null.
@@ -114,10 +115,52 @@ class c_Overlay : public engine::Node {
   void Close() {
     if (m_Closed) return;
     m_Closed = true;
-    if (s_Shown == this) s_Shown = nullptr;
+    if (s_Shown == this) Hide();
     m_Buttons.clear();
     removeFromParent();
   }
+
+  // The keys (and a controller's buttons) answer the window: the arrows move the focus
+  // between its buttons, Space or Enter press the focused one (the first press shows
+  // the focus), Back presses `back` when there is one. Without answers (a break that
+  // only time or a touch ends) every key is ignored. Either way no key reaches the game.
+  void AnswerKeys(std::function<void()> back) {
+    m_AnswersKeys = true;
+    m_Back = std::move(back);
+  }
+
+  // Whether the window takes the key (all but the full-screen switch).
+  bool TakeKey(engine::KeyCode key) {
+    using engine::KeyCode;
+    if (key == KeyCode::F11) return false;
+    if (!m_AnswersKeys || m_Closed || m_Buttons.empty()) return true;
+    const int count = static_cast<int>(m_Buttons.size());
+    switch (key) {
+      case KeyCode::UP_ARROW:
+      case KeyCode::W:
+      case KeyCode::LEFT_ARROW:
+      case KeyCode::A: MoveFocus(-1, count); break;
+      case KeyCode::DOWN_ARROW:
+      case KeyCode::S:
+      case KeyCode::RIGHT_ARROW:
+      case KeyCode::D: MoveFocus(1, count); break;
+      case KeyCode::SPACE:
+      case KeyCode::ENTER:
+        if (m_Focus < 0) {
+          MoveFocus(1, count);
+        } else {
+          Press(m_Buttons[static_cast<size_t>(m_Focus)].press);
+        }
+        break;
+      case KeyCode::BACK:
+        if (m_Back) Press(m_Back);
+        break;
+      default: break;
+    }
+    return true;
+  }
+
+  int Focus() const { return m_Focus; }
 
   std::function<void(float)> onUpdate;
 
@@ -162,8 +205,57 @@ class c_Overlay : public engine::Node {
     scheduleUpdate();
   }
 
+  // The window up now takes every key; the game gets them back when it goes.
+  void Show() {
+    s_Shown = this;
+    if (g_Input) g_Input->ReleaseHeldKeys();
+  }
+  void Hide() { s_Shown = nullptr; }
+
+  void Press(const std::function<void()>& handler) {
+    auto press = handler;  // the press may close the window and clear the list
+    retain();
+    press();
+    release();
+  }
+
+  void MoveFocus(int step, int count) {
+    m_Focus = m_Focus < 0 ? (step > 0 ? 0 : count - 1) : (m_Focus + step + count) % count;
+    PlaceFocusMark();
+  }
+
+  // A gold frame around the focused button, as the menus draw theirs.
+  void PlaceFocusMark() {
+    if (m_Focus < 0 || m_Focus >= static_cast<int>(m_Buttons.size())) return;
+    if (!m_FocusEdges[0]) {
+      for (c_Sprite*& edge : m_FocusEdges) {
+        edge = new c_Sprite("focus_edge", 0, true);
+        edge->autorelease();
+        edge->setAnchorPoint(engine::Vec2(0, 0));
+        addChild(edge, 4);
+      }
+    }
+    const engine::Rect& box = m_Buttons[static_cast<size_t>(m_Focus)].box;
+    const float t = 2 * Scale(), m = 2 * Scale();
+    const float x0 = box.getMinX() - m - t, y0 = box.getMinY() - m - t;
+    const float w = box.size.width + 2 * (m + t), h = box.size.height + 2 * (m + t);
+    const float edges[4][4] = {{x0, y0, w, t}, {x0, y0 + h - t, w, t}, {x0, y0, t, h}, {x0 + w - t, y0, t, h}};
+    for (int i = 0; i < 4; ++i) {
+      c_Sprite* edge = m_FocusEdges[i];
+      const engine::Size size = edge->getContentSize();
+      if (size.width <= 0 || size.height <= 0) continue;
+      edge->setEnginePosition(engine::Vec2(edges[i][0], edges[i][1]));
+      edge->setScaleX(edges[i][2] / size.width);
+      edge->setScaleY(edges[i][3] / size.height);
+    }
+  }
+
   float m_Width = 0, m_Height = 0;
   bool m_Closed = false;
+  bool m_AnswersKeys = false;
+  int m_Focus = -1;
+  std::function<void()> m_Back;
+  c_Sprite* m_FocusEdges[4] = {};
   engine::EventListenerTouchOneByOne m_Touch;
   std::vector<s_Button> m_Buttons;
 };
@@ -246,6 +338,8 @@ class c_InGameRatingPrompt : public engine::RatingPrompt {
     overlay->AddButton("button_wide", m_Rate, 0, -50, choose(&engine::RatingListener::onRate));
     overlay->AddButton("button_wide", m_Later, 0, -100, choose(&engine::RatingListener::onRemindLater));
     overlay->AddButton("button_wide", m_Cancel, 0, -150, choose(&engine::RatingListener::onDeclineToRate));
+    // Back asks again later: it promises nothing and refuses nothing.
+    overlay->AnswerKeys(choose(&engine::RatingListener::onRemindLater));
   }
 
  private:
@@ -264,6 +358,18 @@ c_InGameRatingPrompt g_RatingPrompt;
 c_ReviewListener g_ReviewListener;
 
 }  // namespace
+
+bool DesktopWindowShown() { return c_Overlay::s_Shown != nullptr; }
+
+bool DesktopWindowTakesKey(engine::KeyCode key) {
+  c_Overlay* shown = c_Overlay::s_Shown;
+  if (!shown) return false;
+  // Answering the key may close the window.
+  shown->retain();
+  const bool taken = shown->TakeKey(key);
+  shown->release();
+  return taken;
+}
 
 void InstallDesktopServices() {
   engine::Platform::setVideoNetwork(1, &g_Intermission);

@@ -26,3 +26,13 @@ struct s_OverlayButton {
   float X = 0, Y = 0;
 };
 std::vector<s_OverlayButton> OpenOverlayButtons();
+
+namespace engine {
+enum class KeyCode : int;
+}
+// Whether a window of these is up now.
+bool DesktopWindowShown();
+// Offers a pressed key to the window up now: true when the window takes it (the keys
+// answer the rating prompt, the video break ignores them; every key but the full-screen
+// switch is taken), false when no window is up or the key is not its.
+bool DesktopWindowTakesKey(engine::KeyCode key);

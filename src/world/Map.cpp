@@ -176,6 +176,12 @@ void c_Map::PlaceTile(c_Tile* tile, int x, int y, int scale, float duration, con
   if (picture) tile->ShowFrame(picture, duration);
 }
 
+void c_Map::CheckZoneTutorials() {
+  if (!g_Game) return;
+  g_Game->CheckForTutorial(6, 0, 0, getName().c_str());
+  g_Game->CheckForTutorial(17, 0, 0, nullptr);
+}
+
 bool c_Map::init() {
   g_Player = Player;
   if (g_UserData) {
@@ -241,10 +247,9 @@ bool c_Map::init() {
   EffectLayer = MakeLayer();
   MapRoot->addChild(EffectLayer);
 
-  if (g_Game) {
-    g_Game->CheckForTutorial(6, 0, 0, name.c_str());
-    g_Game->CheckForTutorial(17, 0, 0, nullptr);
-  }
+  // A map built while the world is not shown (the saved map, during loading) keeps its
+  // zone tutorials until the gameplay scene comes in front (c_Game::SetActive).
+  if (g_Game && g_Game->IsActive()) CheckZoneTutorials();
 
   // The saved tile is checked now that the grid exists: a broken one starts the player
   // on the map's respawn point.
@@ -398,6 +403,7 @@ void c_Map::ReadTiles(xml_node* tiles, const char* file) {
                                            a.Int(s_TileAttributes::BoxTop), a.Int(s_TileAttributes::BoxBottom),
                                            g_TileSize, g_GlobalScaling));
     }
+    tile->setTag(c_Tile::kGroundTag);
     TileRoot->addChild(tile);
   }
   if (index < expected) {
@@ -415,6 +421,7 @@ void c_Map::ReadTiles(xml_node* tiles, const char* file) {
       cell = new c_Tile();
       cell->Block = 1;
       PlaceTile(cell, x, y, scale, 0.7f, nullptr);
+      cell->setTag(c_Tile::kGroundTag);
       TileRoot->addChild(cell);
     }
   }

@@ -74,6 +74,14 @@ class c_Map : public c_Scene, public c_SpawnMap {
   void CreateExplosion(int dx, int dy, bool entrance);
   // What the player catches here: an object id, or -1 for nothing.
   int FindFish();
+  // The visiting NPC comes to the nearest free, walkable tile beside the player (the
+  // right first, then left, below, above; farther out only when all four are taken) and
+  // the player turns to it. With no tile for it anywhere the scene ends at once (Ready).
+  c_Tile* CallVisitor();
+  // The visitor leaves from wherever it stands (nothing when none is here).
+  void SendVisitorAway();
+  // The tutorials for entering this map (and the house's first visit).
+  void CheckZoneTutorials();
   // The earthquake rumbles for `delay` seconds before the ground shakes.
   void StartEarthquake(float delay) { EarthquakeDelay = delay; }
 
@@ -137,6 +145,7 @@ class c_Map : public c_Scene, public c_SpawnMap {
   engine::LayerColor* Background = nullptr;
 
   // ---- Run time ----
+  c_Tile* VisitorTile = nullptr;        // where the visiting NPC stands, from its coming to its going
   c_Sprite* Explosion = nullptr;        // a child of the tile root while it plays
   float ExplosionTimer = 0;
   int ShakeOffset = 0;                  // pixels the camera is pushed sideways

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/Quillmoor.h"
 #include "app/Resources.h"
@@ -39,7 +40,12 @@ constexpr int kEarthquakeCondition = 33;
 void UpdateChildren(engine::Node* node, float dt, std::vector<engine::Node*>& pass,
                     const engine::Node* skip = nullptr) {
   if (!node) return;
-  pass.assign(node->getChildren().begin(), node->getChildren().end());
+  // Ground tiles with nothing to do are left out: a map's grid is thousands of them.
+  pass.clear();
+  for (engine::Node* child : node->getChildren()) {
+    if (child->getTag() == c_Tile::kGroundTag && !static_cast<const c_Tile*>(child)->HasWork()) continue;
+    pass.push_back(child);
+  }
   for (engine::Node* child : pass) child->retain();
   for (engine::Node* child : pass) {
     if (child != skip && child->getParent() == node) child->update(dt);
@@ -152,7 +158,49 @@ void c_Map::EndTimeLoop() {
   if (g_Game) g_Game->SetCutscene();
   Pose(Player, "Arret_Droit");
   Player->Facing = 1;
-  if (c_Tile* right = GetTile(Player->GridX + 1, Player->GridY)) right->LoadTempNPC();
+  CallVisitor();
+}
+
+c_Tile* c_Map::CallVisitor() {
+  if (!Player) {
+    if (g_Game) g_Game->Ready();
+    return nullptr;
+  }
+  // Already here (and not leaving): it comes again where it stands.
+  if (VisitorTile && VisitorTile->LoadTempNPC()) return VisitorTile;
+  const int px = Player->GridX, py = Player->GridY;
+  const c_Tile* own = GetTile(px, py);
+  static const int kStepX[] = {0, 1, 0, -1}, kStepY[] = {-1, 0, 1, 0};
+  for (int side : {c_Player::Right, c_Player::Left, c_Player::Front, c_Player::Back}) {
+    c_Tile* tile = GetTile(px + kStepX[side], py + kStepY[side]);
+    if (!tile || !tile->CanTakeVisitor()) continue;
+    // The player must be able to talk across the edge between them.
+    if ((own && own->NoCross[side]) || tile->NoCross[(side + 2) % 4]) continue;
+    if (side != Player->Facing) {
+      Player->Facing = side;
+      Player->SetAllImage((std::string("Arret_") + c_Player::DirectionWord(side)).c_str(), true);
+    }
+    if (tile->LoadTempNPC()) return tile;
+  }
+  // Walled in on all four sides: the nearest free tile farther out, row by row.
+  for (int reach = 2; reach < Width + Height; ++reach) {
+    for (int dy = -reach; dy <= reach; ++dy) {
+      const int rest = reach - (dy < 0 ? -dy : dy);
+      for (int dx : {rest, -rest}) {
+        c_Tile* tile = GetTile(px + dx, py + dy);
+        if (tile && tile->CanTakeVisitor() && tile->LoadTempNPC()) return tile;
+        if (rest == 0) break;
+      }
+    }
+  }
+  engine::logError("%s: no free tile for the visitor near (%d, %d); the scene ends without it", getName().c_str(), px,
+                   py);
+  if (g_Game) g_Game->Ready();
+  return nullptr;
+}
+
+void c_Map::SendVisitorAway() {
+  if (VisitorTile) VisitorTile->RemoveTempNPC();
 }
 
 void c_Map::UpdateClouds() {

@@ -286,14 +286,32 @@ void c_Tile::RemoveObject() {
   MapObject = nullptr;
 }
 
-void c_Tile::LoadTempNPC() {
+bool c_Tile::CanTakeVisitor() const {
+  return Block == 0 && !NPC && !MapObject && !Monster && !IsTransition && !Seed && VisitorTimer == 0;
+}
+
+bool c_Tile::LoadTempNPC() {
   c_NPC* visitor = g_Game ? g_Game->GetNPC(kVisitingNPC) : nullptr;
   if (!visitor) {
     engine::logError("the visiting NPC %d is not defined; nobody comes", kVisitingNPC);
-    return;
+    return false;
+  }
+  // Called again while the visitor stands here (not leaving): it comes again.
+  const bool again = NPC == visitor && VisitorTop && VisitorTimer <= 2;
+  if (!again && !CanTakeVisitor()) {
+    engine::logError("tile (%d, %d) of %s is not free and walkable; the visitor cannot stand there", GridX, GridY,
+                     Map ? Map->getName().c_str() : "no map");
+    return false;
   }
   const int t = g_TileSize;
   const bool big = t == 96;
+  // What the tile was, given back when the visitor leaves.
+  if (!again) m_BlockBeforeVisitor = Block;
+  if (again && VisitorTimer > 0 && Map) {
+    // Still appearing: its teleport effect starts over rather than doubling.
+    Map->RemoveTile2(GridX, GridY);
+    Map->RemoveTile2(GridX, GridY - 1);
+  }
   Block = 1;
   NPC = visitor;
   Drop(NPCBottom);
@@ -308,20 +326,24 @@ void c_Tile::LoadTempNPC() {
   NPCBottom->setPosition(16, big ? 10.0f : 15.0f);
   VisitorTop->setPosition(16, big ? -11.0f : -17.0f);
   VisitorTimer = 2.0f;
+  if (Map) Map->VisitorTile = this;
   // The player waits on its own tile for the visitor.
   if (g_Player) g_Player->ForceMovePlayer(g_Player->GridX, g_Player->GridY, false);
   MakeTeleportEffect(0);
+  return true;
 }
 
 void c_Tile::RemoveTempNPC() {
+  // No visitor stands here, or it is already on its way.
+  if (!VisitorTop || !NPC || NPC->Id != kVisitingNPC || VisitorTimer > 2) return;
   VisitorTimer = 10.0f;
   MakeTeleportEffect(1);
 }
 
 void c_Tile::MakeTeleportEffect(float opacity) {
-  if (Map && g_Player) {
+  if (Map) {
     const int s = g_GlobalScaling;
-    const int x = g_Player->GridX + 1, y = g_Player->GridY;
+    const int x = GridX, y = GridY;
     const struct {
       int row;
       const char* frame;
@@ -374,8 +396,9 @@ void c_Tile::UpdateVisitor(float dt) {
   NPC = nullptr;
   Drop(NPCBottom);
   Drop(VisitorTop);
+  if (Map && Map->VisitorTile == this) Map->VisitorTile = nullptr;
+  Block = m_BlockBeforeVisitor;
   if (g_Game) g_Game->Ready();
-  Block = 0;
 }
 
 void c_Tile::UpdateSeed() {
@@ -421,6 +444,8 @@ void c_Tile::update(float dt) {
       c_MapObject* leaving = MapObject;
       leaving->retain();
       RemoveObject();
+      // Its spawn point counts down to the next night, as if it had been picked up.
+      leaving->Spawn->HasBeenPickedUp();
       if (Map) Map->CreateDisapearAnimation(GridX, GridY, leaving);
       leaving->release();
     }

@@ -35,7 +35,11 @@ class c_Tile : public c_Sprite {
   void SetMonster(c_MapMonster* monster, bool keepNear, bool wide);
   void SetDialogBubble();
   void RemoveObject();
-  void LoadTempNPC();
+  // The visitor may stand here: free, walkable, nothing and nobody on it, no way out.
+  bool CanTakeVisitor() const;
+  // The visiting NPC appears here (false, and nothing changes, on a tile that cannot
+  // take it); it leaves again with RemoveTempNPC, giving the tile back as it was.
+  bool LoadTempNPC();
   void RemoveTempNPC();
   void update(float dt) override;
 
@@ -75,6 +79,11 @@ class c_Tile : public c_Sprite {
   c_Sprite* DamageAnimation = nullptr;
   c_Sprite* VisitorTop = nullptr;
   float VisitorTimer = 0;
+  // Whether update() has anything to do: an object, a seed spot, a pouring or a visitor
+  // (the rest of a map's ground is still from frame to frame).
+  bool HasWork() const { return MapObject || Seed || PourTimer > 0 || VisitorTimer != 0; }
+  // The tag of the tiles of a map's ground grid, told apart from the layer's other nodes.
+  static constexpr int kGroundTag = 0x71e;
   std::string DamageAnimationName;
   bool NoCross[4] = {false, false, false, false};  // 0 north, 1 east, 2 south, 3 west
   bool SecondLayer = false;
@@ -94,6 +103,7 @@ class c_Tile : public c_Sprite {
   void SetVisitorOpacity(float opacity);
   void MakeTeleportEffect(float opacity);
 
+  signed char m_BlockBeforeVisitor = 0;
   std::string m_PendingPicture;
   bool m_HasPendingPicture = false;
   bool m_PictureFromName = false;  // pending: the picture the name gives

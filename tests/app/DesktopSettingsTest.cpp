@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -71,12 +72,16 @@ TEST_F(DesktopSettingsFileTest, AMissingFileGivesTheDefaultsAndAGoodOneItsSettin
   EXPECT_EQ(c_DesktopSettings::Load(m_Path), (s_DesktopSettings{true, 1920, 1080}));
 }
 
-TEST_F(DesktopSettingsFileTest, ADamagedFileIsKeptAsideAndReplacedWithTheDefaults) {
-  for (const std::string& damage : {std::string("fullscreen = maybe\n"), std::string(100000, 'x'),
-                                    std::string("window = 1280x720\0garbage", 25)}) {
+TEST_F(DesktopSettingsFileTest, EachDamagedFileIsKeptAsideAndReplacedWithTheDefaults) {
+  const std::string damages[] = {std::string("fullscreen = maybe\n"), std::string(100000, 'x'),
+                                 std::string("window = 1280x720\0garbage", 25)};
+  const std::string kept[] = {m_Path + ".damaged", m_Path + ".damaged-2", m_Path + ".damaged-3"};
+  for (size_t i = 0; i < std::size(damages); ++i) {
+    const std::string& damage = damages[i];
     Write(damage);
     EXPECT_EQ(c_DesktopSettings::Load(m_Path), s_DesktopSettings{});
-    EXPECT_EQ(Read(m_Path + ".damaged"), damage);
+    // A later damaged file never takes the place of an earlier one.
+    for (size_t k = 0; k <= i; ++k) EXPECT_EQ(Read(kept[k]), damages[k]) << kept[k];
     s_DesktopSettings again;
     std::string problem;
     EXPECT_TRUE(c_DesktopSettings::Parse(Read(m_Path), again, problem)) << problem;
@@ -89,6 +94,15 @@ TEST_F(DesktopSettingsFileTest, AFolderInThePlaceOfTheFileGivesTheDefaultsAndSta
   EXPECT_EQ(c_DesktopSettings::Load(m_Path), s_DesktopSettings{});
   EXPECT_TRUE(std::filesystem::is_directory(m_Path));
   EXPECT_FALSE(std::filesystem::exists(m_Path + ".damaged"));
+}
+
+// A named pipe in the file's place is neither waited on when read nor when the window
+// is remembered at the end: the defaults are used and nothing is written.
+TEST_F(DesktopSettingsFileTest, APipeInThePlaceOfTheFileIsNeverWaitedOn) {
+  ASSERT_EQ(::mkfifo(m_Path.c_str(), 0600), 0);
+  EXPECT_EQ(c_DesktopSettings::Load(m_Path), s_DesktopSettings{});
+  EXPECT_FALSE(c_DesktopSettings::Save(m_Path, {true, 1280, 720}));
+  EXPECT_TRUE(std::filesystem::is_fifo(m_Path));
 }
 
 }  // namespace

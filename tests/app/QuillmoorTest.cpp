@@ -14,6 +14,7 @@
 #include "app/Sprite.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/SpriteFrame.h"
 #include "interface/InterfaceLabel.h"
 #include "save/UserData.h"
@@ -162,11 +163,13 @@ class StartUpTest : public apptest::HeadlessTest {
     m_OldRoot = files->getResourceRoot();
     files->setWritablePath(m_SaveDir.string());
     m_OldSink = engine::setLogSink([this](engine::LogLevel, const std::string& line) {
-      if (line.find("is connected:") != std::string::npos) ++m_Polls;
+      if (line.find("is connected:") != std::string::npos) m_Told.push_back(line);
     });
+    engine::Connectivity::setProvider(&m_Network);
   }
   void TearDown() override {
     if (m_Root) m_Root->release();
+    engine::Connectivity::setProvider(nullptr);
     engine::setLogSink(m_OldSink);
     engine::FileUtils::getInstance()->setResourceRoot(m_OldRoot);
     HeadlessTest::TearDown();
@@ -181,7 +184,17 @@ class StartUpTest : public apptest::HeadlessTest {
   std::string m_OldRoot;
   engine::LogSink m_OldSink;
   Quillmoor* m_Root = nullptr;
-  int m_Polls = 0;
+  // Counts the connectivity polls and answers as told.
+  struct s_Network : engine::ConnectivityProvider {
+    bool isConnectedToInternet() override {
+      ++Polls;
+      return Online;
+    }
+    int Polls = 0;
+    bool Online = true;
+  } m_Network;
+  int& m_Polls = m_Network.Polls;
+  std::vector<std::string> m_Told;  // the log's connectivity lines
 };
 
 TEST_F(StartUpTest, TenLoadingFramesThenTheIntroScreen) {
@@ -234,6 +247,12 @@ TEST_F(StartUpTest, TenLoadingFramesThenTheIntroScreen) {
   EXPECT_EQ(m_Polls, 1);
   root->update(1.0f / 60);
   EXPECT_EQ(m_Polls, 2);
+  // The log tells the state once, and again only when it changes.
+  EXPECT_EQ(m_Told, std::vector<std::string>({"is connected: 1"}));
+  m_Network.Online = false;
+  for (int frame = 0; frame < 600; ++frame) root->update(1.0f / 60);
+  EXPECT_EQ(m_Polls, 4);
+  EXPECT_EQ(m_Told, std::vector<std::string>({"is connected: 1", "is connected: 0"}));
   EXPECT_FALSE(g_SceneManager->IsFading());
   EXPECT_TRUE(root->GetIntroScreen()->isVisible());
 

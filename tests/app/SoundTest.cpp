@@ -195,6 +195,37 @@ TEST_F(SoundTest, SoundSwitchSilencesEffectsButNotMusic) {
   EXPECT_GE(sound.FadeInTrack, 0) << "music back on: the same request starts the track";
 }
 
+// The switch turned off while the waterfall and the beeper loop: both stop, and stay
+// silent while the game keeps asking for them (the falling sound after every step); on
+// again, the next request starts them.
+TEST_F(SoundTest, SwitchingEffectsOffStopsTheLoopsThatPlay) {
+  bool soundOn = true;
+  SetSoundSwitches([&] { return soundOn; }, nullptr);
+  sound.SetFall(70, "Fall");
+  sound.SetBeep("sound_Beep_0_1", 40);
+  Frames(30);
+  const int fall = sound.Fall, beep = sound.Beep;
+  ASSERT_EQ(AudioEngine::getState(fall), AudioState::PLAYING);
+  ASSERT_EQ(AudioEngine::getState(beep), AudioState::PLAYING);
+
+  soundOn = false;
+  for (int frame = 0; frame < 120; ++frame) {
+    if (frame % 10 == 0) sound.SetFall(70, "Fall");
+    Frames(1);
+  }
+  EXPECT_EQ(AudioEngine::getState(fall), AudioState::ERROR) << "the falling loop stopped";
+  EXPECT_EQ(AudioEngine::getState(beep), AudioState::ERROR) << "the beep stopped";
+  EXPECT_EQ(sound.Fall, -1);
+  EXPECT_EQ(sound.Beep, -1);
+  EXPECT_EQ(sound.FallVolume, 0);
+
+  soundOn = true;
+  sound.SetFall(70, "Fall");
+  ASSERT_GE(sound.Fall, 0);
+  Frames(10);
+  EXPECT_EQ(sound.FallVolume, 10) << "it glides in again from silence";
+}
+
 TEST_F(SoundTest, UnregisteredNamesPlayNothingAndAreReported) {
   ClearSentStatistics();
   EXPECT_EQ(sound.playSound("sound_never_registered", 100), -1);

@@ -4,6 +4,8 @@
 // file reports it too. A clean copy of the shipped data passes both.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "app/Resources.h"
 #include "content/DataCheck.h"
 #include "engine/Action.h"
+#include "engine/AudioEngine.h"
 #include "engine/BitmapFont.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -25,6 +28,7 @@
 #include "engine/Texture.h"
 #include "interface/Interface.h"
 #include "tests/fixtures/world/MapFixture.h"
+#include "world/Map.h"
 #include "world/MapCheck.h"
 
 namespace fs = std::filesystem;
@@ -311,6 +315,89 @@ TEST_F(BrokenDataTest, Font) {
                           return text;
                         }});
   Expect(kind);
+}
+
+// Every kind of file the game reads, one broken at a time on a copy of the shipped data:
+// the game's own reader logs it and the check names it (the check reads what the game
+// reads, with the game's readers: every screen's layout, the sounds decoded, the fonts
+// the code asks for, the maps it travels to by name).
+TEST_F(BrokenDataTest, EveryFileTheGameReadsIsCheckedAsTheGameReadsIt) {
+  auto layout = [](const char* name) {
+    return [name] {
+      return Errors([name] {
+        c_Interface* screen = new c_Interface(name);
+        screen->init(0, false);
+        screen->release();
+      });
+    };
+  };
+  auto font = [](const char* file) {
+    return [file] {
+      return Errors([file] {
+        engine::BitmapFont::purgeCache();
+        engine::BitmapFont::getOrLoad(file);
+      });
+    };
+  };
+  auto sound = [](const char* file) {
+    return [file] { return Errors([file] { engine::AudioEngine::uncacheAll(); engine::AudioEngine::preload(file); }); };
+  };
+  auto map = [](const char* name) {
+    return [name] {
+      return Errors([name] {
+        c_Map* built = new c_Map(name);
+        built->init();
+        built->release();
+      });
+    };
+  };
+  enum e_Damage { Missing, Empty, Garbage, Folder, Pipe, Text };
+  struct s_Case {
+    const char* file;
+    e_Damage damage;
+    std::string text;  // Text: what replaces a part of the clean file (from -> to)
+    std::string from;
+    std::function<std::vector<std::string>()> read;
+  };
+  const s_Case cases[] = {
+      {"scenes/popupwarningunabletosave.data", Missing, "", "", layout("popupwarningunabletosave")},
+      {"scenes/popupwarningdatacorrupted.data", Empty, "", "", layout("popupwarningdatacorrupted")},
+      {"scenes/popupquitunsaved.data", Garbage, "", "", layout("popupquitunsaved")},
+      {"scenes/paused.data", Folder, "", "", layout("paused")},
+      {"scenes/menuitem.data", Pipe, "", "", layout("menuitem")},
+      {"scenes/popupconfirmreset.data", Text, "posx=\"99999999999\"", "posx=\"-70\"", layout("popupconfirmreset")},
+      {"sounds/sound_eat.wav", Garbage, "", "", sound("sounds/sound_eat.wav")},
+      {"sounds/sound_eat.wav", Text, std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0", 20), "", sound("sounds/sound_eat.wav")},
+      {"fonts/font_smaller.fnt", Missing, "", "", font("fonts/font_smaller.fnt")},
+      {"fonts/font_extra_extra_small.fnt", Missing, "", "", font("fonts/font_extra_extra_small.fnt")},
+      {"scenes/maps/empty.data", Missing, "", "", map("empty")},
+      {"scenes/maps/empty2.data", Empty, "", "", map("empty2")},
+  };
+  for (const s_Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " damage " + std::to_string(c.damage));
+    const fs::path path = m_Data / c.file;
+    const std::string clean = ReadText(path);
+    ASSERT_FALSE(clean.empty());
+    fs::remove_all(path);
+    switch (c.damage) {
+      case Missing: break;
+      case Empty: WriteText(path, ""); break;
+      case Garbage: WriteText(path, std::string(3000, '\x9c')); break;
+      case Folder: fs::create_directories(path); break;
+      case Pipe: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+      case Text: WriteText(path, c.from.empty() ? c.text : Replace(clean, c.from, c.text)); break;
+    }
+    int result = 0;
+    const std::string report = Check(&result);
+    EXPECT_EQ(result, 1) << report;
+    EXPECT_NE(report.find(c.file), std::string::npos) << "the check does not name it:\n" << report;
+    const std::vector<std::string> logged = c.read();
+    bool named = false;
+    for (const std::string& line : logged) named = named || line.find(c.file) != std::string::npos;
+    EXPECT_TRUE(named) << "the game's reader does not name it";
+    fs::remove_all(path);
+    WriteText(path, clean);
+  }
 }
 
 // Maps are built by the gameplay scene: its fixture holds the NPCs and seeds they name.

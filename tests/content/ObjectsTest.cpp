@@ -200,18 +200,31 @@ TEST_F(ObjectsTest, NewItemMarksLightUntilTheMenuCloses) {
   game = std::move(next);
 }
 
-TEST_F(ObjectsTest, TotalProgressAddsEveryLoader) {
+TEST_F(ObjectsTest, TotalProgressHoldsWhatCanBeEarnedAndAllOfItMakesAHundred) {
   Write("objects.data", R"(<Objects>
       <Object id="0" Resource="a" Label="a" Max="3" Progress="2" ProgressType="gather"/>
       <Object id="1" Resource="b" Label="b" Max="4" Progress="5"/>
-      <Object id="162" Resource="c" Label="c" Max="32" Progress="1"/>
+      <Object id="2" Resource="d" Label="d" Max="1" Progress="10" ProgressType="discover"/>
+      <Object id="3" Resource="e" Label="e" Max="2" Progress="3" ProgressType="craft"/>
+      <Object id="162" Resource="c" Label="c" Max="32" Progress="1" ProgressType="gather"/>
     </Objects>)");
   Write("monsters.data", R"(<Monsters><Monster id="0" Resource="m" Label="m" Progress="7"/></Monsters>
       <Spawns map="land"><Spawn id="0" MonsterId="0"/><Spawn id="1" MonsterId="0"/></Spawns>)");
   Write("NPC.data", R"(<Quests><Quest id="0" Text="t" Progress="11"/><Quest id="1" Text="t" Progress="4"/></Quests>)");
+  record->FirstLaunch = 6;  // past the early story's lower caps
   Load();
-  // 3x2 + 4x5 + 32x1 (the file's cap, before the early-story cap), two spawns x7, 11 + 4.
-  EXPECT_EQ(game->TotalProgress, 6 + 20 + 32 + 14 + 15);
+  // 3x2 gathered + 2x3 crafted + 32x1, two spawns x7, 11 + 4; the kinds no progress
+  // rule counts (no type, "discover") add nothing.
+  EXPECT_EQ(game->TotalProgress, 6 + 6 + 32 + 14 + 15);
+  // Everything earned is the whole total.
+  c_UserData& r = *record;
+  r.Gathered[0] = 3;
+  r.Gathered[162] = 32;
+  r.Creation[3] = 2;
+  r.Inventory[2] = 1;
+  r.MonsterKilled[0] = 2;
+  r.CompletedQuest[0] = r.CompletedQuest[1] = 1;
+  EXPECT_EQ(r.GetProgress(), game->TotalProgress);
 }
 
 TEST_F(ObjectsTest, IdsBeyondTheRecordAreRefused) {
@@ -247,7 +260,7 @@ namespace {
 
 TEST_F(ContentFixture, WildNumbersInTheFilesAreHeldNotOverflowed) {
   Write("objects.data", R"(<Objects>
-      <Object id="0" Resource="a" Label="a" Max="2000000000" Progress="2000000000" bbL="99999999999" bbR="5" bbT="-99999999999" bbB="0"/>
+      <Object id="0" Resource="a" Label="a" Max="2000000000" Progress="2000000000" ProgressType="craft" bbL="99999999999" bbR="5" bbT="-99999999999" bbB="0"/>
     </Objects>)");
   Write("NPC.data", R"(<Quests>
       <Quest id="1" Text="t" Progress="2147483647"><Condition Type="OwnItem" Value="0" Quantity="-2147483648"/></Quest>

@@ -1,4 +1,9 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 
 #include <chrono>
 #include <cstdint>
@@ -9,7 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/AudioEngine.h"
+#include "engine/Scene.h"
 #include "engine/Log.h"
 
 using engine::AudioEngine;
@@ -109,6 +116,31 @@ TEST_F(AudioEngineTest, PlayingSoundReportsStateAndVolume) {
   EXPECT_EQ(AudioEngine::getState(other), AudioState::ERROR);
 }
 
+// A run of the program that played sound takes the sound down with it: sound played
+// after it in the same process (the next run, the next test) pauses and resumes.
+TEST_F(AudioEngineTest, SoundAfterARunThatUsedItStillPausesAndResumes) {
+  {
+    engine::ApplicationOptions options;
+    options.headless = true;
+    options.width = 64;
+    options.height = 48;
+    options.frames = 2;
+    engine::Application app(options);
+    const std::string sound = tone;
+    app.createFirstScene = [sound]() -> engine::Scene* {
+      AudioEngine::play2d(sound, true, 0.5f);
+      return engine::Scene::create();
+    };
+    ASSERT_EQ(app.run(), 0);
+  }
+  ASSERT_TRUE(AudioEngine::isAvailable());
+  const int id = AudioEngine::play2d(tone, true);
+  AudioEngine::pause(id);
+  EXPECT_EQ(AudioEngine::getState(id), AudioState::PAUSED);
+  AudioEngine::resume(id);
+  EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+}
+
 TEST_F(AudioEngineTest, StaleIdDoesNotControlTheSoundNowOnItsChannel) {
   int first = AudioEngine::play2d(tone, true, 0.7f);
   AudioEngine::stop(first);
@@ -155,10 +187,65 @@ TEST_F(AudioEngineTest, UnreadableFilesPlayNothingAndAreReportedOnce) {
     CapturedErrors errors;
     EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
     EXPECT_EQ(AudioEngine::play2d(path, true), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(AudioEngine::playMusic(path), AudioEngine::INVALID_AUDIO_ID);
     EXPECT_FALSE(AudioEngine::preload(path));
     EXPECT_EQ(errors.countContaining(path), 1) << "one error naming the file";
     EXPECT_EQ(errors.lines.size(), 1u);
   }
+}
+
+// The loudest sample the mixer put out since the last reset, seen on the audio thread.
+std::atomic<int> g_Loudest{0};
+void listen(void*, Uint8* stream, int length) {
+  const auto* samples = reinterpret_cast<const int16_t*>(stream);
+  int loudest = g_Loudest.load();
+  for (int i = 0; i < length / 2; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+  g_Loudest.store(loudest);
+}
+
+// Waits (at most a few seconds) until the mixer has put out at least one more buffer.
+int loudestOfTheNextBuffers() {
+  g_Loudest = -1;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (g_Loudest.load() < 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  g_Loudest = 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  return g_Loudest.load();
+}
+
+// A music track is read from its file as it plays, round and round, and nothing of it
+// is kept: what the mixer puts out is the file's samples, and silence once it stops.
+TEST_F(AudioEngineTest, MusicIsReadFromItsFileAsItPlaysAndKeepsNothing) {
+  Mix_SetPostMix(listen, nullptr);
+  const std::string shortTrack = qm_test::WriteTestWav("short_track", 0.02f);
+  EXPECT_EQ(loudestOfTheNextBuffers(), 0) << "nothing plays yet";
+  const int id = AudioEngine::playMusic(shortTrack, 1.0f);
+  ASSERT_GE(id, 0);
+  EXPECT_FALSE(AudioEngine::isCached(shortTrack)) << "a streamed track is not decoded whole and kept";
+  EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+  EXPECT_NEAR(loudestOfTheNextBuffers(), 3000, 2) << "the file's square wave";
+  // Far past the track's 20 ms, it plays round again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_NEAR(loudestOfTheNextBuffers(), 3000, 2) << "the track loops";
+  EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+  AudioEngine::setVolume(id, 0.5f);
+  EXPECT_NEAR(loudestOfTheNextBuffers(), 1500, 30) << "at half the volume";
+  AudioEngine::pause(id);
+  EXPECT_EQ(AudioEngine::getState(id), AudioState::PAUSED);
+  EXPECT_EQ(loudestOfTheNextBuffers(), 0) << "paused";
+  AudioEngine::resume(id);
+  EXPECT_GT(loudestOfTheNextBuffers(), 0) << "resumed";
+  AudioEngine::stop(id);
+  EXPECT_EQ(AudioEngine::getState(id), AudioState::ERROR);
+  EXPECT_EQ(loudestOfTheNextBuffers(), 0) << "stopped";
+  // Its channel carries an ordinary sound afterwards, without the stream.
+  const int next = AudioEngine::play2d(tone, true, 1.0f);
+  ASSERT_GE(next, 0);
+  EXPECT_NEAR(loudestOfTheNextBuffers(), 3000, 2);
+  AudioEngine::stopAll();
+  Mix_SetPostMix(nullptr, nullptr);
 }
 
 TEST_F(AudioEngineTest, PreloadCachesAndUncacheAllStopsWhatPlays) {

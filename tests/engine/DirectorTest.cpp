@@ -12,6 +12,7 @@
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -203,6 +204,60 @@ TEST(DirectorWindowTest, WindowModeDrawsAndCapturesAtTheLogicalSize) {
   EXPECT_EQ(director->getVisibleSize(), Size(40, 30));
   director->shutdown();
   EXPECT_EQ(sdl::getWindow(), nullptr);
+}
+
+// A window whose picture does not change is not drawn again: only a change, a new
+// texture or a request (the window uncovered) draws it. Off screen every frame draws.
+TEST(DirectorWindowTest, AnUnchangedScreenIsNotDrawnAgain) {
+  Director* director = Director::getInstance();
+  if (!director->initWindow("window", 40, 30, false)) GTEST_SKIP() << "no video driver for a window here";
+  Scene* scene = Scene::create();
+  LayerColor* band = LayerColor::create(Color4B(0, 200, 0, 255), 10, 30);
+  scene->addChild(band);
+  director->runWithScene(scene);
+  auto drawn = [&] {
+    const uint64_t before = director->getRenderer()->getStats().quadsDrawn;
+    director->drawFrame(0.016f);
+    EXPECT_EQ(director->getRenderer()->getStats().quadsDrawn > before, director->wasLastFramePresented());
+    return director->wasLastFramePresented();
+  };
+  EXPECT_TRUE(drawn()) << "the first frame";
+  EXPECT_FALSE(drawn()) << "nothing moved";
+  EXPECT_FALSE(drawn()) << "still nothing moved";
+  band->setPosition(1, 0);
+  EXPECT_TRUE(drawn()) << "the band moved";
+  EXPECT_FALSE(drawn()) << "the band stays";
+  band->setColor(Color3B(0, 100, 0));
+  EXPECT_TRUE(drawn()) << "the band's colour changed";
+  // Something far off the screen moves: nothing on it changes.
+  LayerColor* away = LayerColor::create(Color4B(200, 0, 0, 255), 5, 5);
+  away->setPosition(100, 10);
+  scene->addChild(away);
+  EXPECT_FALSE(drawn()) << "a layer off the screen came";
+  away->setPosition(120, 12);
+  EXPECT_FALSE(drawn()) << "a layer off the screen moved";
+  away->setPosition(38, 12);
+  EXPECT_TRUE(drawn()) << "the layer came onto the screen";
+  away->setPosition(200, 12);
+  EXPECT_TRUE(drawn()) << "the layer left the screen";
+  director->requestRedraw();
+  EXPECT_TRUE(drawn()) << "a redraw was asked for";
+  Texture2D* texture = Texture2D::createWithImage(Image::create(2, 2));
+  ASSERT_NE(texture, nullptr);
+  texture->retain();
+  EXPECT_TRUE(drawn()) << "a texture was made";
+  EXPECT_FALSE(drawn());
+  texture->release();
+  EXPECT_TRUE(drawn()) << "a texture went";
+  director->shutdown();
+
+  ASSERT_TRUE(director->initWindow("headless", 40, 30, true));
+  Scene* still = Scene::create();
+  still->addChild(LayerColor::create(Color4B(0, 200, 0, 255), 10, 30));
+  director->runWithScene(still);
+  EXPECT_TRUE(drawn());
+  EXPECT_TRUE(drawn()) << "off screen every frame is drawn";
+  director->shutdown();
 }
 
 TEST(DirectorUrlTest, OnlyWebAddressesAreOpened) {

@@ -132,6 +132,17 @@ TEST_F(LabelTest, MissingCharactersAndBrokenUtf8AreSkipped) {
   }
 }
 
+TEST_F(LabelTest, ALetterTheFontLacksIsRememberedOnceWhenDrawn) {
+  Label::forgetMissingCharacters();
+  Label* label = Label::createWithBMFont(fontPath, "a\xE2\x82\xAC b \xE2\x82\xAC\nc");
+  glyphBoxes(label);
+  EXPECT_EQ(Label::missingCharacters(), std::vector<uint32_t>{0x20AC});  // spaces and line breaks are no letters
+  Label::forgetMissingCharacters();
+  label->setString("abc");
+  glyphBoxes(label);
+  EXPECT_TRUE(Label::missingCharacters().empty());
+}
+
 TEST_F(LabelTest, HorizontalAlignmentPlacesEachLineInTheWidth) {
   struct Case {
     TextHAlignment alignment;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -202,6 +203,21 @@ TEST_F(RasteriserTest, DrawsTheShippedArtAsSdlDoes) {
          s->setScale(i % 3 == 0 ? 1.5f : 1.0f);
          s->setColor(Color3B(255, static_cast<uint8_t>(255 - i * 5 % 120), 255));
        }},
+      // Monsters and the player facing left are drawn with a negative scale: the
+      // quad's corners come mirrored instead of its texture coordinates.
+      {"mirrored by a negative scale", [](Sprite* s, size_t i) {
+         s->setScaleX(i % 2 == 0 ? -1.0f : 1.0f);
+         if (i % 3 == 0) s->setScaleY(-1.0f);
+         if (i % 4 == 1) s->setScaleX(-2.0f);
+         if (i % 5 == 2) s->setOpacity(150);
+         if (i % 7 == 3) s->setFlippedX(true);
+       }},
+      {"mirrored by negative scales, tinted and moved by fractions", [](Sprite* s, size_t i) {
+         s->setScaleX(i % 3 == 0 ? -1.5f : -1.0f);
+         if (i % 4 == 0) s->setScaleY(-2.0f);
+         s->setColor(Color3B(255, static_cast<uint8_t>(255 - i * 5 % 120), 200));
+         if (i % 6 == 1) s->setAdditiveBlending(true);
+       }},
       {"at fractional positions", [](Sprite* s, size_t i) {
          s->setScale(i % 3 == 0 ? 2.0f : 1.0f);
          s->setOpacity(i % 2 ? 255 : 180);
@@ -294,6 +310,109 @@ TEST_F(RasteriserTest, EveryBlendOfColourAlphaAndGroundMatchesSdl) {
     scene->addChild(s);
   }
   expectSamePicture("every blend");
+}
+
+// Pictures of one colour stretched over the screen (the night, a fade, the black bars):
+// copied without a fetch per pixel, to the same sums.
+TEST_F(RasteriserTest, OneColouredPicturesStretchedMatchSdl) {
+  scene->removeAllChildren();
+  for (int i = 0; i < 16; ++i) {
+    auto* stripe = LayerColor::create(Color4B(static_cast<uint8_t>(i * 16), static_cast<uint8_t>(250 - i * 15), 90, 255),
+                                      40, kH);
+    stripe->setPosition(static_cast<float>(i * 40), 0);
+    scene->addChild(stripe);
+  }
+  std::vector<Texture2D*> textures;
+  for (uint8_t alpha : {255, 160, 1}) {
+    Image* image = Image::create(2, 2);
+    for (size_t i = 0; i < 4; ++i) {
+      uint8_t* p = image->getData().data() + i * 4;
+      p[0] = 20;
+      p[1] = 60;
+      p[2] = 200;
+      p[3] = alpha;
+    }
+    Texture2D* texture = Texture2D::createWithImage(image);
+    ASSERT_NE(texture, nullptr);
+    texture->setAliasTexParameters();
+    textures.push_back(texture);
+  }
+  struct Way {
+    Color3B tint;
+    uint8_t opacity;
+    bool additive;
+  } ways[] = {{{255, 255, 255}, 255, false}, {{255, 255, 255}, 140, false}, {{200, 90, 255}, 255, false},
+              {{255, 255, 255}, 90, true},   {{120, 255, 60}, 200, false}};
+  int n = 0;
+  for (Texture2D* texture : textures) {
+    for (const Way& w : ways) {
+      Sprite* s = Sprite::createWithTexture(texture);
+      s->setAnchorPoint(Vec2(0, 0));
+      s->setScaleX(60 + n * 3.3f);
+      s->setScaleY(35 + n * 1.7f);
+      s->setColor(w.tint);
+      s->setOpacity(w.opacity);
+      s->setAdditiveBlending(w.additive);
+      s->setPosition(static_cast<float>(n * 37 % 500) - 20.5f, static_cast<float>(n * 23 % 250) - 10.25f);
+      scene->addChild(s);
+      ++n;
+    }
+  }
+  expectSamePicture("one colour, stretched");
+}
+
+// The candle's light in a cave: a smoothly filtered picture, clear in its middle and dark
+// around, stretched. While the light circle is wide it reaches far past the screen and
+// only its clear middle is on it; stretched less, it lies on the screen whole (plain, as
+// the candle's, or tinted). SDL's smooth stretch of a quad cut to the screen differs a
+// little at the cut from its stretch of the whole quad, so these cases are of pictures
+// either wholly clear on the screen or wholly inside it.
+TEST_F(RasteriserTest, AStretchedSmoothPictureMatchesSdl) {
+  Image* image = Image::create(128, 128);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      // Off centre, and coloured across: a picture drawn mirrored or shifted shows.
+      const float d = std::hypot(static_cast<float>(x) - 60.5f, static_cast<float>(y) - 66.5f);
+      uint8_t* p = image->getData().data() + (y * 128 + x) * 4;
+      p[0] = static_cast<uint8_t>(x * 2);
+      p[1] = static_cast<uint8_t>(y);
+      p[2] = 40;
+      p[3] = d < 40 ? 0 : static_cast<uint8_t>(std::min(255.0f, (d - 40) * 12));
+    }
+  }
+  Texture2D* texture = Texture2D::createWithImage(image);
+  ASSERT_NE(texture, nullptr);
+  texture->setAntiAliasTexParameters();
+  texture->retain();  // outlives the sprites of every case
+  struct Case {
+    const char* name;
+    float scale;
+    Vec2 position;
+    Color3B tint;
+  } cases[] = {
+      {"a wide light circle", 11.0f, Vec2(kW / 2.0f, kH / 2.0f + 5), Color3B(255, 255, 255)},
+      {"a light circle on the screen", 2.5f, Vec2(kW / 2.0f + 3, kH / 2.0f - 2), Color3B(255, 255, 255)},
+      {"a smaller one at a fraction", 1.7f, Vec2(200.4f, 150.7f), Color3B(255, 255, 255)},
+      {"a tinted one", 2.2f, Vec2(400, 180), Color3B(255, 120, 90)},
+  };
+  for (const Case& c : cases) {
+    scene->removeAllChildren();
+    for (int i = 0; i < 8; ++i) {
+      auto* stripe = LayerColor::create(Color4B(static_cast<uint8_t>(30 * i), 120, 200, 255), 80, kH);
+      stripe->setPosition(static_cast<float>(i * 80), 0);
+      scene->addChild(stripe);
+    }
+    Sprite* overlay = Sprite::createWithTexture(texture);
+    overlay->setScale(c.scale);
+    overlay->setPosition(c.position);
+    overlay->setColor(c.tint);
+    scene->addChild(overlay);
+    // Twice: the second frame blends the stretch SDL made for the first.
+    expectSamePicture(c.name);
+    expectSamePicture(c.name);
+  }
+  scene->removeAllChildren();
+  texture->release();
 }
 
 }  // namespace

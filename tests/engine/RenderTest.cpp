@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "engine/sdl/SdlRenderer.h"
 
 using namespace engine;
 
@@ -237,6 +238,42 @@ TEST_F(RenderTest, FlippedSpritesMirrorTheirPicture) {
     ASSERT_NE(image, nullptr);
     expectNear(screenPixel(image, 3, 12), c.topLeft, 0, c.flipX ? "flipped x" : c.flipY ? "flipped y" : "upright");
   }
+  texture->release();
+}
+
+// A sprite facing the other way by a negative scale shows every column of its picture
+// once, in reverse, whichever way the headless renderer draws it.
+TEST_F(RenderTest, ANegativeScaleMirrorsEveryColumnOnce) {
+  Texture2D* texture = makeTexture(8, 2, [](int x, int) { return Color4B(static_cast<uint8_t>(10 + x * 30), 0, 0, 255); });
+  texture->setAliasTexParameters();
+  texture->retain();
+  auto* renderer = dynamic_cast<sdl::SdlRenderer*>(Director::getInstance()->getRenderer());
+  ASSERT_NE(renderer, nullptr);
+  struct Case {
+    const char* name;
+    float scaleX, x;
+    bool ownRasteriser;
+  } cases[] = {{"own, at a whole pixel", -1, 18, true},     {"sdl, at a whole pixel", -1, 18, false},
+               {"own, at a fraction", -1, 18.4f, true},     {"sdl, at a fraction", -1, 18.6f, false},
+               {"own, doubled", -2, 26, true},              {"sdl, doubled", -2, 26, false}};
+  for (const Case& c : cases) {
+    renderer->setOwnRasteriser(c.ownRasteriser);
+    scene->removeAllChildren();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setScaleX(c.scaleX);
+    sprite->setPosition(c.x, 10);  // the picture reaches left from x
+    scene->addChild(sprite);
+    Image* image = drawAndCapture();
+    ASSERT_NE(image, nullptr);
+    const int width = static_cast<int>(-c.scaleX) * 8, left = static_cast<int>(c.x) - width;
+    for (int i = 0; i < width; ++i) {
+      const int column = 7 - i / static_cast<int>(-c.scaleX);
+      expectNear(screenPixel(image, left + i, 10), Color4B(static_cast<uint8_t>(10 + column * 30), 0, 0, 255), 0,
+                 (std::string(c.name) + ", pixel " + std::to_string(i)).c_str());
+    }
+  }
+  renderer->setOwnRasteriser(true);
   texture->release();
 }
 

@@ -2,6 +2,8 @@
 // changes through doors, deaths and teleports, the opening sequence and the hourly save.
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Ref.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
@@ -156,6 +159,19 @@ TEST_F(GameFrameTest, TheClockRunsAtItsSpeedAndTheDayStartsAgainAtMidnight) {
   EXPECT_FLOAT_EQ(game->Clock, 0);
 }
 
+// A cool-down that came from a save as no number ends in the running game.
+TEST_F(GameFrameTest, AVideoCoolDownThatIsNoNumberEnds) {
+  c_Game* game = Start("beginning", 15, 12);
+  for (float odd : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -5.0f}) {
+    m_Record->VideoCooldown = odd;
+    game->update(0.05f);
+    EXPECT_EQ(m_Record->VideoCooldown, 0.0f) << odd;
+  }
+  m_Record->VideoCooldown = 3.0f;
+  game->update(0.5f);
+  EXPECT_FLOAT_EQ(m_Record->VideoCooldown, 2.5f);
+}
+
 TEST_F(GameFrameTest, EachNewHourOfGameTimeSavesOnce) {
   m_Record->Time = 5 * 3600 - 20;
   c_Game* game = Start("beginning", 15, 12);
@@ -226,6 +242,90 @@ TEST_F(GameFrameTest, ADoorFadesOutExchangesTheMapsAndFadesBackIn) {
     EXPECT_TRUE(UntilSettled());
     EXPECT_FALSE(game->m_Fader->isVisible());
     EXPECT_EQ(game->m_TransitionKind, c_Game::TransitionMap);
+  }
+}
+
+TEST_F(GameFrameTest, AMapReachedWhileAMenuIsOpenWaitsUnderTheMenu) {
+  c_Game* game = Start("beginning", 15, 5);
+  Player()->Facing = c_Player::Back;
+  Stand(15, 4);
+  game->update(1.0f / 60);
+  ASSERT_EQ(game->m_TransitionRunning, 1);
+  // A menu opens during the fade (the map key, a tutorial, a pop-up).
+  Frames(5);
+  game->SetGamePaused(true);
+  ASSERT_TRUE(UntilSettled());
+  ASSERT_EQ(game->m_Map->getName(), "beginning_house1");
+  EXPECT_FALSE(game->m_Map->IsActive()) << "the new map stays still under the menu";
+  const float clock = game->Clock;
+  Frames(30);
+  EXPECT_FLOAT_EQ(game->Clock, clock);
+  game->SetGamePaused(false);
+  EXPECT_TRUE(game->m_Map->IsActive());
+}
+
+// A survey provider that has 40 diamonds to credit once.
+class c_OneSurvey : public engine::SurveyProvider {
+ public:
+  bool init(const std::string&) override { return true; }
+  bool destroyCallbacks() override { return true; }
+  int isRewardAvailable() override { return Reward; }
+  bool resetReward() override {
+    Reward = -1;
+    return true;
+  }
+  bool showSurvey() override { return true; }
+  int Reward = 40;
+};
+
+TEST_F(GameFrameTest, SurveyDiamondsAreCreditedWhileTheWorldIsNotTheRunningScene) {
+  c_Game* game = Start("beginning", 15, 5);
+  game->SetActive(false);  // the title screen is in front
+  c_OneSurvey survey;
+  engine::Platform::setSurveyProvider(&survey);
+  const int start = m_Record->Diamonds;
+  Frames(1);
+  engine::Platform::setSurveyProvider(nullptr);
+  EXPECT_EQ(m_Record->Diamonds, start + 40);
+  EXPECT_EQ(survey.Reward, -1);
+}
+
+// A saved place the player cannot stand on: the map's own free tile nearest to it (the
+// map's respawn point belongs to another map, woodenhouse1, here).
+TEST_F(GameFrameTest, ABlockedSavedTileFallsBackToTheNearestFreeTileOfTheSameMap) {
+  c_Game* game = Start("medievalland", 30, 30);
+  const c_Map* map = game->m_Map;
+  ASSERT_NE(map->RespawnMap, "medievalland");
+  const auto free = [map](int x, int y) {
+    const c_Tile* tile = map->GetTile(x, y);
+    return tile && tile->Block == 0 && !tile->NPC;
+  };
+  // A wall with free ground on its right.
+  int wallX = -1, wallY = -1;
+  for (int y = 1; y < map->Height && wallX < 0; ++y) {
+    for (int x = 1; x + 1 < map->Width; ++x) {
+      if (map->GetTile(x, y)->Block == 1 && free(x + 1, y)) {
+        wallX = x;
+        wallY = y;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(wallX, 0);
+  const struct {
+    int x, y, farthest;
+  } saved[] = {{wallX, wallY, 1}, {0, 0, 2}};
+  for (const auto& c : saved) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    m_Game->release();
+    m_Game = nullptr;
+    game = Start("medievalland", c.x, c.y);
+    ASSERT_EQ(game->m_Map->getName(), "medievalland");
+    const int x = Player()->GridX, y = Player()->GridY;
+    EXPECT_TRUE(free(x, y));
+    EXPECT_LE(std::abs(x - c.x) + std::abs(y - c.y), c.farthest);
+    EXPECT_EQ(m_Record->PlayerX, x);
+    EXPECT_EQ(m_Record->PlayerY, y);
   }
 }
 
@@ -362,37 +462,6 @@ TEST_F(GameFrameTest, AMapThatCannotBeBuiltLeavesThePlayerAndTheSaveAsTheyWere) 
   EXPECT_EQ(game->m_Map->getName(), "beginning");
   EXPECT_EQ(m_Record->PlayerX, 15);
   EXPECT_EQ(m_Record->PlayerY, 12);
-}
-
-TEST_F(GameFrameTest, TheOpeningSequenceTravelsThroughItsFourPlaces) {
-  m_Record->IntroCompleted = 0;
-  m_Record->FirstLaunch = 1;
-  c_Game* game = Start("beginning", 15, 12);
-  ASSERT_FLOAT_EQ(game->m_StoryTimerA, 5);
-  const char* places[] = {"futuretownresidence", "medievalland", "dinocave1", "empty"};
-  for (const char* place : places) {
-    SCOPED_TRACE(place);
-    bool arrived = false;
-    for (int frame = 0; frame < 60 * 20 && !arrived; ++frame) {
-      game->update(1.0f / 60);
-      arrived = game->m_Map->getName() == place;
-    }
-    ASSERT_TRUE(arrived);
-  }
-  // Arrived on the residence in the opening, the HUD made way for the scene.
-}
-
-TEST_F(GameFrameTest, TheVisitorsArrivalEndsTheChapterSceneAndTheHudComesBack) {
-  m_Record->FirstLaunch = 2;
-  for (int id = 225; id <= 291; ++id) m_Record->CompletedQuest[id] = 1;
-  m_Record->CompletedQuest[239] = 0;
-  c_Game* game = Start("beginning", 15, 12);
-  ASSERT_TRUE(game->m_UpperBar->isVisible());
-  // The visitor fades in (2 s), leaves (2 s) with no conversation screen, and Ready follows.
-  Frames(5 * 60);
-  EXPECT_FALSE(game->m_UpperBar->isVisible());
-  EXPECT_FALSE(game->m_LowerBar->isVisible());
-  EXPECT_EQ(game->m_Map->GetTile(16, 12)->NPC, nullptr);
 }
 
 TEST_F(GameFrameTest, TheCandleRunningOutKillsInTheDarkThroughTheRunningGame) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/Quillmoor.h"
@@ -14,6 +16,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "game/Game.h"
+#include "save/UserData.h"
 
 namespace qm_test {
 
@@ -32,8 +35,9 @@ class GameStartUpTest : public ::testing::Test {
     engine::Director::getInstance()->shutdown();
   }
 
-  // The program's start on a screen of that size, up to the end of the loading frames.
-  void Start(int width, int height) {
+  // The program's start on a screen of that size, up to the end of the loading frames;
+  // `saved`, when given, writes the save the program then loads (a new record it edits).
+  void Start(int width, int height, const std::function<void(c_UserData&)>& saved = {}) {
     if (m_Root) TearDown();
     ASSERT_TRUE(engine::Director::getInstance()->initWindow("test", width, height, true));
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -46,6 +50,12 @@ class GameStartUpTest : public ::testing::Test {
     std::filesystem::remove_all(m_SaveDir);
     std::filesystem::create_directories(m_SaveDir);
     files->setWritablePath(m_SaveDir.string() + "/");
+    if (saved) {
+      std::unique_ptr<c_UserData> record(new c_UserData());
+      record->Init();
+      saved(*record);
+      ASSERT_TRUE(record->SaveUserData());
+    }
     m_Root = Quillmoor::create();
     ASSERT_NE(m_Root, nullptr);
     m_Root->retain();

@@ -11,7 +11,13 @@
 #include "game/Game.h"
 #include "hud/MainInterface.h"
 #include "save/UserData.h"
+#include "app/Input.h"
+#include "engine/Director.h"
+#include "engine/Events.h"
+#include "tests/game/RealGame.h"
 #include "tests/interface/InterfaceTestSupport.h"
+#include "player/Player.h"
+#include "world/Map.h"
 
 namespace {
 
@@ -128,6 +134,149 @@ TEST_F(SelectorTest, HoldingTheFoodButtonOpensTheSelectorATapEats) {
   EXPECT_EQ(m_Record->Hp, 7);
   EXPECT_EQ(m_Record->Inventory[5], 1);
   EXPECT_FLOAT_EQ(m_Hud->m_EatCooldown, 4);
+}
+
+// The food and action buttons are their whole round rings: a tap on the ring beside the
+// small icon (the empty food picture, the hand) acts, a tap in the corner of the ring's
+// box (outside the disc) does not.
+TEST_F(SelectorTest, TheRingsAroundTheFoodAndActionButtonsAnswerForThem) {
+  m_Record->InterfaceItem = -1;
+  m_Record->ActionItem = -1;
+  m_Hud->ShowItems();
+  auto tap = [](float x, float y) {
+    g_TouchProcessed = false;
+    g_Input->TouchX[0] = static_cast<int>(x);
+    g_Input->TouchY[0] = static_cast<int>(y);
+    g_Input->TouchDown[0] = false;
+    g_Input->PrevTouchDown[0] = true;
+    g_Input->TouchMoved[0] = false;
+  };
+  const struct {
+    const char* ring;
+    const char* button;
+  } rings[] = {{"food_button_ring", "emptyfood"}, {"action_button_ring", "action_buttonItem"}};
+  for (const auto& r : rings) {
+    const c_InterfaceTouch* ring = m_Hud->FindButton(r.ring);
+    const c_InterfaceTouch* button = m_Hud->FindButton(r.button);
+    ASSERT_NE(ring, nullptr) << r.ring;
+    ASSERT_NE(button, nullptr) << r.button;
+    ASSERT_TRUE(button->isVisible()) << r.button;
+    const engine::Rect box = ring->getBoundingBox();
+    const float radius = box.size.width / 2;
+    ASSERT_GE(radius, 40) << r.ring << " is drawn about 96 pixels wide";
+    const float onRingX = box.getMidX() - 0.85f * radius, onRingY = box.getMidY();
+    ASSERT_FALSE(button->getBoundingBox().containsPoint(engine::Vec2(onRingX, onRingY)))
+        << "the point lies beside the icon";
+
+    tap(box.getMidX() + 0.8f * radius, box.getMidY() + 0.8f * radius);
+    m_Hud->update(1.0f / 60);
+    EXPECT_FALSE(g_TouchProcessed) << r.ring << ": the corner of its box is not the ring";
+    tap(onRingX, onRingY);
+    m_Hud->update(1.0f / 60);
+    EXPECT_TRUE(g_TouchProcessed) << r.ring << ": the ring answers";
+  }
+}
+
+// The selectors in the running program: the keys reach them through the real input and
+// the gameplay scene's frame.
+class SelectorInGameTest : public qm_test::GameStartUpTest {
+ protected:
+  void SetUp() override { Quillmoor::FirstBaseScene = "game"; }
+  void TearDown() override {
+    qm_test::GameStartUpTest::TearDown();
+    Quillmoor::FirstBaseScene = "introscreen";
+  }
+  void Begin() {
+    Start(1280, 720);
+    // A player past the movement choice and the opening.
+    g_UserData->FirstLaunch = 1;
+    g_UserData->IntroCompleted = 1;
+    Frames(30);  // past the fade into the world
+    ASSERT_EQ(g_SceneManager->GetMenuCount(), 0) << g_SceneManager->GetTopScene()->getName();
+    ASSERT_NE(g_Game->m_HUD, nullptr);
+    for (int seed : {65, 67, 71}) g_UserData->Inventory[seed] = 2;
+    for (int food : {9, 50}) g_UserData->Inventory[food] = 3;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) m_Root->update(1.0f / 60);
+  }
+  // A key pressed and let go, then a frame.
+  void Key(engine::KeyCode key) {
+    g_Input->OnKeyPressed(key);
+    g_Input->OnKeyReleased(key);
+    Frames(1);
+  }
+  c_MainInterface* Hud() const { return g_Game->m_HUD; }
+  bool Highlighted(const char* name) const { return Hud()->FindButton(name)->isVisible(); }
+};
+
+TEST_F(SelectorInGameTest, BackClosesEitherSelectorInsteadOfEndingTheGame) {
+  Begin();
+  Hud()->ShowSeedSelector();
+  ASSERT_EQ(g_Game->m_Paused, 1);
+  Key(engine::KeyCode::BACK);
+  EXPECT_FALSE(Hud()->SeedSelectorOpen());
+  EXPECT_EQ(g_Game->m_Paused, 0) << "the world runs again";
+  Hud()->ShowFoodSelector();
+  Key(engine::KeyCode::BACK);
+  EXPECT_FALSE(Hud()->FoodSelectorActif());
+  EXPECT_FALSE(engine::Director::getInstance()->isEnding());
+}
+
+TEST_F(SelectorInGameTest, ArrowsMoveInTheSelectorsAndEnterChooses) {
+  Begin();
+  Hud()->ShowSeedSelector();
+  EXPECT_TRUE(Highlighted("seedselector0"));
+  Key(engine::KeyCode::RIGHT_ARROW);
+  EXPECT_TRUE(Highlighted("seedselector1"));
+  EXPECT_FALSE(Highlighted("seedselector0"));
+  Key(engine::KeyCode::DOWN_ARROW);
+  EXPECT_TRUE(Highlighted("seedselector4"));
+  Key(engine::KeyCode::LEFT_ARROW);
+  Key(engine::KeyCode::UP_ARROW);
+  EXPECT_TRUE(Highlighted("seedselector0"));
+  Key(engine::KeyCode::BACK);
+
+  Hud()->ShowFoodSelector();
+  ASSERT_EQ(Hud()->m_FoodSlots[0], 9);
+  ASSERT_EQ(Hud()->m_FoodSlots[1], 50);
+  const int column = g_Player->GridX, row = g_Player->GridY;
+  Key(engine::KeyCode::RIGHT_ARROW);  // the first key shows where the keys are
+  EXPECT_TRUE(Highlighted("foodselector0"));
+  Key(engine::KeyCode::RIGHT_ARROW);
+  EXPECT_TRUE(Highlighted("foodselector1"));
+  Frames(20);
+  EXPECT_EQ(g_Player->GridX, column) << "the arrows moved in the grid, not the player";
+  EXPECT_EQ(g_Player->GridY, row);
+  const int item = g_UserData->ActionItem;
+  Key(engine::KeyCode::ENTER);
+  EXPECT_FALSE(Hud()->FoodSelectorActif());
+  EXPECT_EQ(g_UserData->InterfaceItem, 50);
+  Frames(2);
+  EXPECT_EQ(g_UserData->ActionItem, item);
+  EXPECT_FALSE(Hud()->SeedSelectorOpen()) << "the Enter that chose pressed nothing else";
+}
+
+// A menu opened and closed over the open seed selector: the world stays still until the
+// selector closes.
+TEST_F(SelectorInGameTest, AMenuClosingOverTheSeedSelectorLeavesTheWorldStill) {
+  Begin();
+  Hud()->ShowSeedSelector();
+  g_SceneManager->PushMenu("menu", 0, true);
+  Frames(2);
+  ASSERT_EQ(g_SceneManager->GetMenuCount(), 1);
+  g_SceneManager->PopMenu(false);
+  Frames(2);
+  ASSERT_EQ(g_SceneManager->GetMenuCount(), 0);
+  ASSERT_TRUE(Hud()->SeedSelectorOpen());
+  EXPECT_EQ(g_Game->m_Paused, 1);
+  EXPECT_FALSE(g_Game->m_Map->IsActive());
+  const float clock = g_Game->Clock;
+  Frames(30);
+  EXPECT_EQ(g_Game->Clock, clock) << "the clock stands";
+  Key(engine::KeyCode::BACK);
+  EXPECT_EQ(g_Game->m_Paused, 0);
+  EXPECT_TRUE(g_Game->m_Map->IsActive());
 }
 
 }  // namespace

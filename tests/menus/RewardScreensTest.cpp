@@ -6,8 +6,13 @@
 #include <set>
 #include <string>
 
+#include "app/Input.h"
 #include "app/SceneManager.h"
+#include "game/Game.h"
+#include "world/Map.h"
 #include "engine/Director.h"
+#include "engine/Events.h"
+#include "engine/Platform.h"
 #include "engine/Texture.h"
 #include "interface/InterfaceLabel.h"
 #include "interface/InterfaceTouch.h"
@@ -198,6 +203,121 @@ TEST_F(RewardScreensTest, TheIntermissionCountsDownThenPaysOnceAndCloses) {
   g_SceneManager->PopMenu(false);
   Frames(120);
   EXPECT_FALSE(wheelOpen()) << "one view pays once";
+}
+
+// Fainting while hammering the attack key: the key picks nothing on the pop-up; the
+// video chosen, no key during the short break throws the revive away: the player gets
+// up where they fell, with full hearts, and no wheel comes instead.
+TEST_F(RewardScreensTest, TheFaintPopUpAndItsBreakKeepTheRevive) {
+  Start(1280, 720);
+  engine::Director::getInstance()->runWithScene(m_Root);
+  m_Overlays = true;
+  Frames(30);
+  InstallDesktopServices();
+  SetInstantVideos(false);
+  CAdManager ads;  // listens to the intermission
+  g_UserData->TutorialRead[2] = 1;
+  g_Game->m_Online = true;
+  int fellX = 0, fellY = 0;
+  g_Game->PlayerTile(&fellX, &fellY);
+  const std::string fellOn = g_Game->m_Map->getName();
+  auto tap = [&](engine::KeyCode key) {
+    g_Input->OnKeyPressed(key);
+    Frames(1);
+    g_Input->OnKeyReleased(key);
+    Frames(1);
+  };
+  const size_t children = m_Root->getChildrenCount();
+
+  g_Input->OnKeyPressed(engine::KeyCode::SPACE);  // swinging when the hearts run out
+  g_UserData->SetHp(0);
+  g_Game->PlayerOutOfHealth();
+  Frames(2);
+  auto* popup = dynamic_cast<c_Interface*>(g_SceneManager->GetTopScene());
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->getName(), "popupdiewatchmovie");
+  g_Input->OnKeyReleased(engine::KeyCode::SPACE);
+  Frames(1);
+  for (int i = 0; i < 4; ++i) tap(engine::KeyCode::SPACE);  // still hammering
+  EXPECT_EQ(g_SceneManager->GetTopScene(), popup) << "a key hammered on stays unanswered";
+  EXPECT_EQ(m_Root->getChildrenCount(), children) << "no video was started";
+
+  // Chosen on purpose, once the moment is over.
+  Frames(60);
+  popup->SetFocus(popup->FindButton("menuitem1"));
+  tap(engine::KeyCode::ENTER);
+  ASSERT_EQ(m_Root->getChildrenCount(), children + 1) << "the break stands over every scene";
+  for (engine::KeyCode key : {engine::KeyCode::BACK, engine::KeyCode::SPACE, engine::KeyCode::ENTER,
+                              engine::KeyCode::LEFT_ARROW, engine::KeyCode::MENU, engine::KeyCode::BACK}) {
+    tap(key);
+  }
+  EXPECT_EQ(m_Root->getChildrenCount(), children + 1) << "keys do not end the break";
+  Frames(IntermissionSeconds() * 60 + 10);
+  EXPECT_EQ(m_Root->getChildrenCount(), children);
+  EXPECT_EQ(g_UserData->Hp, g_UserData->MaxHp);
+  int x = 0, y = 0;
+  g_Game->PlayerTile(&x, &y);
+  EXPECT_EQ(g_Game->m_Map->getName(), fellOn);
+  EXPECT_EQ(x, fellX);
+  EXPECT_EQ(y, fellY);
+  EXPECT_EQ(dynamic_cast<c_PopUpWheel*>(g_SceneManager->GetTopScene()), nullptr) << "the revive, not the wheel";
+}
+
+// The rating prompt is answered by keys as by touch, and while it is up no key reaches
+// the game beneath it.
+TEST_F(RewardScreensTest, TheRatingPromptTakesTheKeys) {
+  Start(1280, 720);
+  engine::Director::getInstance()->runWithScene(m_Root);
+  m_Overlays = true;
+  Frames(30);
+  InstallDesktopServices();
+  const c_TouchActions::s_Entry* real = c_TouchActions::Find("Action");
+  ASSERT_NE(real, nullptr);
+  const c_TouchActions::s_Entry original = *real;
+  int actions = 0;
+  c_TouchActions::Register(
+      "Action", original.Held,
+      [&](const s_TouchEvent& e) {
+        ++actions;
+        return original.Release ? original.Release(e) : false;
+      },
+      original.Limits);
+  auto tap = [&](engine::KeyCode key) {
+    g_Input->OnKeyPressed(key);
+    Frames(1);
+    g_Input->OnKeyReleased(key);
+    Frames(1);
+  };
+  const struct {
+    std::vector<engine::KeyCode> keys;
+    int diamonds;  // paid by the answer
+  } cases[] = {
+      // The first press shows the focus on "Rate", the second presses it.
+      {{engine::KeyCode::ENTER, engine::KeyCode::ENTER}, 25},
+      // Down to "Later".
+      {{engine::KeyCode::DOWN_ARROW, engine::KeyCode::DOWN_ARROW, engine::KeyCode::SPACE}, 0},
+      // Back: later.
+      {{engine::KeyCode::BACK}, 0},
+  };
+  for (const auto& c : cases) {
+    const size_t children = m_Root->getChildrenCount();
+    const int diamonds = g_UserData->Diamonds;
+    const size_t menus = g_SceneManager->GetMenuCount();
+    SetUpRatingPrompt();  // as the game's rating buttons and the chapter cards do
+    engine::Platform::getRatingPrompt()->show();
+    ASSERT_EQ(OpenOverlayButtons().size(), 3u);
+    for (size_t k = 0; k + 1 < c.keys.size(); ++k) tap(c.keys[k]);
+    if (c.keys.size() == 3) Picture("rating-focus.png");  // the focus on "Later", for a look
+    tap(c.keys.back());
+    EXPECT_TRUE(OpenOverlayButtons().empty()) << "answered";
+    EXPECT_EQ(m_Root->getChildrenCount(), children);
+    EXPECT_EQ(g_UserData->Diamonds - diamonds, c.diamonds);
+    EXPECT_EQ(g_SceneManager->GetMenuCount(), menus) << "no key reached the screens beneath";
+    Frames(5);
+  }
+  EXPECT_EQ(actions, 0) << "no key pressed the action button under the prompt";
+  EXPECT_FALSE(engine::Director::getInstance()->isEnding()) << "Back did not end the game";
+  c_TouchActions::Register("Action", original.Held, original.Release, original.Limits);
 }
 
 TEST_F(RewardScreensTest, TheShopShowsTheDiamondsAndNoSurvey) {

@@ -3,28 +3,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/Input.h"
 #include "app/Quillmoor.h"
 #include "app/SceneManager.h"
+#include "content/NPC.h"
 #include "content/Quest.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "game/Game.h"
 #include "hud/MainInterface.h"
 #include "interface/Interface.h"
+#include "interface/InterfaceLabel.h"
 #include "interface/InterfaceTouch.h"
 #include "menus/Dialog.h"
 #include "menus/FullMap.h"
 #include "menus/Help.h"
 #include "menus/StoryText.h"
 #include "menus/Tutorial.h"
+#include "player/Player.h"
 #include "save/UserData.h"
 #include "services/AdManager.h"
 #include "services/Statistics.h"
@@ -170,6 +178,150 @@ TEST_F(StoryScreensTest, EnterShowsThePageWholeThenTurnsItAndClosesTheLast) {
   EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
 }
 
+// The key that closes a page is spent there: the action button of the world below never
+// sees it, neither its press nor its release, whether the key is tapped within one frame
+// (as a real key often is) or held over a few.
+TEST_F(StoryScreensTest, TheKeyThatClosesAPageDoesNotActInTheWorldBelow) {
+  Start();
+  const c_TouchActions::s_Entry* real = c_TouchActions::Find("Action");
+  ASSERT_NE(real, nullptr);
+  const c_TouchActions::s_Entry original = *real;
+  int held = 0, released = 0;
+  c_TouchActions::Register(
+      "Action",
+      [&](const s_TouchEvent& e) {
+        ++held;
+        return original.Held ? original.Held(e) : true;
+      },
+      [&](const s_TouchEvent& e) {
+        ++released;
+        return original.Release ? original.Release(e) : false;
+      },
+      original.Limits);
+  const struct {
+    const char* screen;
+    int value;
+    engine::KeyCode key;
+    int framesHeld;  // 0: down and up within one frame
+  } cases[] = {
+      {"tutorial", 4, engine::KeyCode::ENTER, 0}, {"tutorial", 4, engine::KeyCode::SPACE, 3},
+      {"dialog", 230, engine::KeyCode::SPACE, 0}, {"dialog", 230, engine::KeyCode::ENTER, 2},
+      // A trader's page, closed by its focused close button.
+      {"menunpcshop", 4, engine::KeyCode::SPACE, 0}, {"menunpcshop", 4, engine::KeyCode::ENTER, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.framesHeld));
+    c_Interface* screen = Open<c_Interface>(c.screen, c.value);
+    ASSERT_NE(screen, nullptr);
+    if (auto* dialog = dynamic_cast<c_Dialog*>(screen)) {
+      // The last page, read whole: the next press closes it.
+      dialog->SkipText();
+      dialog->update(0.01f);
+      Frames(40);
+    } else if (c_InterfaceTouch* close = Button(screen, "menuclose"); close && !dynamic_cast<c_Tutorial*>(screen)) {
+      screen->SetFocus(close);
+    }
+    held = released = 0;
+    g_Input->OnKeyPressed(c.key);
+    for (int f = 0; f < c.framesHeld; ++f) Frame();
+    g_Input->OnKeyReleased(c.key);
+    Frames(3);
+    EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(released, 0);
+    g_SceneManager->RemoveAllMenus();
+    Frame();
+  }
+  // A new press afterwards acts in the world again.
+  g_Input->OnKeyPressed(engine::KeyCode::SPACE);
+  g_Input->OnKeyReleased(engine::KeyCode::SPACE);
+  Frames(2);
+  EXPECT_EQ(released, 1);
+  c_TouchActions::Register("Action", original.Held, original.Release, original.Limits);
+}
+
+// A tutorial box over the world leaves the arrows to the walk: its buttons never take
+// the focus from them, and the key still walks.
+TEST_F(StoryScreensTest, TheArrowsWalkPastATutorialBox) {
+  Start();
+  c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 4);
+  ASSERT_NE(tutorial, nullptr);
+  for (engine::KeyCode key : {engine::KeyCode::RIGHT_ARROW, engine::KeyCode::DOWN_ARROW, engine::KeyCode::LEFT_ARROW,
+                              engine::KeyCode::UP_ARROW, engine::KeyCode::D}) {
+    g_Input->OnKeyPressed(key);
+    Frame();
+    EXPECT_EQ(tutorial->GetFocus(), nullptr) << static_cast<int>(key);
+    EXPECT_TRUE(g_Input->KeyDirectionX() != 0 || g_Input->KeyDirectionY() != 0) << static_cast<int>(key);
+    g_Input->OnKeyReleased(key);
+    Frame();
+  }
+  EXPECT_EQ(g_SceneManager->GetTopScene(), tutorial);
+  // Space still turns its page (here the last: it closes).
+  g_Input->OnKeyPressed(engine::KeyCode::SPACE);
+  Frame();
+  g_Input->OnKeyReleased(engine::KeyCode::SPACE);
+  Frame();
+  EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+}
+
+// "Your hearts are low" frames the hearts the player has, not the room for all of them.
+TEST_F(StoryScreensTest, TheLowHeartsHighlightIsAsWideAsTheHearts) {
+  Start();
+  ASSERT_NE(g_MainInterface, nullptr);
+  for (int maxHp : {8, 16, 40, 60}) {
+    SCOPED_TRACE(maxHp);
+    g_UserData->MaxHp = maxHp;
+    g_UserData->SetHp(3);
+    g_UserData->TutorialRead[1] = 0;
+    Frame();
+    float left = 0, right = 0;
+    ASSERT_TRUE(g_MainInterface->HeartsRow(&left, &right));
+    c_Tutorial* tutorial = Open<c_Tutorial>("tutorial", 1);
+    ASSERT_NE(tutorial, nullptr);
+    c_InterfaceTouch* flash = Button(tutorial, "flash");
+    ASSERT_NE(flash, nullptr);
+    ASSERT_TRUE(flash->isVisible());
+    const engine::Rect box = flash->getBoundingBox();
+    EXPECT_LE(box.getMinX(), left + 1);
+    EXPECT_GE(box.getMaxX(), right);
+    EXPECT_LE(box.getMaxX(), right + 8);
+    g_SceneManager->RemoveAllMenus();
+    Frame();
+  }
+}
+
+// The in-game Keys screen lists every key the game answers, M (the in-game menu) among
+// them, one row each, none over another, all inside the window.
+TEST_F(StoryScreensTest, TheKeysScreenListsEveryKeyOnRowsOfTheirOwn) {
+  Start();
+  c_Interface* keys = Open<c_Interface>("controls", 0);
+  ASSERT_NE(keys, nullptr);
+  std::vector<const c_InterfaceLabel*> rows;
+  std::set<std::string> listed;
+  for (const c_InterfaceLabel* label : keys->m_Labels) {
+    const std::string name = label->getName();
+    if (name.rfind("menu_key_", 0) != 0 || name.size() < 5 || name.substr(name.size() - 5) != "_keys") continue;
+    rows.push_back(label);
+    listed.insert(label->GetText());
+  }
+  for (const char* key : {"Escape", "F11", "F12", "F9", "F3"}) EXPECT_TRUE(listed.count(key)) << key;
+  bool menuKey = false;
+  for (const std::string& text : listed) menuKey = menuKey || text.rfind("M,", 0) == 0 || text == "M";
+  EXPECT_TRUE(menuKey) << "M opens the in-game menu";
+  const engine::Rect window = Button(keys, "window")->getBoundingBox();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const engine::Rect a = rows[i]->getBoundingBox();
+    EXPECT_TRUE(window.containsPoint(engine::Vec2(a.getMidX(), a.getMinY())) &&
+                window.containsPoint(engine::Vec2(a.getMidX(), a.getMaxY())))
+        << rows[i]->GetText();
+    for (size_t j = i + 1; j < rows.size(); ++j) {
+      const engine::Rect b = rows[j]->getBoundingBox();
+      EXPECT_TRUE(a.getMaxY() <= b.getMinY() || b.getMaxY() <= a.getMinY())
+          << rows[i]->GetText() << " / " << rows[j]->GetText();
+    }
+  }
+}
+
 TEST_F(StoryScreensTest, TheStoryWalksThroughTheFirstStageOnTheScreens) {
   Start();
   c_Dialog* dialog = Open<c_Dialog>("dialog", 225);
@@ -244,6 +396,39 @@ bool Travels(const char* map, int x, int y) {
   return g_Game->m_NextMap && g_Game->m_NextMap->getName() == map && g_Game->m_DestX == x && g_Game->m_DestY == y;
 }
 
+// A new game's opening: each place's dialogue opens on its own, and its closing sends
+// the player on to the next place.
+TEST_F(StoryScreensTest, TheOpeningTravelsThroughItsFourPlacesAsItsDialoguesClose) {
+  Quillmoor::FirstBaseScene = "game";
+  qm_test::GameStartUpTest::Start(1280, 720, [](c_UserData& record) {
+    record.SetMap("beginning");
+    record.SetPos(15, 12);
+    record.FirstLaunch = 1;
+    record.MovementMode = 1;
+    record.IntroCompleted = 0;
+  });
+  ASSERT_FLOAT_EQ(g_Game->m_StoryTimerA, 5);
+  const char* places[] = {"futuretownresidence", "medievalland", "dinocave1", "empty"};
+  int dialogues = 0;
+  for (const char* place : places) {
+    SCOPED_TRACE(place);
+    bool arrived = false;
+    for (int frame = 0; frame < 60 * 40 && !arrived; ++frame) {
+      Frame();
+      // The player reads each page as it comes.
+      if (frame % 10 == 0) {
+        if (auto* dialog = dynamic_cast<c_Dialog*>(g_SceneManager->GetTopScene())) {
+          if (dialog->IsCompleted() && dialog->m_Quest >= 221 && dialog->m_Quest <= 224) ++dialogues;
+          dialog->SelectItem();
+        }
+      }
+      arrived = g_Game->m_Map->getName() == place;
+    }
+    ASSERT_TRUE(arrived);
+  }
+  EXPECT_GE(dialogues, 4) << "each place spoke";
+}
+
 TEST_F(StoryScreensTest, TheChapterSceneEndsWhenItsLastPageCloses) {
   Start();
   // The scene as the chapter plays it: the bars, no HUD, the visitor right of the player.
@@ -274,6 +459,126 @@ TEST_F(StoryScreensTest, TheChapterSceneEndsWhenItsLastPageCloses) {
   EXPECT_FALSE(g_Game->m_UpperBar->isVisible());
   EXPECT_FALSE(g_Game->m_LowerBar->isVisible());
   EXPECT_TRUE(g_Game->m_HUD->isVisible());
+}
+
+// A chapter scene replayed on entering the game with the player where the tile to the
+// right is missing or taken: the visitor comes to the nearest free tile beside the
+// player, the conversation opens, and its end brings the HUD back and the tile as it was.
+TEST_F(StoryScreensTest, TheChapterSceneOnEnteringAlwaysEndsWhereverThePlayerStands) {
+  const struct {
+    const char* map;
+    int x, y;
+  } places[] = {
+      {"medievalland", 59, 7},  // the map's last column
+      {"beginning", 15, 12},    // room to the right: the visitor comes there
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.map);
+    if (m_Root) Stop();
+    Quillmoor::FirstBaseScene = "game";
+    qm_test::GameStartUpTest::Start(1280, 720, [&](c_UserData& record) {
+      record.SetMap(place.map);
+      record.SetPos(place.x, place.y);
+      record.FirstLaunch = 5;
+      record.IntroCompleted = 1;
+      record.MovementMode = 1;
+      for (int id = 225; id <= 291; ++id) record.CompletedQuest[id] = 1;
+      record.CompletedQuest[253] = 0;
+    });
+    ASSERT_EQ(g_Game->m_Map->getName(), place.map);
+    c_Map* map = g_Game->m_Map;
+    std::vector<signed char> blocks;
+    for (const c_Tile* tile : map->Grid) blocks.push_back(tile->Block);
+    Frames(60);
+    ASSERT_TRUE(g_Game->m_UpperBar->isVisible()) << "the chapter scene plays";
+    c_Tile* visitor = nullptr;
+    for (c_Tile* tile : map->Grid) {
+      if (tile->NPC && tile->NPC->Id == kVisitingNPC) visitor = tile;
+    }
+    ASSERT_NE(visitor, nullptr) << "the visitor comes";
+    // It may have come before the first look: its tile was free.
+    blocks[visitor->GridX + visitor->GridY * map->Width] = 0;
+    const int dx = visitor->GridX - g_Game->m_Map->Player->GridX;
+    const int dy = visitor->GridY - g_Game->m_Map->Player->GridY;
+    EXPECT_EQ(std::abs(dx) + std::abs(dy), 1) << "beside the player";
+    if (place.x + 1 < map->Width && blocks[place.x + 1 + place.y * map->Width] == 0) {
+      EXPECT_EQ(dx, 1) << "the right first";
+    }
+    // Arrived, the player talks to the visitor; the conversation's pages are read through.
+    Frames(120);
+    ASSERT_NE(dynamic_cast<c_Dialog*>(g_SceneManager->GetTopScene()), nullptr) << "the conversation opens";
+    for (int page = 0; page < 40 && g_SceneManager->GetMenuCount() > 0; ++page) {
+      if (auto* dialog = dynamic_cast<c_Dialog*>(g_SceneManager->GetTopScene())) dialog->SelectItem();
+      Frames(40);
+    }
+    EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+    Frames(300);
+    EXPECT_EQ(visitor->NPC, nullptr);
+    EXPECT_FALSE(g_Game->m_UpperBar->isVisible()) << "the scene ends";
+    EXPECT_FALSE(g_Game->m_LowerBar->isVisible());
+    EXPECT_TRUE(g_Game->m_HUD->isVisible());
+    for (size_t i = 0; i < map->Grid.size(); ++i) ASSERT_EQ(map->Grid[i]->Block, blocks[i]) << "tile " << i;
+  }
+}
+
+// The saved map is built while the studio card shows: its zone tutorial waits for the
+// world to come in front, and is read only then.
+TEST_F(StoryScreensTest, AZoneTutorialWaitsUntilTheWorldIsShown) {
+  constexpr int kIceKingdomTutorial = 25;
+  qm_test::GameStartUpTest::Start(1280, 720, [](c_UserData& record) {
+    record.SetMap("icekingdom");
+    record.SetPos(52, 50);
+    record.FirstLaunch = 5;
+    record.IntroCompleted = 1;
+    record.MovementMode = 1;
+  });
+  Frames(120);
+  EXPECT_EQ(g_UserData->TutorialRead[kIceKingdomTutorial], 0) << "not read unseen";
+  const c_Scene* top = g_SceneManager->GetTopScene();
+  EXPECT_TRUE(top == nullptr || top->getName() != "tutorial") << "not over the title";
+  g_SceneManager->SwitchTo("game");
+  for (int frame = 0; frame < 200 && g_SceneManager->IsFading(); ++frame) Frame();
+  Frames(2);
+  ASSERT_NE(g_SceneManager->GetTopScene(), nullptr);
+  EXPECT_EQ(g_SceneManager->GetTopScene()->getName(), "tutorial");
+  EXPECT_EQ(g_UserData->TutorialRead[kIceKingdomTutorial], 1);
+}
+
+// "--start" on a fresh save: the world runs at once (no movement choice waiting over
+// it), and a cave without a light says in the log where the darkness sends the player.
+TEST_F(StoryScreensTest, AStartPlaceGivesAReadyPlayerAndSaysWhenTheDarkMovesIt) {
+  const struct {
+    const char* map;
+    int x, y;
+    bool dark;
+  } starts[] = {{"dinoland", 52, 41, false}, {"dinocave2", 2, 15, true}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.map);
+    if (m_Root) Stop();
+    std::vector<std::string> lines;
+    engine::LogSink old = engine::setLogSink([&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    Quillmoor::StartPlace = {true, start.map, start.x, start.y};
+    Quillmoor::FirstBaseScene = "game";
+    qm_test::GameStartUpTest::Start(1280, 720);
+    for (int frame = 0; frame < 200 && g_SceneManager->IsFading(); ++frame) Frame();
+    Frames(2);
+    Quillmoor::StartPlace = s_StartPlace();
+    engine::setLogSink(old);
+    const c_Scene* top = g_SceneManager->GetTopScene();
+    EXPECT_TRUE(top && top->getName() != "movementselection") << "nothing waits to be chosen";
+    bool told = false;
+    for (const std::string& line : lines) told = told || line.find("the darkness sends the player to dinoland") != std::string::npos;
+    EXPECT_EQ(told, start.dark);
+    if (start.dark) {
+      EXPECT_EQ(g_Game->m_TransitionKind, c_Game::TransitionLight);
+    } else {
+      EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
+      EXPECT_FALSE(g_SceneManager->IsGamePaused());
+      const float clock = g_Game->Clock;
+      Frames(10);
+      EXPECT_GT(g_Game->Clock, clock) << "the world runs";
+    }
+  }
 }
 
 TEST_F(StoryScreensTest, EachLastPageRunsItsStoryAction) {
@@ -358,7 +663,11 @@ TEST_F(StoryScreensTest, TheTutorialHighlightCoversItsRectangleOnEachScreen) {
     const engine::Rect box = flash->getBoundingBox();
     const float h = static_cast<float>(screen.height);
     EXPECT_NEAR(box.origin.x, page->HighlightX1, 0.5f);
-    EXPECT_NEAR(box.size.width, page->HighlightX2 - page->HighlightX1, 0.5f);
+    // It ends with the hearts shown (the page's rectangle has room for every heart).
+    float left = 0, right = 0;
+    ASSERT_TRUE(g_MainInterface && g_MainInterface->HeartsRow(&left, &right));
+    EXPECT_NEAR(box.getMaxX(), std::ceil(right) + std::lround(3.0f * static_cast<float>(g_GlobalScaling)), 0.5f);
+    EXPECT_LT(box.getMaxX(), page->HighlightX2);
     // The box is bottom-up; the page's rectangle top-down.
     EXPECT_NEAR(h - (box.origin.y + box.size.height), page->HighlightY1, 0.5f);
     EXPECT_NEAR(box.size.height, page->HighlightY2 - page->HighlightY1, 0.5f);

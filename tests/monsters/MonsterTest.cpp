@@ -77,6 +77,43 @@ INSTANTIATE_TEST_SUITE_P(
         s_DecisionCase{"extrabig_diagonal", 2, 4, 3, 3, 3, 20, 0, false, false, D::Attack, 0, 0}),
     [](const ::testing::TestParamInfo<s_DecisionCase>& info) { return std::string(info.param.label); });
 
+// A monster walks up to the player and strikes: it looks the same way on the step and on
+// the strike, from either side, whichever way its pictures are drawn.
+struct s_FacingCase {
+  const char* label;
+  int monsterX;
+  bool swap;
+};
+
+class MonsterFacingTest : public MonsterFixture, public ::testing::WithParamInterface<s_FacingCase> {};
+
+TEST_P(MonsterFacingTest, AStrikeFacesThePlayerAsTheStepTowardsItDid) {
+  const s_FacingCase& c = GetParam();
+  AddKind(1)->Swap = c.swap;
+  BuildArena(3, 4);
+  c_MapMonster* monster = Place(1, c.monsterX, 4);
+  ASSERT_NE(monster, nullptr);
+  const int hp = m_Record->Hp;
+  float walking = 0;
+  for (int frame = 0; frame < 300 && m_Record->Hp == hp; ++frame) {
+    Frames(1);
+    if (monster->Moving) walking = monster->getScaleX();
+  }
+  ASSERT_NE(walking, 0) << "the monster stepped towards the player";
+  ASSERT_LT(m_Record->Hp, hp) << "and struck";
+  EXPECT_GT(monster->getScaleX() * walking, 0) << "the strike looks the way the step did";
+  // Pictures are drawn looking left unless the kind says "swap".
+  const bool looksRight = (monster->getScaleX() > 0) == c.swap;
+  EXPECT_EQ(looksRight, c.monsterX < 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, MonsterFacingTest,
+                         ::testing::Values(s_FacingCase{"from_the_left", 1, false},
+                                           s_FacingCase{"from_the_right", 5, false},
+                                           s_FacingCase{"swap_from_the_left", 1, true},
+                                           s_FacingCase{"swap_from_the_right", 5, true}),
+                         [](const ::testing::TestParamInfo<s_FacingCase>& info) { return std::string(info.param.label); });
+
 TEST_F(MonsterFixture, AChickenNeverStepsCloser) {
   AddKind(2)->Chicken = true;
   BuildArena(4, 3);

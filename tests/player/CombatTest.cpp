@@ -101,6 +101,39 @@ TEST_F(MonsterFixture, AChickenNeedsTheNet) {
   EXPECT_EQ(hen->HP, 2);
 }
 
+// On the raft, a blow taken or struck while the figure still shakes from a hit: once the
+// shake and the lunge are over, figure and raft stand where they stood.
+TEST_F(MonsterFixture, OnTheRaftABlowDuringAShakeLeavesNoOffset) {
+  AddKind(1);
+  for (const bool strike : {false, true}) {
+    BuildArena(7, 5);  // in the pond
+    m_Record->Inventory[49] = 1;  // the raft
+    c_Player* p = m_Map->Player;
+    p->Facing = c_Player::Left;
+    p->SetAllImage("Arret_Gauche", false);
+    ASSERT_TRUE(p->Boat->isVisible());
+    c_MapMonster* monster = Place(1, 6, 5, 1000);
+    ASSERT_NE(monster, nullptr);
+    const float figure = p->BottomRoot->getPositionX(), raft = p->Boat->getPositionX();
+    p->GetAttacked(1);
+    for (int frame = 0; frame < 3; ++frame) p->update(1.0f / 60);
+    ASSERT_NE(p->ShakeOffset, 0);
+    if (strike) {
+      p->Action();
+      ASSERT_LT(monster->HP, 1000) << "the blow landed";
+      ASSERT_NE(p->LungeX, 0) << "and the figure lunged";
+    } else {
+      p->GetAttacked(1);
+    }
+    for (int frame = 0; frame < 60; ++frame) p->update(1.0f / 60);
+    EXPECT_EQ(p->ShakeOffset, 0) << strike;
+    EXPECT_EQ(p->LungeX, 0) << strike;
+    EXPECT_FLOAT_EQ(p->BottomRoot->getPositionX(), figure) << strike;
+    EXPECT_FLOAT_EQ(p->TopRoot->getPositionX(), figure) << strike;
+    EXPECT_FLOAT_EQ(p->Boat->getPositionX(), raft) << strike;
+  }
+}
+
 TEST_F(MonsterFixture, ABlowDoesNotCrossANoCrossEdge) {
   AddKind(1);
   BuildArena(2, 5);

@@ -252,12 +252,24 @@ INSTANTIATE_TEST_SUITE_P(
         s_ActionCase{"HiddenTreasureWithCharmOnceOwned",
                      T(t.Give(kShovel, 1); t.Give(kCharm, 0); t.Lay(kCharmTreasure, t.Front());), kShovel,
                      T(EXPECT_EQ(t.Count(kCharmTreasure), 1);)},
-        s_ActionCase{"MoneyByItsName", T(t.Lay(kMoney, t.Front());), -5,
+        s_ActionCase{"MoneyByItsName", T(t.Lay(kMoney, t.Front());), -1,
                      T(EXPECT_EQ(t.Count(kGold), 5); EXPECT_EQ(t.m_Record->Gathered[kGold], 5);)},
         s_ActionCase{"ButtonOpensDoor", T(t.ConditionTile(37, -1, true);), -1,
                      T(EXPECT_TRUE(t.m_Record->Condition[37]);)},
         s_ActionCase{"FireOpensCrafting", T(t.Front()->Fire = true;), -4,
                      T(EXPECT_EQ(t.Menus(), std::vector<std::string>{"menucreation 0"});)},
+        // Water beside with a rod held: what stands in front still decides, as the press does.
+        s_ActionCase{"FireInFrontWaterBeside",
+                     T(t.Give(kRod, 1); t.m_Map->FishIds = {kFish}; t.m_Map->FishChances = {100};
+                       t.m_Map->FishWaterTypes = {-1}; t.m_Map->GetTile(1, 2)->Block = 2; t.Front()->Fire = true;),
+                     -4,
+                     T(EXPECT_EQ(t.Menus(), std::vector<std::string>{"menucreation 0"});
+                       EXPECT_EQ(t.m_Player->FishingTimer, 0);)},
+        s_ActionCase{"PickUpByHandWaterBeside",
+                     T(t.Give(kRod, 1); t.m_Map->FishIds = {kFish}; t.m_Map->FishChances = {100};
+                       t.m_Map->FishWaterTypes = {-1}; t.m_Map->GetTile(1, 2)->Block = 2; t.Lay(kStone, t.Front());),
+                     -1,
+                     T(EXPECT_EQ(t.Count(kStone), 1); EXPECT_EQ(t.m_Player->FishingTimer, 0);)},
         s_ActionCase{"BedByDay", T(t.Front()->Sleep = true; t.m_Game->Clock = 40000;), -2,
                      T(EXPECT_EQ(t.m_Explanation, "code_14");)},
         s_ActionCase{"Fish", T(t.Give(kRod, 1); t.m_Map->FishIds = {kFish}; t.m_Map->FishChances = {100};

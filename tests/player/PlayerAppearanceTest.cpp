@@ -206,28 +206,32 @@ TEST_F(AppearanceTest, ALookBeyondTheAtlasesShowsTheFirstVariantAndIsLoggedOnce)
 struct s_PlaceCase {
   const char* name;
   int x, y;
+  int startX, startY;  // the map's free tile nearest the saved one (the first row first)
 };
 
 class SavedPlaceTest : public PlayerFixture, public ::testing::WithParamInterface<s_PlaceCase> {};
 
-TEST_P(SavedPlaceTest, ABrokenSavedPlaceStartsOnTheRespawnPoint) {
+TEST_P(SavedPlaceTest, ABrokenSavedPlaceStartsOnTheNearestFreeTile) {
   const s_PlaceCase& c = GetParam();
   s_ErrorLog log;
   Build("camp", {"....", "...~", "..#.", "...."}, c.x, c.y);
   c_Player* p = Player();
-  EXPECT_EQ(p->GridX, 1);
-  EXPECT_EQ(p->GridY, 1);
-  EXPECT_EQ(m_Record->PlayerX, 1) << "the record is mended too";
+  EXPECT_EQ(p->GridX, c.startX);
+  EXPECT_EQ(p->GridY, c.startY);
+  EXPECT_EQ(m_Record->PlayerX, c.startX) << "the record is mended too";
+  EXPECT_EQ(m_Record->PlayerY, c.startY);
   ASSERT_FALSE(log.lines.empty());
   EXPECT_NE(log.lines[0].find("scenes/maps/camp.data"), std::string::npos) << log.lines[0];
   // And the game goes on from there.
-  Walk(1, 0, 10);
-  EXPECT_GT(p->PosX, Pitch());
+  const float x = p->PosX;
+  Walk(c.startX == 0 ? 1 : -1, 0, 10);
+  EXPECT_NE(p->PosX, x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, SavedPlaceTest,
-                         ::testing::Values(s_PlaceCase{"blocked", 2, 2}, s_PlaceCase{"water", 3, 1}, s_PlaceCase{"off_the_grid", 9, 1},
-                                           s_PlaceCase{"negative", -3, -1}, s_PlaceCase{"huge", INT32_MAX, INT32_MIN}),
+                         ::testing::Values(s_PlaceCase{"blocked", 2, 2, 2, 1}, s_PlaceCase{"water", 3, 1, 3, 0},
+                                           s_PlaceCase{"off_the_grid", 9, 1, 3, 0}, s_PlaceCase{"negative", -3, -1, 0, 0},
+                                           s_PlaceCase{"huge", INT32_MAX, INT32_MIN, 3, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerFixture, AGoodSavedPlaceIsKept) {
@@ -261,10 +265,13 @@ TEST(StartPlace, PutsTheRecordOnTheTileWithALookAndTheOpeningDone) {
   EXPECT_EQ(record->Sexe, 2);
   EXPECT_EQ(record->IntroCompleted, 1);
   EXPECT_EQ(record->MapFlag, 0);
-  // A look already chosen is kept.
+  EXPECT_EQ(record->FirstLaunch, 1) << "the movement choice is made";
+  // A look and a story stage already there are kept.
   record->Sexe = 1;
+  record->FirstLaunch = 4;
   Quillmoor::ApplyStartPlace(*record, place);
   EXPECT_EQ(record->Sexe, 1);
+  EXPECT_EQ(record->FirstLaunch, 4);
 }
 
 }  // namespace

@@ -103,10 +103,60 @@ TEST_F(PlayerFixture, TheCatchRisesOutOfTheWaterAndIsTaken) {
   EXPECT_EQ(p->FishingTimer, 0);
   EXPECT_FALSE(p->Caught);
   EXPECT_FALSE(p->FishSprite->isVisible());
-  // The catch lies on the player's tile for the pick-up.
-  const c_Tile* tile = m_Map->GetTile(1, 1);
-  ASSERT_NE(tile->MapObject, nullptr);
-  EXPECT_EQ(tile->MapObject->Kind->Id, 40);
+  // The catch is in the bag, not on the tile: the kind is no "autopickup" one.
+  EXPECT_EQ(m_Record->Inventory[40], 1);
+  EXPECT_EQ(m_Map->GetTile(1, 1)->MapObject, nullptr);
+}
+
+// The whole round through the action button: cast, wait, the fish is in the bag, and the
+// next press casts again. Whatever already lay under the player stays there.
+TEST_F(PlayerFixture, ACatchGoesIntoTheBagAndTheNextPressCastsAgain) {
+  AddObjectKind(33)->Type = 1;
+  c_ObjectList* fish = AddObjectKind(50);
+  fish->Type = 2;
+  fish->Max = -1;
+  Build("shore", {"...", "...", "~~~"}, 1, 1);
+  m_Map->FishIds = {50};
+  m_Map->FishChances = {100};
+  m_Map->FishWaterTypes = {-1};
+  m_Map->CreateNewObject(106, 1, 1);  // buried treasure, not sensed: it stays
+  Own(33);
+  c_Player* p = Player();
+  p->Facing = c_Player::Front;
+  p->update(1.0f / 60);
+  ASSERT_EQ(m_Record->ActionItem, 33);
+  s_ErrorLog errors;
+  for (int cast = 1; cast <= 2; ++cast) {
+    p->ActionCooldown = 0;
+    p->Action();
+    ASSERT_GT(p->FishingTimer, 0) << "cast " << cast;
+    for (int frame = 0; frame < 400 && p->FishingTimer > 0; ++frame) p->update(1.0f / 60);
+    EXPECT_EQ(m_Record->Inventory[50], cast);
+    ASSERT_NE(m_Map->GetTile(1, 1)->MapObject, nullptr);
+    EXPECT_EQ(m_Map->GetTile(1, 1)->MapObject->Kind->Id, 106);
+  }
+  for (const std::string& line : errors.lines) EXPECT_EQ(line.find("object"), std::string::npos) << line;
+}
+
+// A draw that found nothing, or named a kind nothing defines: nothing rises, nothing is
+// taken, nothing is logged.
+TEST_F(PlayerFixture, AnEmptyCatchNeitherRisesNorLogs) {
+  for (int nothing : {-1, 199}) {
+    Build("shore", {"...", "...", "~~~"}, 1, 1);
+    c_Player* p = Player();
+    p->FishingTimer = 2.0f;
+    p->CaughtObject = nothing;
+    p->SetAllImage("Arret_Devant", false);
+    s_ErrorLog errors;
+    for (int frame = 0; frame < 300 && p->FishingTimer > 0; ++frame) {
+      p->update(0.01f);
+      EXPECT_FALSE(p->Caught) << nothing;
+      EXPECT_FALSE(p->FishSprite->isVisible()) << nothing;
+    }
+    EXPECT_EQ(p->FishingTimer, 0);
+    EXPECT_EQ(m_Map->GetTile(1, 1)->MapObject, nullptr);
+    for (const std::string& line : errors.lines) EXPECT_EQ(line.find("object"), std::string::npos) << line;
+  }
 }
 
 TEST_F(PlayerFixture, TheCatchShowsAtOnePointEightSecondsLeft) {

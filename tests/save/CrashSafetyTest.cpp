@@ -22,11 +22,20 @@ struct s_Shared {
   std::atomic<uint32_t> Confirmed;  // the last generation whose save returned
 };
 
-// Generation g of the record: a different value over most of its bytes.
+// Generation g of the record: a different value over most of its bytes, each one a value
+// play can produce (flags stay 0 or 1), so that the game takes the record as progress.
 void Stamp(c_UserData& record, uint32_t generation) {
   record.Diamonds = static_cast<int32_t>(generation);
-  std::memset(record.DiscoveredMap, static_cast<int>(generation & 0xFF), sizeof record.DiscoveredMap);
-  std::memset(static_cast<void*>(record.ObjectSpawn), static_cast<int>((generation * 7) & 0xFF), sizeof record.ObjectSpawn);
+  for (size_t i = 0; i < sizeof record.DiscoveredMap; ++i) {
+    record.DiscoveredMap[i] = static_cast<uint8_t>((generation + i / 512) & 1);
+  }
+  for (int id = 0; id < c_UserData::kSpawnSlots; ++id) {
+    s_SpawnSlot& slot = record.ObjectSpawn[id];
+    slot.Present = static_cast<uint8_t>((generation + id) & 1);
+    slot.Column = static_cast<int16_t>((generation * 7 + id) & 0x7FFF);
+    slot.Row = static_cast<int16_t>((generation * 13) & 0x7FFF);
+    slot.RespawnSeconds = static_cast<int32_t>((generation * 31 + id) & 0xFFFFF);
+  }
   record.UserId[0] = static_cast<char>('A' + generation % 26);
 }
 

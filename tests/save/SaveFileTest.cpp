@@ -1,8 +1,11 @@
 // "save.db": the first save, loading with its corrections and position check, failed
 // saves, and save files that are not ours or are broken (kept aside, never lost).
 
+#include <climits>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "SaveTestSupport.h"
@@ -11,6 +14,13 @@ namespace savetest {
 namespace {
 
 using SaveFile = SaveTest;
+
+// A new game's record with 7 diamonds, as a save's blob.
+std::vector<unsigned char> SevenDiamonds() {
+  std::unique_ptr<c_UserData> record = SaveTest::NewRecord();
+  record->Diamonds = 7;
+  return Bytes(*record);
+}
 
 // Saves `record` and loads it into a fresh new-game record, as a next start would.
 std::unique_ptr<c_UserData> SaveAndLoad(c_UserData& record) {
@@ -236,6 +246,40 @@ TEST_F(SaveFile, UnusableSaveIsKeptAsideAndANewOneStarted) {
          Exec(p, "CREATE TABLE 'Master' ('id' INT NOT NULL,'data' BLOB NULL,'date' DATETIME NULL, PRIMARY KEY('id'));");
        },
        "holds no record", 25},
+      // Tables of another shape: loading one row and saving another would lose progress.
+      {"a single row whose id is not 1",
+       [](const fs::path& p) {
+         WriteSaveWithBlob(p, SevenDiamonds());
+         Exec(p, "UPDATE Master SET id = 2;");
+       },
+       "none of id 1", 25},
+      {"two rows, the other first",
+       [](const fs::path& p) {
+         WriteSaveWithBlob(p, SevenDiamonds());
+         Exec(p, "INSERT INTO Master (id, data) VALUES (0, x'00');");
+       },
+       "holds 2 rows", 25},
+      {"no primary key",
+       [](const fs::path& p) {
+         Exec(p, "CREATE TABLE Master (id INT, data BLOB, date DATETIME);");
+         Exec(p, "INSERT INTO Master VALUES (1, zeroblob(204708), NULL);");
+       },
+       "another layout", 25},
+      {"a trigger that deletes what is saved",
+       [](const fs::path& p) {
+         WriteSaveWithBlob(p, SevenDiamonds());
+         Exec(p, "CREATE TRIGGER wipe AFTER INSERT ON Master BEGIN DELETE FROM Master; END;");
+       },
+       "trigger wipe", 25},
+      // The right size, random bytes: no game wrote it.
+      {"a record of random bytes",
+       [](const fs::path& p) {
+         std::vector<unsigned char> noise(204708);
+         std::mt19937 random(36);
+         for (unsigned char& byte : noise) byte = static_cast<unsigned char>(random());
+         WriteSaveWithBlob(p, noise);
+       },
+       "cannot be a game's progress", 25},
   };
   for (const s_Case& c : cases) {
     SCOPED_TRACE(c.Why);
@@ -265,7 +309,7 @@ TEST_F(SaveFile, UnusableSaveIsKeptAsideAndANewOneStarted) {
 
 // A record of another length is a save all the same: a shorter one is loaded with the
 // rest a new game's, the first 204,708 bytes of a longer one are loaded, and nobody is
-// told of damage. The first save over a longer record keeps the whole file beside it.
+// told of damage. The first save over either keeps the whole file beside it.
 TEST_F(SaveFile, RecordsOfAnotherLengthLoadAsSaves) {
   std::vector<unsigned char> record = Bytes(*m_Record);
   std::vector<unsigned char> shorter(record.begin(), record.begin() + 204644);
@@ -287,9 +331,15 @@ TEST_F(SaveFile, RecordsOfAnotherLengthLoadAsSaves) {
     EXPECT_TRUE(DamagedFiles().empty());
     EXPECT_TRUE(LogMentions("204644 bytes"));
     EXPECT_TRUE(ReadFile(SavePath()) == original) << "loading writes nothing";
+    EXPECT_TRUE(KeptCopies("shorter").empty()) << "nothing is copied before a save would write over it";
     EXPECT_TRUE(loaded->SaveUserData());
-    EXPECT_TRUE(LongerCopies().empty()) << "every byte of a shorter record is in the record";
+    // The version that wrote it reads only its own length: its file is kept as it was.
+    std::vector<fs::path> copies = KeptCopies("shorter");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadFile(copies[0]) == original);
     EXPECT_EQ(ReadSave(SavePath())->Data.size(), 204708u);
+    EXPECT_TRUE(loaded->SaveUserData());
+    EXPECT_EQ(KeptCopies("shorter").size(), 1u) << "one copy, before the first save only";
   }
   fs::remove(SavePath());
   m_Log.clear();
@@ -411,6 +461,76 @@ TEST_F(SaveFile, SaveMeetingADamagedFileKeepsItAsideAndSavesANewOne) {
   std::optional<s_SavedRow> saved = ReadSave(SavePath());
   ASSERT_TRUE(saved);
   EXPECT_TRUE(saved->Data == Bytes(*m_Record));
+}
+
+// A save that changes shape while the game runs (a second row, a trigger that throws
+// away what is written) is kept aside; the record goes into a new file, and the save
+// counts only once it reads back.
+TEST_F(SaveFile, ASaveIsASaveOnlyWhenItReadsBack) {
+  const char* const hostile[] = {
+      "CREATE TRIGGER wipe AFTER INSERT ON Master BEGIN DELETE FROM Master; END;",
+      "INSERT INTO Master (id, data) VALUES (5, x'01');",
+      "CREATE TRIGGER keep BEFORE DELETE ON Master BEGIN SELECT RAISE(IGNORE); END;",
+  };
+  for (const char* sql : hostile) {
+    SCOPED_TRACE(sql);
+    fs::remove_all(m_Dir);
+    fs::create_directories(m_Dir);
+    m_PopUps.clear();
+    ASSERT_TRUE(m_Record->SaveUserData());
+    ASSERT_TRUE(Exec(SavePath(), sql));
+    m_Record->Diamonds = 4321;
+    EXPECT_TRUE(m_Record->SaveUserData());
+    EXPECT_EQ(DamagedFiles().size(), 1u);
+    EXPECT_EQ(PopUps("popupwarningdatacorrupted"), 1);
+    std::optional<s_SavedRow> saved = ReadSave(SavePath());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Rows, 1);
+    EXPECT_EQ(saved->Id, 1);
+    EXPECT_TRUE(saved->Data == Bytes(*m_Record)) << "what is saved is what the next start loads";
+    std::unique_ptr<c_UserData> loaded = NewRecord();
+    loaded->LoadUserData();
+    EXPECT_EQ(loaded->Diamonds, 4321);
+  }
+}
+
+// Values no play produces, read from a save, are brought inside their bounds where they
+// are read, so that nothing computed with them later overflows or stays NaN for ever.
+TEST_F(SaveFile, ExtremeValuesFromASaveAreBoundedWhereRead) {
+  c_UserData extreme = *m_Record;
+  extreme.Hp = INT_MAX - 1;
+  extreme.MaxHp = INT_MAX;
+  extreme.Diamonds = INT_MAX;
+  extreme.VideoCooldown = std::numeric_limits<float>::quiet_NaN();
+  extreme.Candle = std::numeric_limits<float>::infinity();
+  extreme.InterfaceItem = 1 << 30;
+  extreme.ActionItem = INT_MIN;
+  extreme.HairColor = -5;
+  WriteSaveWithBlob(SavePath(), Bytes(extreme));
+  std::unique_ptr<c_UserData> loaded = NewRecord();
+  loaded->LoadUserData();
+  EXPECT_EQ(loaded->MaxHp, 60);
+  EXPECT_EQ(loaded->Hp, 60);
+  EXPECT_EQ(loaded->Diamonds, c_UserData::kMaxDiamonds);
+  EXPECT_EQ(loaded->VideoCooldown, 0.0f) << "a NaN cool-down is over";
+  EXPECT_EQ(loaded->Candle, 119.0f);
+  EXPECT_EQ(loaded->InterfaceItem, 249);
+  EXPECT_EQ(loaded->ActionItem, -7);
+  EXPECT_EQ(loaded->HairColor, 0);
+  EXPECT_TRUE(DamagedFiles().empty()) << "odd values are mended, not taken for damage";
+
+  // Adding to the largest count saturates rather than overflowing.
+  loaded->AddDiamonds(INT_MAX, false);
+  EXPECT_EQ(loaded->Diamonds, c_UserData::kMaxDiamonds);
+  loaded->Diamonds = -c_UserData::kMaxDiamonds;
+  loaded->AddDiamonds(INT_MIN, false);
+  EXPECT_EQ(loaded->Diamonds, -c_UserData::kMaxDiamonds);
+  loaded->MonsterKilled[3] = 65535;
+  loaded->AddMonsterKilled(3);
+  EXPECT_EQ(loaded->MonsterKilled[3], 65535);
+  loaded->Creation[4] = 65530;
+  loaded->AddCreation(4, 100);
+  EXPECT_EQ(loaded->Creation[4], 65535);
 }
 
 }  // namespace

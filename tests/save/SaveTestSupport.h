@@ -137,6 +137,7 @@ class SaveTest : public ::testing::Test {
     c_UserData::SaveFileHeld = false;
     c_UserData::HeldSaveReported = false;
     c_UserData::LongerSaveToKeep = false;
+    c_UserData::ShorterSaveToKeep = false;
     ClearSentStatistics();
     srand48(4242);
 
@@ -168,6 +169,15 @@ class SaveTest : public ::testing::Test {
   }
 
   // The copies kept of saves that held a longer record.
+  // The copies kept beside the save as "save.db.TAG-...".
+  std::vector<fs::path> KeptCopies(const std::string& tag) const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(m_Dir)) {
+      if (entry.path().filename().string().rfind("save.db." + tag + "-", 0) == 0) found.push_back(entry.path());
+    }
+    return found;
+  }
+
   std::vector<fs::path> LongerCopies() const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(m_Dir)) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <map>
 
 #include "content/MonsterList.h"
@@ -294,6 +296,59 @@ TEST_F(MapFixture, NightObjectsVanishAtDaybreak) {
   EXPECT_TRUE(map->Disappearing.empty());
 }
 
+// The visitor called again while it stands there comes again on its tile: one visitor,
+// and its going leaves the tile and the second layer as they were.
+TEST_F(MapFixture, TheVisitorCalledTwiceComesOnceAndLeavesNothingBehind) {
+  AddNPC(kVisitingNPC, "traveller", true, c_NPC::Talks);
+  m_Record->PlayerX = 1;
+  m_Record->PlayerY = 1;
+  c_Map* map = Build("grid");
+  const size_t layer = map->SecondLayer.size();
+  c_Tile* tile = map->CallVisitor();
+  ASSERT_EQ(tile, map->GetTile(2, 1)) << "on the right";
+  tile->update(0.5f);
+  EXPECT_EQ(map->CallVisitor(), tile);
+  int visitors = 0;
+  for (const c_Tile* t : map->Grid) visitors += t->NPC && t->NPC->Id == kVisitingNPC;
+  EXPECT_EQ(visitors, 1);
+  tile->update(2.5f);  // arrived
+  map->SendVisitorAway();
+  tile->update(2.5f);  // gone
+  EXPECT_EQ(tile->NPC, nullptr);
+  EXPECT_EQ(tile->Block, 0);
+  EXPECT_EQ(map->VisitorTile, nullptr);
+  EXPECT_EQ(map->SecondLayer.size(), layer);
+}
+
+// The player stays on the map from one night to the next: the night object comes back.
+TEST_F(MapFixture, ANightObjectComesBackTheNextNightWhileThePlayerStays) {
+  c_SpawnList spawn;
+  std::snprintf(spawn.Map, sizeof spawn.Map, "grid");
+  spawn.Id = 12;
+  spawn.ObjectId = 40;
+  spawn.X = 0;
+  spawn.Y = 1;
+  spawn.RespawnDelay = 10;
+  spawn.NightOnly = true;
+  c_Map* map = Build("grid");
+  m_Game->LiveMap = map;
+  m_Game->Clock = 80000;
+  spawn.update(0.016f);
+  c_Tile* tile = map->GetTile(0, 1);
+  ASSERT_NE(tile->MapObject, nullptr) << "it lies there by night";
+  m_Game->Clock = 20000;  // daybreak
+  tile->update(0.016f);
+  EXPECT_EQ(tile->MapObject, nullptr);
+  EXPECT_EQ(m_Record->ObjectSpawn[12].Present, 0) << "its spawn point knows it is gone";
+  for (int second = 0; second < 20; ++second) spawn.update(1.0f);
+  EXPECT_EQ(tile->MapObject, nullptr) << "not by day";
+  m_Game->Clock = 80000;  // the next night
+  spawn.update(0.016f);
+  EXPECT_NE(tile->MapObject, nullptr);
+  EXPECT_EQ(m_Record->ObjectSpawn[12].Present, 1);
+  m_Game->LiveMap = nullptr;
+}
+
 TEST_F(MapFixture, TheVisitorFadesInTalksAndFadesOut) {
   AddNPC(kVisitingNPC, "traveller", true, c_NPC::Talks);
   m_Record->PlayerX = 1;
@@ -327,20 +382,62 @@ TEST_F(MapFixture, TheVisitorFadesInTalksAndFadesOut) {
   EXPECT_NEAR(map->GetTileLayer2(2, 0)->GetOpacity(), 0.5f, 0.01f);
   EXPECT_FALSE(arrived());
   tile->update(1.0f);
-  // Arrived: the player turns to the visitor. There is no conversation screen to open,
-  // so the visitor leaves at once, as at the end of the conversation.
+  // Arrived: the player turns to the visitor and talks; the visit waits for the end of
+  // the conversation, which sends the visitor away.
   EXPECT_TRUE(arrived()) << "the player turns to the visitor";
+  EXPECT_FLOAT_EQ(tile->VisitorTimer, 0);
+  EXPECT_EQ(map->VisitorTile, tile);
+  map->SendVisitorAway();
   EXPECT_FLOAT_EQ(tile->VisitorTimer, 10.0f);
   EXPECT_FLOAT_EQ(map->GetTileLayer2(2, 1)->GetOpacity(), 1);
   EXPECT_TRUE(m_Game->m_UpperBar->isVisible());
   tile->update(1.0f);
   EXPECT_NEAR(tile->NPCBottom->GetOpacity(), 0.5f, 0.01f);
+  map->SendVisitorAway();  // asked again on the way: the leaving goes on as it was
+  EXPECT_FLOAT_EQ(tile->VisitorTimer, 9.0f);
   tile->update(1.0f);
   EXPECT_FALSE(m_Game->m_UpperBar->isVisible());
   EXPECT_EQ(tile->NPC, nullptr);
   EXPECT_EQ(tile->NPCBottom, nullptr);
   EXPECT_EQ(tile->Block, 0);
   EXPECT_EQ(map->GetTileLayer2(2, 1), nullptr);
+}
+
+TEST_F(MapFixture, TheVisitorStandsOnlyOnAFreeWalkableTileAndGivesItBack) {
+  AddNPC(kVisitingNPC, "traveller", true, c_NPC::Talks);
+  AddNPC(3, "smith", true, c_NPC::Talks);
+  m_Record->PlayerX = 1;
+  m_Record->PlayerY = 1;
+  c_Map* map = Build("grid");
+  c_Tile* tile = map->GetTile(2, 1);
+  const struct {
+    const char* what;
+    void (*make)(c_Tile*);
+  } taken[] = {
+      {"a wall", [](c_Tile* t) { t->Block = 1; }},
+      {"water", [](c_Tile* t) { t->Block = 3; }},
+      {"an NPC", [](c_Tile* t) { t->NPC = g_Game->GetNPC(3); }},
+      {"a way out", [](c_Tile* t) { t->IsTransition = true; }},
+  };
+  for (const auto& c : taken) {
+    SCOPED_TRACE(c.what);
+    c.make(tile);
+    const signed char block = tile->Block;
+    const c_NPC* npc = tile->NPC;
+    EXPECT_FALSE(tile->LoadTempNPC());
+    EXPECT_EQ(tile->Block, block);
+    EXPECT_EQ(tile->NPC, npc);
+    EXPECT_EQ(tile->VisitorTop, nullptr);
+    EXPECT_FLOAT_EQ(tile->VisitorTimer, 0);
+    // Sending away a visitor who is not there changes nothing either.
+    tile->RemoveTempNPC();
+    for (int frame = 0; frame < 5; ++frame) tile->update(1.0f);
+    EXPECT_EQ(tile->Block, block);
+    EXPECT_EQ(tile->NPC, npc);
+    tile->Block = 0;
+    tile->NPC = nullptr;
+    tile->IsTransition = false;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include "atlas/ArtBook.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
+#include <sstream>
 
 namespace qmtools {
 
@@ -314,6 +320,82 @@ struct s_Painter {
     }
 };
 
+// The bold face the desktop offers for a language (fontconfig's tag: "ru", "ja"...),
+// with its index inside a collection.
+static std::pair<std::string, int> FaceForLanguage(const s_Line& line, const std::string& lang)
+{
+    if (!FcInit())
+        line.Fail("fontconfig cannot start");
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::pair<std::string, int> face;
+    FcLangSet* langs = nullptr;
+    FcChar8* file = nullptr;
+    if (found && FcPatternGetLangSet(found, FC_LANG, 0, &langs) == FcResultMatch &&
+        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(lang.c_str())) == FcLangEqual &&
+        FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+        face.first = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(found, FC_INDEX, 0, &face.second);
+    }
+    if (found)
+        FcPatternDestroy(found);
+    if (face.first.empty())
+        line.Fail("no installed font draws the language '" + lang + "' (scripts/setup installs the fonts)");
+    return face;
+}
+
+// Text drawn one-bit (no antialiasing) in the language's bold face, its ink centred on
+// (cx, cy) and coloured in horizontal bands from top to bottom.
+static void DrawText(s_Image& image, const s_Line& line, int cx, int cy, const std::string& lang, int size,
+                     const std::vector<int>& bands, const std::string& text)
+{
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        line.Fail(std::string("cannot start the TrueType renderer: ") + TTF_GetError());
+    const std::pair<std::string, int> face = FaceForLanguage(line, lang);
+    std::unique_ptr<TTF_Font, void (*)(TTF_Font*)> font(
+        TTF_OpenFontIndex(face.first.c_str(), size, face.second), TTF_CloseFont);
+    if (!font)
+        line.Fail("cannot open the face '" + face.first + "': " + TTF_GetError());
+    TTF_SetFontHinting(font.get(), TTF_HINTING_MONO);
+    SDL_Surface* drawn = TTF_RenderUTF8_Solid(font.get(), text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!drawn)
+        line.Fail(std::string("cannot draw the text: ") + TTF_GetError());
+    auto ink = [&](int x, int y) { return static_cast<const uint8_t*>(drawn->pixels)[y * drawn->pitch + x] != 0; };
+    int x0 = drawn->w, y0 = drawn->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < drawn->h; ++y)
+        for (int x = 0; x < drawn->w; ++x)
+            if (ink(x, y)) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) {
+        SDL_FreeSurface(drawn);
+        line.Fail("the text draws nothing");
+    }
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    const int left = cx - w / 2, top = cy - h / 2;
+    if (left < 0 || top < 0 || left + w > image.w || top + h > image.h) {
+        SDL_FreeSurface(drawn);
+        line.Fail("the text is " + std::to_string(w) + "x" + std::to_string(h) + " and leaves the " +
+                  std::to_string(image.w) + "x" + std::to_string(image.h) + " frame");
+    }
+    for (int y = 0; y < h; ++y) {
+        const int band = bands[static_cast<size_t>(y * static_cast<int>(bands.size()) / h)];
+        for (int x = 0; x < w; ++x)
+            if (ink(x0 + x, y0 + y))
+                image.At(left + x, top + y) = static_cast<uint8_t>(band);
+    }
+    SDL_FreeSurface(drawn);
+}
+
 } // namespace
 
 void c_ArtBook::Apply(s_Image& image, const s_Command& command)
@@ -404,6 +486,41 @@ void c_ArtBook::Apply(s_Image& image, const s_Command& command)
                 int x = cx + i, y = cy + j;
                 if (x >= 0 && y >= 0 && x < image.w && y < image.h &&
                     4LL * i * i * b * b + 4LL * j * j * a * a <= a * a * b * b)
+                    image.At(x, y) = static_cast<uint8_t>(c);
+            }
+    } else if (verb == "text") {
+        if (w.size() < 7)
+            line.Fail("expected: text CX CY LANGUAGE SIZE COLOUR[,COLOUR...] WORDS...");
+        int cx = num(1, "centre x"), cy = num(2, "centre y"), size = num(4, "size");
+        if (size < 4 || size > 200)
+            line.Fail("text size must be 4 to 200");
+        std::vector<int> bands;
+        std::stringstream list(w[5]);
+        for (std::string name; std::getline(list, name, ',');)
+            bands.push_back(m_Palette.Find(line, name));
+        if (bands.empty())
+            line.Fail("no colour for the text");
+        std::string text = w[6];
+        for (size_t i = 7; i < w.size(); ++i)
+            text += " " + w[i];
+        paint.Check(cx, cy, 1, 1, "the centre");
+        DrawText(image, line, cx, cy, w[3], size, bands, text);
+    } else if (verb == "edge") {
+        need(2, "edge COLOUR");
+        // Every clear pixel beside (or corner to corner with) a coloured one.
+        const int c = colour(1);
+        const s_Image before = image;
+        for (int y = 0; y < image.h; ++y)
+            for (int x = 0; x < image.w; ++x) {
+                if (before.At(x, y))
+                    continue;
+                bool touches = false;
+                for (int dy = -1; dy <= 1 && !touches; ++dy)
+                    for (int dx = -1; dx <= 1 && !touches; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        touches = nx >= 0 && ny >= 0 && nx < image.w && ny < image.h && before.At(nx, ny);
+                    }
+                if (touches)
                     image.At(x, y) = static_cast<uint8_t>(c);
             }
     } else if (verb == "grid") {

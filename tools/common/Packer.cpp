@@ -51,6 +51,8 @@ s_Page PackFrames(std::vector<s_Placed> frames, int maxSide)
         int used = PackAtWidth(trial, width);
         if (used < 0)
             continue;
+        // A power-of-two height: the GPU renderers sample a page of another height a hair
+        // off the texel rows the software renderer takes (tile edges differ in a window).
         int height = NextPowerOfTwo(std::max(used, 1));
         if (height > maxSide)
             continue;
