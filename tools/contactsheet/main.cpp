@@ -1,6 +1,7 @@
 // The contact sheet: every map of the game drawn headless at 1280 x 720 as the player
 // sees it without the HUD, at noon, at 23:00 on the lands outdoors and with one full
-// candle in the caves, each picture a quarter the size on one sheet, labelled.
+// candle in the caves, each picture a quarter the size on one sheet, labelled. For each
+// picture it prints how dark its corners, its middle and the whole are.
 //
 //   quillmoor-contact-sheet --data DIR --out FILE.png [--maps a,b,c] [--shots DIR]
 // --shots also writes every picture at its full size into DIR, as MAP-noon.png,
@@ -106,6 +107,24 @@ bool Shoot(const std::string& data, const std::filesystem::path& save, const std
           }
         }
       }
+      // How dark the picture is: the mean brightness (0 to 255) of three corners (the
+      // label takes the fourth), of the middle and of the whole, each corner and the
+      // middle a tenth of the screen's width and height.
+      const auto brightness = [&](int x0, int y0, int w, int h) {
+        double sum = 0;
+        for (int y = y0; y < y0 + h; ++y) {
+          for (int x = x0; x < x0 + w; ++x) {
+            const uint8_t* p = &px[(static_cast<size_t>(y) * kWidth + x) * 4];
+            sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+          }
+        }
+        return sum / (static_cast<double>(w) * h);
+      };
+      const int bw = kWidth / 10, bh = kHeight / 10;
+      std::printf("%s: corners %.1f, middle %.1f, whole %.1f\n", shot.label.c_str(),
+                  (brightness(0, 0, bw, bh) + brightness(kWidth - bw, 0, bw, bh) +
+                   brightness(kWidth - bw, kHeight - bh, bw, bh)) / 3,
+                  brightness((kWidth - bw) / 2, (kHeight - bh) / 2, bw, bh), brightness(0, 0, kWidth, kHeight));
       image->release();
       out->push_back(std::move(cell));
     }
