@@ -11,7 +11,7 @@ WEB    ?= build-web
 WEB_ADDRESS ?= 127.0.0.1
 WEB_PORT ?= 8080
 
-.PHONY: all setup build game run test unit asan smoke fuzz bench playthrough clean web web-serve web-test web-measure
+.PHONY: all setup build game run test unit asan smoke fuzz bench playthrough contact-sheet clean web web-serve web-test web-measure
 
 all: build
 
@@ -89,6 +89,13 @@ fuzz: build $(FUZZ)/CMakeCache.txt
 # either run does, with the end of its log. Not part of `make test`: `make test` plays
 # only the first chapter.
 PLAYTHROUGH_SEEDS ?= 1 3
+# One picture of every map at noon, at 23:00 outdoors and with one candle in the caves:
+# $(BUILD)/contact-sheet.png (never committed). `make contact-sheet MAPS=beginning,volcano1` draws a few.
+MAPS ?=
+contact-sheet: build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./$(BUILD)/quillmoor-contact-sheet --data $(BUILD)/data \
+		--out $(BUILD)/contact-sheet.png $(if $(MAPS),--maps $(MAPS))
+
 playthrough: build
 	@failed=""; for seed in $(PLAYTHROUGH_SEEDS); do \
 		out=$(BUILD)/playthrough/seed-$$seed; mkdir -p $$out; \

@@ -93,6 +93,8 @@ class c_Game : public c_Scene {
   void update(float dt) override;
   // The night overlay's opacity at `clock` on a map of `mapType`.
   static float NightOpacity(float clock, int mapType);
+  // The night overlay at full night: dark enough that night reads as night.
+  static constexpr float kFullNight = 0.8f;
   // The game clock's speed, game seconds per real second (and more while asleep).
   static constexpr float kClockSpeed = 140;
   static constexpr float kSleepClockSpeed = 1600;

@@ -54,9 +54,9 @@ const char* const kStillByFacing[4] = {"Arret_Arriere", "Arret_Droit", "Arret_De
 
 float c_Game::NightOpacity(float clock, int mapType) {
   if (mapType != c_Map::Outside && mapType != c_Map::OutsideNoMap) return 0;
-  if (clock >= 72000 && clock < 79200) return (clock - 72000) / 7200 * 0.6f;
-  if (clock >= 79200 || clock < 14400) return 0.6f;
-  if (clock < 21600) return (7200 - (clock - 14400)) / 7200 * 0.6f;
+  if (clock >= 72000 && clock < 79200) return (clock - 72000) / 7200 * kFullNight;
+  if (clock >= 79200 || clock < 14400) return kFullNight;
+  if (clock < 21600) return (7200 - (clock - 14400)) / 7200 * kFullNight;
   return 0;
 }
 

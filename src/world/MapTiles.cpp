@@ -98,21 +98,43 @@ void c_Map::ReloadTiles() {
   // Wide enough that a player placed far outside the grid (a bad save, a preview tile)
   // cannot overflow the window around it.
   const long long px = Player->GridX, py = Player->GridY;
-  auto each = [&](int halfColumns, int halfRows, auto&& act) {
-    for (long long y = std::max(0LL, py - halfRows); y <= std::min<long long>(Height - 1, py + halfRows); ++y) {
-      for (long long x = std::max(0LL, px - halfColumns); x <= std::min<long long>(Width - 1, px + halfColumns); ++x) {
+  // The band around the player, widened towards the side where the camera stops at the
+  // map's edge (the player is then off the screen's centre): every tile the screen shows
+  // from where the camera stands for this tile, and one more for the step under way.
+  struct s_Span {
+    long long first, last;
+  };
+  // (A player off the grid, from a bad save, keeps the plain band: nothing is drawn.)
+  const bool onGrid = px >= 0 && py >= 0 && px < Width && py < Height;
+  const auto band = [&](long long at, int half, long long root, int screen, int extra) {
+    if (!onGrid) return s_Span{at - half - extra, at + half + extra};
+    const long long p = pitch;
+    const auto floorDiv = [](long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    const long long first = floorDiv(-root - p / 2, p), last = floorDiv(screen - root + p / 2, p);
+    return s_Span{std::min(at - half, first - 1) - extra, std::max(at + half, last + 1) + extra};
+  };
+  const auto clampPixels = [](long long v) { return std::clamp(v, -1000000000LL, 1000000000LL); };
+  const int s = g_GlobalScaling;
+  const long long rootX = CameraAxis(clampPixels(w / 2 - px * pitch), w, Width, g_TileSize, s);
+  const long long rootY = CameraAxis(clampPixels(h / 2 - py * pitch + 60LL * s), h, Height, g_TileSize, s);
+  auto each = [&](const s_Span& across, const s_Span& down, auto&& act) {
+    for (long long y = std::max(0LL, down.first); y <= std::min<long long>(Height - 1, down.last); ++y) {
+      for (long long x = std::max(0LL, across.first); x <= std::min<long long>(Width - 1, across.last); ++x) {
         act(GetTile(static_cast<int>(x), static_cast<int>(y)));
       }
     }
   };
-  each((columns + 3) / 2, (rows + 3) / 2, [](c_Tile* tile) { tile->setVisible(false); });
-  each((columns + 1) / 2, (rows + 1) / 2, [](c_Tile* tile) {
+  const int halfColumns = (columns + 1) / 2, halfRows = (rows + 1) / 2;
+  const s_Span across = band(px, halfColumns, rootX, w, 0), down = band(py, halfRows, rootY, h, 0);
+  // What the last step showed lies within one tile more.
+  each(band(px, halfColumns, rootX, w, 1), band(py, halfRows, rootY, h, 1), [](c_Tile* tile) { tile->setVisible(false); });
+  each(across, down, [](c_Tile* tile) {
     tile->setVisible(true);
     tile->SetDialogBubble();
   });
-  const int halfColumns = (columns + 1) / 2, halfRows = (rows + 1) / 2;
   for (c_Tile* tile : SecondLayer) {
-    const bool near = std::llabs(tile->GridX - px) <= halfColumns && std::llabs(tile->GridY - py) <= halfRows;
+    const bool near = tile->GridX >= across.first && tile->GridX <= across.last && tile->GridY >= down.first &&
+                      tile->GridY <= down.last;
     tile->setVisible(near && IsInGrid(tile->GridX, tile->GridY));
   }
 }

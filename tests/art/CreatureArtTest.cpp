@@ -93,13 +93,14 @@ bool Flag(rapidxml::xml_node<>* node, const char* name)
     return v && std::strcmp(v, "true") == 0;
 }
 
-// All frames of one animation have one size, or the picture jumps while it plays.
+// All frames of one animation have one canvas, or the picture jumps while it plays
+// (a frame packed without its clear border keeps its canvas).
 void ExpectSteadyAnimation(const std::string& name, const std::vector<s_Frame>& frames)
 {
     ASSERT_FALSE(frames.empty()) << name << " has no frame";
     for (const s_Frame& f : frames) {
-        EXPECT_EQ(f.rect.w, frames[0].rect.w) << name;
-        EXPECT_EQ(f.rect.h, frames[0].rect.h) << name;
+        EXPECT_EQ(f.rect.sourceW, frames[0].rect.sourceW) << name;
+        EXPECT_EQ(f.rect.sourceH, frames[0].rect.sourceH) << name;
     }
 }
 
@@ -150,7 +151,8 @@ TEST_F(CreatureArt, EveryNpcHasBothHalvesAtBothTileSizesMeetingAtTheSeamAndAFace
         ++seen;
         // Big tiles: the lower half's centre is 18 pixels above the tile centre, the
         // upper half's 82; small tiles: 2 and 66. Both 64 apart, so the heights of
-        // two centred halves must add up to 128 for the figure to close.
+        // two centred halves must add up to at least 128 for the figure to close; where
+        // the upper half reaches down behind the lower one, it is clear.
         for (const char* size : {"", "_small"}) {
             std::vector<s_Frame> bottom = frames.Animation(base + "_B" + size);
             std::vector<s_Frame> top = frames.Animation(base + "_T" + size);
@@ -158,8 +160,23 @@ TEST_F(CreatureArt, EveryNpcHasBothHalvesAtBothTileSizesMeetingAtTheSeamAndAFace
             ExpectSteadyAnimation(base + "_T" + size, top);
             if (bottom.empty() || top.empty())
                 continue;
-            EXPECT_EQ(bottom[0].rect.h + top[0].rect.h, 128) << "halves" << size << " leave a gap or overlap";
-            EXPECT_EQ(bottom[0].rect.w, top[0].rect.w) << "halves" << size << " of different widths";
+            const s_Rect& lower = bottom[0].rect;
+            const s_Rect& upper = top[0].rect;
+            const int overlap = (lower.sourceH + upper.sourceH) / 2 - 64;
+            EXPECT_GE(overlap, 0) << "halves" << size << " leave a gap";
+            EXPECT_EQ(lower.sourceW, upper.sourceW) << "halves" << size << " of different widths";
+            // Where the upper half lies behind the lower one it is clear, but for the row
+            // the second breath lowers it into.
+            for (const s_Frame& breath : top) {
+                EXPECT_LE(breath.rect.colourY + breath.rect.h, upper.sourceH - overlap + 1)
+                    << "the upper half" << size << " paints behind the lower half";
+            }
+        }
+        // People stand as tall as the player on big tiles: the halves span 160 pixels.
+        std::vector<s_Frame> bottom = frames.Animation(base + "_B");
+        std::vector<s_Frame> top = frames.Animation(base + "_T");
+        if (!bottom.empty() && !top.empty()) {
+            EXPECT_EQ((bottom[0].rect.sourceH + top[0].rect.sourceH) / 2 + 64, 160);
         }
         std::vector<s_Frame> face = frames.Animation(base + "_face");
         EXPECT_FALSE(face.empty()) << "no portrait";

@@ -31,6 +31,10 @@ inline std::string ReadWhole(const std::string& path)
 
 struct s_Rect {
     int x = 0, y = 0, w = 0, h = 0;
+    // The whole canvas the frame was drawn on and where its packed (trimmed) pixels lie
+    // in it; the packed rectangle itself when the frame was not trimmed.
+    int sourceW = 0, sourceH = 0;
+    int colourX = 0, colourY = 0;
 };
 
 struct s_Atlas {
@@ -75,16 +79,30 @@ inline s_Atlas ReadAtlas(const std::string& path)
                 auto* entry = name->next_sibling("dict");
                 if (!entry)
                     continue;
+                s_Rect r;
+                bool framed = false, sized = false, placed = false;
                 for (auto* field = entry->first_node("key"); field; field = field->next_sibling("key")) {
                     auto* value = field->next_sibling();
                     std::string fieldName = field->value();
                     if (fieldName == "frame" && value) {
-                        s_Rect r;
-                        if (std::sscanf(value->value(), "{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h) == 4)
-                            atlas.frames[name->value()] = r;
+                        framed = std::sscanf(value->value(), "{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h) == 4;
+                    } else if (fieldName == "sourceSize" && value) {
+                        sized = std::sscanf(value->value(), "{%d,%d}", &r.sourceW, &r.sourceH) == 2;
+                    } else if (fieldName == "sourceColorRect" && value) {
+                        int w = 0, h = 0;
+                        placed = std::sscanf(value->value(), "{{%d,%d},{%d,%d}}", &r.colourX, &r.colourY, &w, &h) == 4;
                     } else if (fieldName == "rotated" && value) {
                         atlas.rotated[name->value()] = value->name();
                     }
+                }
+                if (framed) {
+                    if (!sized) {
+                        r.sourceW = r.w;
+                        r.sourceH = r.h;
+                    }
+                    if (!placed)
+                        r.colourX = r.colourY = 0;
+                    atlas.frames[name->value()] = r;
                 }
             }
         } else if (std::string(key->value()) == "metadata") {

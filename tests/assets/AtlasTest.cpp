@@ -135,7 +135,7 @@ TEST_F(AtlasTool, DrawsGridsCopiesFlipsSwapsAndStampsExactly)
     for (const auto& entry : atlas.frames)
         names.push_back(entry.first);
     EXPECT_EQ(names, (std::vector<std::string>{"arrow.png", "arrow_flipx.png", "arrow_flipy.png", "arrow_swap.png",
-                                               "composed.png", "shapes.png", "tuft_0_a.png", "tuft_0_b.png",
+                                               "composed.png", "oval.png", "shapes.png", "tuft_0_a.png", "tuft_0_b.png",
                                                "tuft_1_a.png", "tuft_1_b.png", "tuft_2_a.png", "tuft_2_b.png"}));
 
     const uint32_t kClear = 0, kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF, kCyan = 0x00FFFFFF,
@@ -165,6 +165,10 @@ TEST_F(AtlasTool, DrawsGridsCopiesFlipsSwapsAndStampsExactly)
         {"shapes.png", 0, 0, kInk},       {"shapes.png", 4, 4, kInk},        {"shapes.png", 1, 1, kYellow},
         {"shapes.png", 3, 3, kYellow},    {"shapes.png", 2, 2, kSky},        {"shapes.png", 0, 4, kSky},
         {"shapes.png", 4, 0, kSky},       {"shapes.png", 2, 0, kInk},
+        // an oval 7 wide and 3 high: the middle row whole, the rows above and below shorter
+        {"oval.png", 0, 2, kYellow},      {"oval.png", 6, 2, kYellow},       {"oval.png", 0, 1, kClear},
+        {"oval.png", 1, 1, kYellow},      {"oval.png", 5, 3, kYellow},       {"oval.png", 6, 3, kClear},
+        {"oval.png", 3, 0, kClear},
         // variants of every "tuft_0_" frame: a named swap set, a mirror
         {"tuft_1_a.png", 0, 0, kYellow},  {"tuft_1_a.png", 1, 0, kSky},      {"tuft_1_b.png", 0, 0, kBlue},
         {"tuft_2_a.png", 0, 0, kGreen},   {"tuft_2_a.png", 1, 0, kRed},

@@ -132,9 +132,9 @@ struct s_NightCase {
 
 TEST(GameClock, TheNightOverlayFollowsDuskNightAndDawnOutdoorsOnly) {
   const s_NightCase cases[] = {
-      {12 * 3600, c_Map::Outside, 0},      {20 * 3600, c_Map::Outside, 0},     {21 * 3600, c_Map::Outside, 0.3f},
-      {22 * 3600, c_Map::Outside, 0.6f},   {23 * 3600, c_Map::OutsideNoMap, 0.6f}, {2 * 3600, c_Map::Outside, 0.6f},
-      {4 * 3600, c_Map::Outside, 0.6f},    {5 * 3600, c_Map::Outside, 0.3f},   {6 * 3600, c_Map::Outside, 0},
+      {12 * 3600, c_Map::Outside, 0},      {20 * 3600, c_Map::Outside, 0},     {21 * 3600, c_Map::Outside, 0.4f},
+      {22 * 3600, c_Map::Outside, 0.8f},   {23 * 3600, c_Map::OutsideNoMap, 0.8f}, {2 * 3600, c_Map::Outside, 0.8f},
+      {4 * 3600, c_Map::Outside, 0.8f},    {5 * 3600, c_Map::Outside, 0.4f},   {6 * 3600, c_Map::Outside, 0},
       {23 * 3600, c_Map::Inside, 0},       {23 * 3600, c_Map::Cave, 0},
   };
   for (const s_NightCase& c : cases) {
@@ -148,7 +148,7 @@ TEST_F(GameFrameTest, TheClockRunsAtItsSpeedAndTheDayStartsAgainAtMidnight) {
   game->update(0.05f);
   EXPECT_NEAR(game->Clock, 23 * 3600 + 7, 0.01);
   EXPECT_EQ(m_Record->Time, 23u * 3600 + 7);
-  EXPECT_NEAR(game->m_NightOverlay->GetOpacity(), 0.6f, 0.01f);
+  EXPECT_NEAR(game->m_NightOverlay->GetOpacity(), c_Game::kFullNight, 0.01f);
   game->Clock = 86400 - 3;
   game->update(0.05f);
   EXPECT_EQ(m_Record->Time, 86404u);

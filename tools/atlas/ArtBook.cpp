@@ -471,6 +471,23 @@ void c_ArtBook::Apply(s_Image& image, const s_Command& command)
                 if (x >= 0 && y >= 0 && x < image.w && y < image.h && d <= outer && (verb == "disc" || d > inner))
                     image.At(x, y) = static_cast<uint8_t>(c);
             }
+    } else if (verb == "oval") {
+        need(6, "oval CX CY RX RY COLOUR");
+        int cx = num(1, "centre x"), cy = num(2, "centre y"), rx = num(3, "x radius"), ry = num(4, "y radius"),
+            c = colour(5);
+        if (rx < 0 || ry < 0)
+            line.Fail("negative radius");
+        paint.Check(cx, cy, 1, 1, "the centre");
+        // As the disc: a pixel belongs when its centre lies within (rx + 0.5, ry + 0.5),
+        // so that an oval of equal radii is the disc of that radius.
+        const long long a = 2LL * rx + 1, b = 2LL * ry + 1;
+        for (int j = -ry; j <= ry; ++j)
+            for (int i = -rx; i <= rx; ++i) {
+                int x = cx + i, y = cy + j;
+                if (x >= 0 && y >= 0 && x < image.w && y < image.h &&
+                    4LL * i * i * b * b + 4LL * j * j * a * a <= a * a * b * b)
+                    image.At(x, y) = static_cast<uint8_t>(c);
+            }
     } else if (verb == "text") {
         if (w.size() < 7)
             line.Fail("expected: text CX CY LANGUAGE SIZE COLOUR[,COLOUR...] WORDS...");

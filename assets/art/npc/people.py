@@ -435,25 +435,33 @@ def main():
     out = ['# The people of Quillmoor: for each "npc_N", the map figure in two halves',
            '# ("_T" upper, "_B" lower; "_small" for 64-pixel tiles) and the portrait',
            '# "_face". The upper half breathes: its second frame sits one pixel lower.',
-           '# Written by people.py from the traits listed there.', '']
+           '# Written by people.py from the traits listed there.', '',
+           '# Packed without their clear borders (each keeps its canvas, so it draws in place).',
+           'trim npc_', '']
     for nid in sorted(PEOPLE):
         p = PEOPLE[nid]
         name = 'npc_%d' % nid
-        # 96-pixel tiles: both halves 48 x 64, the seam 50 pixels above the tile centre, feet 10 below it.
-        big = Canvas(48, 128, 24, 124, 1.0)
+        # 96-pixel tiles: people stand as tall as the player (a third larger than the figure
+        # space), 64 wide. The lower half is 64 x 64, from 14 pixels below the tile centre
+        # to the seam 50 above it (feet 10 below the centre); the upper half is 64 x 128,
+        # centred 82 above the tile centre as the lower half is centred 18 above it, so it
+        # reaches 146 up and its lowest 32 rows, behind the lower half, stay clear.
+        big = Canvas(64, 160, 32, 156, 4.0 / 3.0)
         draw_person(big, p)
-        # 64-pixel tiles: 32 wide, upper 88 and lower 40 high, seam 22 above the centre, feet 16 below.
-        small = Canvas(32, 128, 16, 126, 2.0 / 3.0)
+        # 64-pixel tiles: the same third larger, 40 wide, upper 88 and lower 40 high, seam 22
+        # above the centre, feet 16 below.
+        small = Canvas(40, 128, 20, 126, 8.0 / 9.0)
         draw_person(small, p)
         face = Canvas(48, 48, 24, 22 + HEAD_U * 1.5, 1.5)
         draw_person(face, p, portrait=True)
         out.append('# %s' % name)
-        emit(out, name + '_T_001', 48, 64, big.crop_rows(0, 64))
-        emit(out, name + '_T_002', 48, 64, breathe(big.crop_rows(0, 64)))
-        emit(out, name + '_B', 48, 64, big.crop_rows(64, 128))
-        emit(out, name + '_T_small_001', 32, 88, small.crop_rows(0, 88))
-        emit(out, name + '_T_small_002', 32, 88, breathe(small.crop_rows(0, 88)))
-        emit(out, name + '_B_small', 32, 40, small.crop_rows(88, 128))
+        upper = big.crop_rows(0, 96) + [['.'] * 64 for _ in range(32)]
+        emit(out, name + '_T_001', 64, 128, upper)
+        emit(out, name + '_T_002', 64, 128, breathe(upper))
+        emit(out, name + '_B', 64, 64, big.crop_rows(96, 160))
+        emit(out, name + '_T_small_001', 40, 88, small.crop_rows(0, 88))
+        emit(out, name + '_T_small_002', 40, 88, breathe(small.crop_rows(0, 88)))
+        emit(out, name + '_B_small', 40, 40, small.crop_rows(88, 128))
         fr = face.crop_rows(0, 48)
         out.append('frame %s_face 48 48' % name)
         out.append('  fill %s' % FACE_BACK.get(land_of(nid), 'mist'))
