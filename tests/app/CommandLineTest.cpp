@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
+#include "tests/app/RunProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -18,9 +18,7 @@ namespace {
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_Dir = fs::path(QM_TEST_BINARY_DIR) / "command-line-test" /
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(m_Dir);
+    m_Dir = qm_test::FreshTestFolder("command-line-test");
     fs::create_directories(m_Dir / "save");
   }
   void TearDown() override {
@@ -28,15 +26,9 @@ class CommandLineTest : public ::testing::Test {
     fs::remove_all(m_Dir, ignored);
   }
   int Run(std::vector<std::string> more) {
-    std::vector<std::string> args = {"quillmoor", "--headless", "--data", QM_BUILT_DATA_DIR, "--save-dir",
-                                     (m_Dir / "save").string()};
+    std::vector<std::string> args = {"--save-dir", (m_Dir / "save").string()};
     args.insert(args.end(), more.begin(), more.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    ::testing::internal::CaptureStderr();
-    const int code = RunQuillmoor(static_cast<int>(argv.size()), argv.data());
-    m_Err = ::testing::internal::GetCapturedStderr();
-    return code;
+    return qm_test::RunProgram(args, m_Err);
   }
   fs::path m_Dir;
   std::string m_Err;

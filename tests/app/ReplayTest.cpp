@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
+#include "tests/app/RunProgram.h"
 #include "engine/Recording.h"
 
 namespace fs = std::filesystem;
@@ -20,9 +20,7 @@ namespace {
 class ReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_Dir = fs::path(QM_TEST_BINARY_DIR) / "replay-test" /
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(m_Dir);
+    m_Dir = qm_test::FreshTestFolder("replay-test");
     fs::create_directories(m_Dir / "tmp");
     // The replay's temporary save folder is made here, where the test can count them.
     const char* old = std::getenv("TMPDIR");
@@ -55,14 +53,9 @@ class ReplayTest : public ::testing::Test {
   // The program as the player starts it, on the built data; its exit code, with what it
   // printed in m_Err.
   int Replay(const std::string& recording, std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"quillmoor", "--headless", "--data", QM_BUILT_DATA_DIR, "--replay", recording};
+    std::vector<std::string> args = {"--replay", recording};
     args.insert(args.end(), more.begin(), more.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    ::testing::internal::CaptureStderr();
-    const int code = RunQuillmoor(static_cast<int>(argv.size()), argv.data());
-    m_Err = ::testing::internal::GetCapturedStderr();
-    return code;
+    return qm_test::RunProgram(args, m_Err);
   }
 
   int LeftoverFolders() const {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SaveTestSupport.h"
-#include "app/Program.h"
+#include "tests/app/RunProgram.h"
 #include "save/SaveLock.h"
 
 namespace savetest {
@@ -17,9 +17,7 @@ namespace {
 class SaveLock : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_Dir = fs::path(QM_TEST_BINARY_DIR) / "save-lock-test" /
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(m_Dir);
+    m_Dir = qm_test::FreshTestFolder("save-lock-test");
     fs::create_directories(m_Dir / "save");
     // Escape until no menu is left, then once more: the game saves and ends.
     std::ofstream script(m_Dir / "leave.script");
@@ -31,15 +29,9 @@ class SaveLock : public ::testing::Test {
     fs::remove_all(m_Dir, ignored);
   }
   int Run() {
-    std::vector<std::string> args = {"quillmoor", "--headless", "--data", QM_BUILT_DATA_DIR, "--save-dir",
-                                     (m_Dir / "save").string(), "--scene", "game", "--fixed-dt", "0.016",
-                                     "--frames", "120", "--script", (m_Dir / "leave.script").string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    ::testing::internal::CaptureStderr();
-    const int code = RunQuillmoor(static_cast<int>(argv.size()), argv.data());
-    m_Err = ::testing::internal::GetCapturedStderr();
-    return code;
+    return qm_test::RunProgram({"--save-dir", (m_Dir / "save").string(), "--scene", "game", "--fixed-dt", "0.016",
+                                "--frames", "120", "--script", (m_Dir / "leave.script").string()},
+                               m_Err);
   }
   fs::path m_Dir;
   std::string m_Err;
