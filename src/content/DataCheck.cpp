@@ -11,6 +11,7 @@
 #include "content/ContentXml.h"
 #include "content/FileCheck.h"
 #include "content/MapCheck.h"
+#include "content/SourceCheck.h"
 #include "content/TutorialList.h"
 #include "menus/StoryCheck.h"
 #include "engine/FileUtils.h"
@@ -526,7 +527,7 @@ int RunDataCheck(std::ostream& report, bool contentOnly) {
   CheckTutorials(check);
   CheckHelp(check);
   check.CheckTexts();
-  int faults = check.Faults() + RunMapCheck(report);
+  int faults = check.Faults() + RunSourceCheck(report) + RunMapCheck(report);
   // The files beyond the content lists, and the story pages laid out in their screens.
   if (!contentOnly) faults += RunFileCheck(report) + RunStoryCheck(report) + RunTouchActionCheck(report);
   if (faults == 0) {
