@@ -25,6 +25,7 @@ struct ApplicationOptions {
   std::string dataDir;
   std::string saveDir;
   std::string language;
+  std::string input;    // --input: touch, keys or controller, whatever is attached
   std::string script;
   bool showFps = false;     // the frame-time readout from the start (F3 toggles it)
   std::string frameTimes;   // a file that gets one line per frame

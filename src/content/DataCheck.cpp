@@ -429,6 +429,8 @@ void CheckTutorials(c_Checker& check) {
         check.Fault(kTutorials, element, "the \"text\" child is missing");
       } else if (check.Require(text, "value", kTutorials, element + " text")) {
         check.Key(Attribute(text, "value"), kTutorials, element, "text");
+        check.Key(Attribute(text, "keys"), kTutorials, element, "keys");
+        check.Key(Attribute(text, "controller"), kTutorials, element, "controller");
       }
       if (xml_node* trigger = node->first_node("trigger")) {
         const char* name = Attribute(trigger, "name");

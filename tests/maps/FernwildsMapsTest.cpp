@@ -2,6 +2,8 @@
 // are shut until their condition is set and open once its condition tiles are applied.
 #include <gtest/gtest.h>
 
+#include "BuiltMap.h"
+
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdlib>
@@ -135,6 +137,20 @@ private:
 };
 
 } // namespace
+
+// The first cave teaches before it tests: no monster may step near the opening's landing
+// (23, 24), where Orrin speaks, or near the safe spot (23, 20) where a fainted player wakes.
+TEST(FernwildsMaps, NoMonsterComesNearTheFirstCaveStartOrItsSafeSpot)
+{
+    const builtmaps::s_BuiltMap cave = builtmaps::LoadBuilt("dinocave1");
+    ASSERT_TRUE(cave.loaded);
+    for (const auto& [cx, cy] : {std::pair{23, 24}, std::pair{23, 20}, std::pair{24, 24}})
+        for (int y = cy - 3; y <= cy + 2; ++y)
+            for (int x = cx - 3; x <= cx + 3; ++x)
+                if (cave.Walkable(x, y)) {
+                    EXPECT_EQ(cave.Attr(x, y, "nomonster"), "1") << "(" << x << ", " << y << ")";
+                }
+}
 
 TEST(FernwildsMaps, SocketsAcceptTheirCogsAndTheShrineOpensOnlyWithBoth)
 {
