@@ -718,7 +718,14 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
     m_Loaded = true;
     c_Walker* walker = &run.Walker();
     Knowledge.UsableFromHere = [walker](const s_Way& way) {
-      return g_UserData && walker->CanReach({{way.X, way.Y}, false, true, true});
+      s_WalkGoal goal{{way.X, way.Y}, false, true, true};
+      goal.ThroughMonsters = true;
+      return g_UserData && walker->CanReach(goal);
+    };
+    Knowledge.ReachableHere = [walker](int x, int y) {
+      s_WalkGoal goal{{x, y}, false, false, true};
+      goal.ThroughMonsters = true;
+      return g_UserData && walker->CanReach(goal);
     };
   }
   std::set<std::string> shunned;
@@ -887,9 +894,36 @@ bool c_Planner::Defend(c_Playthrough& run) {
   return true;
 }
 
+bool c_Planner::Wander(c_Playthrough& run) {
+  if (!run.NewcomerNow() || std::strcmp(LiveMapName(), "dinocave1") != 0) return false;
+  // A third of the time goes on looking round: a few steps to somewhere in sight.
+  const int phase = m_WanderFrames++ % 900;
+  if (phase >= 300) {
+    m_WanderGoal = {-1, -1};
+    return false;
+  }
+  if (m_WanderDraw == 0) m_WanderDraw = static_cast<unsigned long>(run.Options().Seed) * 2654435761UL + 1;
+  bool stuck = false;
+  if (m_WanderGoal.X >= 0 && !run.Walker().Step({m_WanderGoal, false, false}, &stuck) && !stuck) return true;
+  const c_Map* map = g_Player->GetMap();
+  if (!map) return false;
+  const std::vector<int> distances = run.Walker().Distances();
+  std::vector<s_Tile> near;
+  for (size_t i = 0; i < distances.size(); ++i) {
+    if (distances[i] >= 3 && distances[i] <= 10) near.push_back({static_cast<int>(i) % map->Width, static_cast<int>(i) / map->Width});
+  }
+  if (near.empty()) return false;
+  m_WanderDraw = m_WanderDraw * 6364136223846793005UL + 1442695040888963407UL;
+  m_WanderGoal = near[(m_WanderDraw >> 33) % near.size()];
+  return true;
+}
+
 void c_Planner::Eat(c_Playthrough& run) {
-  // Eat at half health; in a boss fight as soon as a meal would not be wasted.
-  const int threshold = g_Player->InBossCombat() ? g_UserData->MaxHp - 8 : g_UserData->MaxHp / 2;
+  // Eat at half health; in a boss fight as soon as a meal would not be wasted. Someone new
+  // waits until the hearts are nearly gone.
+  const int threshold = g_Player->InBossCombat() ? g_UserData->MaxHp - 8
+                        : run.NewcomerNow()      ? g_UserData->MaxHp / 4
+                                                 : g_UserData->MaxHp / 2;
   if (!g_MainInterface || g_UserData->Hp > threshold || m_EatCooldown > 0) return;
   m_EatCooldown = g_Player->InBossCombat() ? 20 : 90;
   // An empty food button is filled the player's way: a long press opens the food
@@ -955,6 +989,7 @@ void c_Planner::Frame(c_Playthrough& run) {
   if (m_EatCooldown > 0) --m_EatCooldown;
   Eat(run);
   if (Defend(run)) return;
+  if (Wander(run)) return;
   if (++m_ErrandFrames >= 30 || m_Errand.Kind == s_Errand::Kind::None) {
     s_Errand next;
     if (!Choose(run, next)) return;
@@ -1124,7 +1159,11 @@ void c_Planner::Carry(c_Playthrough& run) {
       return;
     }
     bool stuck = false;
-    walker.Step({{route.front().X, route.front().Y}, false, true}, &stuck);
+    // A monster standing in the way is fought (it stands beside the player then), not
+    // walked round by way of another map.
+    s_WalkGoal door{{route.front().X, route.front().Y}, false, true};
+    door.ThroughMonsters = true;
+    walker.Step(door, &stuck);
     if (stuck && m_Stuck++ % 100 == 0) {
       run.Log("the way to %s through %d,%d is shut", route.front().To.c_str(), route.front().X, route.front().Y);
     }

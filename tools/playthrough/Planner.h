@@ -42,6 +42,12 @@ class c_Planner {
   bool Defend(c_Playthrough& run);
   // Eats what the food button holds when health runs low.
   void Eat(c_Playthrough& run);
+  // A newcomer looks round now and then before following the hints; true when it took
+  // the frame.
+  bool Wander(c_Playthrough& run);
+  int m_WanderFrames = 0;       // frames of the newcomer's time in the first cave
+  s_Tile m_WanderGoal{-1, -1};
+  unsigned long m_WanderDraw = 0;  // the newcomer's own draws, apart from the game's
   int m_EatCooldown = 0;
   int m_TravelFrames = 0;
   long m_SleepNight = -1, m_SleptNight = -1;  // the night a bed was sought, and one that is over
