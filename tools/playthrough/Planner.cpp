@@ -52,6 +52,15 @@ int Killed(int kind) {
 }
 const char* LiveMapName() { return g_UserData ? g_UserData->Map : ""; }
 
+// Weapons are kinds 10 (the Oak Cudgel, the first) to 18.
+constexpr int kFirstWeapon = 10;
+bool HoldsWeapon() {
+  for (int kind = kFirstWeapon; kind <= 18; ++kind) {
+    if (Count(kind) > 0) return true;
+  }
+  return false;
+}
+
 // The tiles that a story event sets a condition on when the player steps there. The game
 // runs these from its own code, not from a data file, so they are written down here the
 // way a player learns them from the hints.
@@ -738,6 +747,15 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
     }
   }
   c_Resolver resolver(Knowledge, run.Walker(), shunned);
+  // Someone new makes the first weapon once a page has said how (the cudgel's pages).
+  if (run.NewcomerNow() && !HoldsWeapon() && g_UserData && (g_UserData->TutorialRead[35] || g_UserData->TutorialRead[5])) {
+    c_Resolver weapon(Knowledge, run.Walker(), shunned);
+    if (weapon.Own(kFirstWeapon, 1, 0) == c_Resolver::e_Status::Errand) {
+      errand = weapon.Errand;
+      m_Describe = "newcomer: the weapon the page told of: " + errand.Why;
+      return true;
+    }
+  }
   // Upkeep on the way: a night in a bed when hurt (it heals, and the night's monsters
   // are out), a heart container lying within reach, a bite when hurt and without food.
   const float clock = g_Game->Clock;
@@ -859,7 +877,7 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
   return true;
 }
 
-bool c_Planner::Defend(c_Playthrough& run) {
+bool c_Planner::Defend(c_Playthrough& run, bool strike) {
   const c_Map* map = g_Player->GetMap();
   if (!map) return false;
   // What stands on the player's tile or beside it (a big monster covers several tiles);
@@ -882,6 +900,7 @@ bool c_Planner::Defend(c_Playthrough& run) {
     side = d;
   }
   if (side < 0) return false;
+  if (!strike) return true;
   if (side != g_Player->Facing &&
       !run.Walker().Face({g_Player->GridX + c_Player::kFacingDX[side], g_Player->GridY + c_Player::kFacingDY[side]})) {
     return true;
@@ -988,7 +1007,32 @@ void c_Planner::Frame(c_Playthrough& run) {
   if (m_PressCooldown > 0) --m_PressCooldown;
   if (m_EatCooldown > 0) --m_EatCooldown;
   Eat(run);
-  if (Defend(run)) return;
+  // Someone new stands a while after every page, taking in what it said, and is slow to
+  // hit back.
+  const bool newcomer = run.NewcomerNow();
+  if (newcomer && m_LastWorldFrame >= 0 && run.FrameCount() - m_LastWorldFrame > 1) m_Gazing = 240;
+  m_LastWorldFrame = run.FrameCount();
+  // Bare-handed, someone new does not think of hitting back at all.
+  if (newcomer && !HoldsWeapon()) {
+    m_BesideFrames = 0;
+  } else if (newcomer && m_BesideFrames < 45) {
+    if (Defend(run, false)) {
+      ++m_BesideFrames;
+      run.Pilot().StopWalking();
+      run.Walker().Stop();
+      return;
+    }
+    m_BesideFrames = 0;
+  } else if (Defend(run)) {
+    return;
+  } else {
+    m_BesideFrames = 0;
+  }
+  if (newcomer && m_Gazing > 0) {
+    --m_Gazing;
+    run.Walker().Stop();
+    return;
+  }
   if (Wander(run)) return;
   if (++m_ErrandFrames >= 30 || m_Errand.Kind == s_Errand::Kind::None) {
     s_Errand next;

@@ -96,6 +96,8 @@ class c_Playthrough {
   int m_Hint = -2;
   int m_LastHp = 1;
   int m_FirstCaveFaints = 0;  // downs in the first cave before the second chapter
+  int m_FirstCaveHits = 0;    // blows taken there
+  int m_FirstCaveLowest = -1;  // the least health there
   bool m_FirstCaveTold = false;
   bool m_SexChosen = false;
   int m_ScreenFrames = 0;  // frames the same screen has been on top
