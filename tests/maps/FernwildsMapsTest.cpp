@@ -162,6 +162,8 @@ TEST(FernwildsMaps, SocketsAcceptTheirCogsAndTheShrineOpensOnlyWithBoth)
         const s_CondTile* tile = cave.ConditionAt(s.x, s.y, s.condition);
         ASSERT_NE(tile, nullptr) << s.x << "," << s.y;
         EXPECT_EQ(tile->object, s.object);
+        // A socket shows its cog once it is set: the tile that replaces it looks otherwise.
+        EXPECT_NE(tile->name, cave.At(s.x, s.y).name) << s.x << "," << s.y << " looks the same with its cog in";
     }
     EXPECT_EQ(cave.ConditionAt(23, 25, 32)->name, "t1240");
 

@@ -133,6 +133,8 @@ class c_Resolver {
   }
 
   e_Status Own(int kind, int count, int depth);
+  // Bought from a shop that sells it; with `paidNow` only for money already in the bag.
+  e_Status Buy(int kind, const std::string& name, bool paidNow, int depth);
   e_Status Condition(int condition, int depth);
   e_Status Quest(int quest, int depth);
   e_Status Kill(int kind, int count, int depth);
@@ -360,6 +362,9 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     }
     return Block("no " + name + " lies about");
   }
+  // Bought at once where a shop sells it for money in the bag (bread from the baker, not
+  // wheat, flour and a rock crusher).
+  if (const e_Status bought = Buy(kind, name, true, depth); bought != e_Status::Blocked) return bought;
   // 2. Crafted.
   for (const auto& recipe : g_Game->Recipes) {
     if (!recipe || recipe->Create != kind || recipe->Id >= 96) continue;
@@ -424,28 +429,8 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     return e_Status::Errand;
   }
 
-  // 4. Bought.
-  for (const auto& npc : g_Game->NPCs) {
-    if (!npc || npc->TradeKind != c_NPC::Sells) continue;
-    for (const s_ShopList& offer : npc->Shops) {
-      if (offer.Item != kind) continue;
-      s_Spot spot;
-      for (const s_Spot& where : K.FindNpc(npc->Id)) {
-        if (spot.Map.empty() || Reachable(where.Map)) spot = where;
-      }
-      if (spot.Map.empty() || !Reachable(spot.Map)) continue;
-      const e_Status s = Own(offer.Currency, offer.Cost, depth + 1);
-      if (s == e_Status::Errand) return s;
-      if (s == e_Status::Blocked) continue;
-      Errand = {};
-      Errand.Kind = c_Planner::s_Errand::Kind::Buy;
-      Errand.Map = spot.Map;
-      Errand.Goal = {{spot.X, spot.Y}, true, false};
-      Errand.Object = kind;
-      Errand.Why = "buy " + name + " from NPC " + std::to_string(npc->Id);
-      return e_Status::Errand;
-    }
-  }
+  // 4. Bought, earning the price first when it must be.
+  if (const e_Status bought = Buy(kind, name, false, depth); bought != e_Status::Blocked) return bought;
 
   // 5. A quest's reward.
   for (const auto& [id, quest] : g_Game->Quests) {
@@ -483,6 +468,32 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     return e_Status::Errand;
   }
   return Block("no way to get " + name + " (" + std::to_string(kind) + ")");
+}
+
+c_Resolver::e_Status c_Resolver::Buy(int kind, const std::string& name, bool paidNow, int depth) {
+  for (const auto& npc : g_Game->NPCs) {
+    if (!npc || npc->TradeKind != c_NPC::Sells) continue;
+    for (const s_ShopList& offer : npc->Shops) {
+      if (offer.Item != kind) continue;
+      if (paidNow && Count(offer.Currency) < offer.Cost) continue;
+      s_Spot spot;
+      for (const s_Spot& where : K.FindNpc(npc->Id)) {
+        if (spot.Map.empty() || Reachable(where.Map)) spot = where;
+      }
+      if (spot.Map.empty() || !Reachable(spot.Map)) continue;
+      const e_Status s = Own(offer.Currency, offer.Cost, depth + 1);
+      if (s == e_Status::Errand) return s;
+      if (s == e_Status::Blocked) continue;
+      Errand = {};
+      Errand.Kind = c_Planner::s_Errand::Kind::Buy;
+      Errand.Map = spot.Map;
+      Errand.Goal = {{spot.X, spot.Y}, true, false};
+      Errand.Object = kind;
+      Errand.Why = "buy " + name + " from NPC " + std::to_string(npc->Id);
+      return e_Status::Errand;
+    }
+  }
+  return e_Status::Blocked;
 }
 
 c_Resolver::e_Status c_Resolver::Condition(int condition, int depth) {
@@ -937,6 +948,54 @@ bool c_Planner::Wander(c_Playthrough& run) {
   return true;
 }
 
+bool c_Planner::Retreat(c_Playthrough& run) {
+  if (!g_UserData || g_UserData->Hp * 4 > g_UserData->MaxHp || g_Player->InBossCombat()) return false;
+  for (const auto& object : g_Game->ObjectKinds) {
+    if (object && (object->Type == 2 || object->Type == 7) && object->Heal > 0 && Count(object->Id) > 0) return false;
+  }
+  const c_Map* map = g_Player->GetMap();
+  if (!map) return false;
+  // The monsters that could reach the player soon: within four steps.
+  std::vector<s_Tile> near;
+  for (int y = g_Player->GridY - 4; y <= g_Player->GridY + 4; ++y) {
+    for (int x = g_Player->GridX - 4; x <= g_Player->GridX + 4; ++x) {
+      const c_Tile* tile = map->GetTile(x, y);
+      const c_MapMonster* monster = tile ? tile->Monster : nullptr;
+      if (!monster || monster->DyingTimer > 0 || !monster->Kind() || monster->Kind()->Chicken) continue;
+      if (monster->Kind()->Damage <= 0 || monster->HP >= monsters::kUntouchable) continue;
+      near.push_back({x, y});
+    }
+  }
+  if (near.empty()) return false;
+  auto safety = [&near](const s_Tile& t) {
+    int least = INT_MAX;
+    for (const s_Tile& m : near) least = std::min(least, std::abs(m.X - t.X) + std::abs(m.Y - t.Y));
+    return least;
+  };
+  const s_Tile here{g_Player->GridX, g_Player->GridY};
+  s_Tile best = here;
+  int bestSafety = safety(here);
+  const s_WalkGoal none{{-1, -1}, false, false};
+  for (int d = 0; d < 4; ++d) {
+    const s_Tile t{here.X + c_Player::kFacingDX[d], here.Y + c_Player::kFacingDY[d]};
+    if (!c_Walker::Passable(*map, *g_Player, here, t, none)) continue;
+    const int value = safety(t);
+    if (value > bestSafety) {
+      best = t;
+      bestSafety = value;
+    }
+  }
+  if (best == here) return false;  // cornered: fight
+  if (run.FrameCount() - m_RetreatLogged > 300) {
+    run.Log("low on health (%d of %d) with nothing to eat: stepping back from the monsters", g_UserData->Hp,
+            g_UserData->MaxHp);
+    m_RetreatLogged = run.FrameCount();
+  }
+  bool stuck = false;
+  run.Walker().Step({best, false, false}, &stuck);
+  return true;
+}
+
 void c_Planner::Eat(c_Playthrough& run) {
   // Eat at half health; in a boss fight as soon as a meal would not be wasted. Someone new
   // waits until the hearts are nearly gone.
@@ -1007,6 +1066,7 @@ void c_Planner::Frame(c_Playthrough& run) {
   if (m_PressCooldown > 0) --m_PressCooldown;
   if (m_EatCooldown > 0) --m_EatCooldown;
   Eat(run);
+  if (!run.NewcomerNow() && Retreat(run)) return;
   // Someone new stands a while after every page, taking in what it said, and is slow to
   // hit back.
   const bool newcomer = run.NewcomerNow();

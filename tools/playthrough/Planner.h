@@ -41,6 +41,10 @@ class c_Planner {
   // Fights back what stands beside the player (or, without `strike`, only notices it);
   // true when it took the frame.
   bool Defend(c_Playthrough& run, bool strike = true);
+  // Low on health with nothing to eat: steps away from the monsters near by, out of their
+  // reach; true when it took the frame.
+  bool Retreat(c_Playthrough& run);
+  long m_RetreatLogged = -1000;
   // Eats what the food button holds when health runs low.
   void Eat(c_Playthrough& run);
   // A newcomer looks round now and then before following the hints; true when it took
