@@ -369,11 +369,19 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
   for (const auto& recipe : g_Game->Recipes) {
     if (!recipe || recipe->Create != kind || recipe->Id >= 96) continue;
     bool ready = true;
+    int diamonds = 0;  // paid on the crafting screen for what cannot be had otherwise
     for (size_t i = 0; i < recipe->IngredientIds.size(); ++i) {
       const int need = recipe->IngredientCounts[i] * ((count - Count(kind) + recipe->CreateAmount - 1) / std::max(1, recipe->CreateAmount));
       const e_Status s = Own(recipe->IngredientIds[i], std::max(need, recipe->IngredientCounts[i]), depth + 1);
       if (s == e_Status::Errand) return s;
       if (s == e_Status::Blocked) {
+        // The crafting screen sells what is missing for diamonds: spent when they are in
+        // the bag and there is no other way.
+        const int price = crafting::HowManyDiamondRequired(*recipe, 1);
+        if (price >= 1 && g_UserData && g_UserData->Diamonds >= price) {
+          diamonds = price;
+          break;
+        }
         ready = false;
         break;
       }
@@ -402,7 +410,8 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     Errand.Kind = c_Planner::s_Errand::Kind::Craft;
     Errand.Recipe = recipe->Id;
     Errand.Object = kind;
-    Errand.Why = "craft " + name + " (recipe " + std::to_string(recipe->Id) + ")";
+    Errand.Why = "craft " + name + " (recipe " + std::to_string(recipe->Id) + ")" +
+                 (diamonds ? ", paying " + std::to_string(diamonds) + " diamonds for what is missing" : "");
     return e_Status::Errand;
   }
 
