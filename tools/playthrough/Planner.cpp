@@ -849,6 +849,25 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
       }
     }
   }
+  // Better armour, then a better weapon, whenever the bag holds what one is made of: the
+  // content offers them on the way, and the fights ahead need them.
+  for (const auto& [best, worst] : {std::pair{25, 19}, std::pair{18, 10}}) {
+    int held = worst - 1;
+    for (int kind = worst; kind <= best; ++kind) held = Count(kind) > 0 ? kind : held;
+    for (int kind = best; kind > held; --kind) {
+      bool makeable = false;
+      for (const auto& recipe : g_Game->Recipes) {
+        makeable = makeable || (recipe && recipe->Create == kind && recipe->Id < 96 && recipe->CanCreate(1));
+      }
+      if (!makeable || EverOwned(kind)) continue;
+      c_Resolver gear(Knowledge, run.Walker(), shunned);
+      if (gear.Own(kind, 1, 0) == c_Resolver::e_Status::Errand && gear.Errand.Kind == s_Errand::Kind::Craft) {
+        errand = gear.Errand;
+        m_Describe = "upkeep: better gear: " + errand.Why;
+        return true;
+      }
+    }
+  }
   const int hint = g_Game->getCurrentHelp();
   const c_HelpList* help = nullptr;
   for (const auto& h : g_Game->Helps) {
@@ -976,6 +995,14 @@ bool c_Planner::Retreat(c_Playthrough& run) {
     }
   }
   if (near.empty()) return false;
+  // Only away from what is about to strike, and not for ever: a monster that does not
+  // follow is left be, and one that keeps up is fought after all.
+  if (run.FrameCount() < m_RetreatPause) return false;
+  if (++m_RetreatFrames > 150) {
+    m_RetreatFrames = 0;
+    m_RetreatPause = run.FrameCount() + 900;
+    return false;
+  }
   auto safety = [&near](const s_Tile& t) {
     int least = INT_MAX;
     for (const s_Tile& m : near) least = std::min(least, std::abs(m.X - t.X) + std::abs(m.Y - t.Y));
@@ -984,6 +1011,7 @@ bool c_Planner::Retreat(c_Playthrough& run) {
   const s_Tile here{g_Player->GridX, g_Player->GridY};
   s_Tile best = here;
   int bestSafety = safety(here);
+  if (bestSafety > 2) return false;
   const s_WalkGoal none{{-1, -1}, false, false};
   for (int d = 0; d < 4; ++d) {
     const s_Tile t{here.X + c_Player::kFacingDX[d], here.Y + c_Player::kFacingDY[d]};

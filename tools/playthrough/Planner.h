@@ -45,6 +45,8 @@ class c_Planner {
   // reach; true when it took the frame.
   bool Retreat(c_Playthrough& run);
   long m_RetreatLogged = -1000;
+  int m_RetreatFrames = 0;    // frames spent stepping back lately
+  long m_RetreatPause = 0;    // no stepping back before this frame
   // Eats what the food button holds when health runs low.
   void Eat(c_Playthrough& run);
   // A newcomer looks round now and then before following the hints; true when it took
