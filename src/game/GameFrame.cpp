@@ -342,6 +342,10 @@ void c_Game::ExchangeMaps() {
   MapEntered();
   engine::logInfo("entered %s at (%d, %d)", name.c_str(), player->GridX, player->GridY);
 
+  // Waking up ends a story scene that was starting when the player fell (its visitor stayed
+  // behind with the old map): the HUD comes back, and the scene starts again at the next
+  // step, its pages being still unread.
+  if (m_TransitionKind == TransitionLight || m_TransitionKind == TransitionDeath) Ready();
   if (m_TransitionKind == TransitionLight) {
     player->ResetPlayerAnim();
   } else if (m_TransitionKind == TransitionDeath) {
