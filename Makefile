@@ -85,10 +85,10 @@ fuzz: build $(FUZZ)/CMakeCache.txt
 			|| { tail -n 40 $(FUZZ)/$$name.log; exit 1; }; \
 	done
 
-# The whole story played from a new game through input alone, with two seeds; fails when
-# either run does, with the end of its log. Not part of `make test`: `make test` plays
-# only the first chapter.
-PLAYTHROUGH_SEEDS ?= 1 3
+# The whole story played from a new game through input alone, with four seeds (odd seeds
+# play a girl, even ones a boy), at most four at a time; fails when any run does, with the
+# end of its log. Not part of `make test`: `make test` plays only the first chapter.
+PLAYTHROUGH_SEEDS ?= 1 2 3 4
 # One picture of every map at noon, at 23:00 outdoors and with one candle in the caves:
 # $(BUILD)/contact-sheet.png (never committed). `make contact-sheet MAPS=beginning,volcano1` draws a few.
 MAPS ?=
@@ -97,10 +97,15 @@ contact-sheet: build
 		--out $(BUILD)/contact-sheet.png $(if $(MAPS),--maps $(MAPS))
 
 playthrough: build
-	@failed=""; for seed in $(PLAYTHROUGH_SEEDS); do \
-		out=$(BUILD)/playthrough/seed-$$seed; mkdir -p $$out; \
+	@running=0; for seed in $(PLAYTHROUGH_SEEDS); do \
+		out=$(BUILD)/playthrough/seed-$$seed; mkdir -p $$out; rm -f $$out/status; \
 		echo "playthrough: seed $$seed into $$out"; \
-		if ./$(BUILD)/quillmoor-playthrough --seed $$seed --out $$out >$$out/console.txt 2>&1; then \
+		( ./$(BUILD)/quillmoor-playthrough --seed $$seed --out $$out >$$out/console.txt 2>&1; echo $$? >$$out/status ) & \
+		running=$$((running + 1)); if [ $$running -ge 4 ]; then wait; running=0; fi; \
+	done; wait; \
+	failed=""; for seed in $(PLAYTHROUGH_SEEDS); do \
+		out=$(BUILD)/playthrough/seed-$$seed; \
+		if [ "$$(cat $$out/status 2>/dev/null)" = 0 ]; then \
 			echo "playthrough: seed $$seed played through"; \
 		else \
 			echo "playthrough: seed $$seed FAILED; the end of $$out/playthrough.log:"; \

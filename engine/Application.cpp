@@ -158,6 +158,12 @@ bool parseApplicationOptions(int argc, char** argv, ApplicationOptions& options,
         return bad("'" + value + "' is not a seed from 0 to " + std::to_string(kMaxSeed));
       }
       options.seed = seed;
+    } else if (name == "--input") {
+      if (!takeValue()) return needsValue("touch, keys or controller");
+      if (value != "touch" && value != "keys" && value != "controller") {
+        return bad("'" + value + "' is not touch, keys or controller");
+      }
+      options.input = value;
     } else if (name == "--lang") {
       if (!takeValue()) return needsValue("a language code");
       if (!isLanguageCode(value)) return bad("'" + value + "' is not a language code (such as en, fr or pt-BR)");
@@ -324,6 +330,9 @@ std::string applicationUsage(const std::string& programName) {
          "  --data DIR          where the game's data is (default: data beside the program)\n"
          "  --save-dir DIR      where the save is kept\n"
          "  --lang CODE         play in this language (en, fr, ...)\n"
+         "  --input KIND        name the controls of touch, keys or controller in the texts\n"
+         "                      (default: a controller if one is plugged in, else touch on a\n"
+         "                      touch screen, else the keys)\n"
          "  --script FILE       play the input listed in FILE (taps, keys, waits, screenshots)\n"
          "  --seed N            seed the game's random draws with N (repeatable runs)\n"
          "  --record FILE       write the session to FILE as it runs, for --replay\n"
@@ -491,6 +500,11 @@ int Application::startRun() {
   if (!o.dataDir.empty()) files->setResourceRoot(o.dataDir);
   if (!o.saveDir.empty()) files->setWritablePath(o.saveDir);
   if (!o.language.empty()) Device::setLanguageOverride(o.language);
+  if (!o.input.empty()) {
+    Device::setInputKindOverride(o.input == "keys"         ? InputKind::Keyboard
+                                 : o.input == "controller" ? InputKind::Controller
+                                                           : InputKind::Touch);
+  }
 
   m_session = std::make_unique<Session>();
   Session& s = *m_session;
@@ -550,6 +564,9 @@ int Application::startRun() {
     logError("SDL cannot start: %s", SDL_GetError());
     return 1;
   }
+  // A window on a desktop says which controls the texts name; a run without one keeps
+  // the game's own touch wording.
+  if (!o.headless) Device::setTouchScreen(SDL_GetNumTouchDevices() > 0);
   // The game plays without a controller: a machine where they cannot be read still runs.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     logWarning("game controllers are not available: %s", SDL_GetError());

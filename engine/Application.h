@@ -34,6 +34,7 @@ struct ApplicationOptions {
   std::string dataDir;
   std::string saveDir;
   std::string language;
+  std::string input;    // --input: touch, keys or controller, whatever is attached
   std::string script;
   bool showFps = false;     // the frame-time readout from the start (F3 toggles it)
   // In a window, pictures (--screenshot, a script's screenshots) are the window's own

@@ -11,6 +11,11 @@ struct DeviceSettings {
   std::string languageOverride;
   int apiLevel = 30;
   long seed = -1;  // none yet
+  bool reported = false;  // the shell has said what is attached
+  bool touchScreen = false;
+  int controllers = 0;
+  bool overridden = false;
+  InputKind overrideKind = InputKind::Touch;
 };
 
 DeviceSettings& settings() {
@@ -75,6 +80,31 @@ void Device::setLanguageOverride(const std::string& code) { settings().languageO
 const std::string& Device::getLanguageOverride() { return settings().languageOverride; }
 
 int Device::getApiLevel() { return settings().apiLevel; }
+
+InputKind Device::getInputKind() {
+  const DeviceSettings& s = settings();
+  if (s.overridden) return s.overrideKind;
+  if (!s.reported) return InputKind::Touch;
+  if (s.controllers > 0) return InputKind::Controller;
+  return s.touchScreen ? InputKind::Touch : InputKind::Keyboard;
+}
+
+void Device::setTouchScreen(bool present) {
+  settings().touchScreen = present;
+  settings().reported = true;
+}
+
+void Device::setControllerCount(int count) {
+  settings().controllers = count < 0 ? 0 : count;
+  settings().reported = true;
+}
+
+void Device::setInputKindOverride(InputKind kind) {
+  settings().overridden = true;
+  settings().overrideKind = kind;
+}
+
+void Device::resetInputKindOverride() { settings().overridden = false; }
 
 void Device::setApiLevel(int level) { settings().apiLevel = level; }
 

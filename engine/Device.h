@@ -32,6 +32,9 @@ enum class Language : int {
   Other = 99,  // a language the engine has no name for
 };
 
+// What the player plays with, for the texts that name the controls.
+enum class InputKind : int { Touch = 0, Keyboard = 1, Controller = 2 };
+
 class Device {
  public:
   static Language getCurrentLanguage();
@@ -45,6 +48,16 @@ class Device {
   // The platform's system level (API level); a setting on the desktop.
   static int getApiLevel();
   static void setApiLevel(int level);
+
+  // A plugged-in controller first, then a touch screen, else the keyboard (a desktop with
+  // neither). Before the shell has said what is attached, touch: the game's own input.
+  static InputKind getInputKind();
+  // The shell reports whether the machine has a touch screen and how many controllers
+  // are open; `setInputKindOverride` fixes the answer (tests, --input), `reset` drops it.
+  static void setTouchScreen(bool present);
+  static void setControllerCount(int count);
+  static void setInputKindOverride(InputKind kind);
+  static void resetInputKindOverride();
 
   // The name of the system the program runs on ("Linux", "Windows", "macOS"...).
   static const char* getPlatformName();

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="271" columns="16">
- <image source="../../build/data/maps/tileset.png" width="512" height="544"/>
+<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="273" columns="16">
+ <image source="../../build/data/maps/tileset.png" width="512" height="576"/>
  <tile id="0">
   <properties>
    <property name="name" value="t1000"/>
@@ -1522,6 +1522,16 @@
  <tile id="270">
   <properties>
    <property name="name" value="t1433"/>
+  </properties>
+ </tile>
+ <tile id="271">
+  <properties>
+   <property name="name" value="t1241"/>
+  </properties>
+ </tile>
+ <tile id="272">
+  <properties>
+   <property name="name" value="t1242"/>
   </properties>
  </tile>
 </tileset>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/TextField.h"
 
@@ -102,6 +103,7 @@ void SdlInput::openControllers() {
       logWarning("game controller %d cannot be opened: %s", i, SDL_GetError());
     }
   }
+  Device::setControllerCount(static_cast<int>(m_controllers.size()));
 }
 
 void SdlInput::closeControllers() {
@@ -215,6 +217,7 @@ bool SdlInput::handleEvent(const SDL_Event& event, EventDispatcher& dispatcher) 
           SDL_GameControllerClose(pad);
         }
       }
+      Device::setControllerCount(static_cast<int>(m_controllers.size()));
       return true;
     case SDL_CONTROLLERDEVICEREMOVED: {
       SDL_JoystickID gone = event.cdevice.which;
@@ -225,6 +228,7 @@ bool SdlInput::handleEvent(const SDL_Event& event, EventDispatcher& dispatcher) 
         SDL_GameControllerClose(pad);
         return true;
       });
+      Device::setControllerCount(static_cast<int>(m_controllers.size()));
       return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:

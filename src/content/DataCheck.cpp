@@ -11,6 +11,7 @@
 #include "content/ContentXml.h"
 #include "content/FileCheck.h"
 #include "content/MapCheck.h"
+#include "content/SourceCheck.h"
 #include "content/TutorialList.h"
 #include "content/TextCheck.h"
 #include "menus/StoryCheck.h"
@@ -429,6 +430,8 @@ void CheckTutorials(c_Checker& check) {
         check.Fault(kTutorials, element, "the \"text\" child is missing");
       } else if (check.Require(text, "value", kTutorials, element + " text")) {
         check.Key(Attribute(text, "value"), kTutorials, element, "text");
+        check.Key(Attribute(text, "keys"), kTutorials, element, "keys");
+        check.Key(Attribute(text, "controller"), kTutorials, element, "controller");
       }
       if (xml_node* trigger = node->first_node("trigger")) {
         const char* name = Attribute(trigger, "name");
@@ -527,7 +530,7 @@ int RunDataCheck(std::ostream& report, bool contentOnly) {
   CheckTutorials(check);
   CheckHelp(check);
   check.CheckTexts();
-  int faults = check.Faults() + RunMapCheck(report);
+  int faults = check.Faults() + RunSourceCheck(report) + RunMapCheck(report);
   // The files beyond the content lists, and the story pages laid out in their screens.
   if (!contentOnly) {
     faults += RunFileCheck(report) + RunTextCheck(report) + RunStoryCheck(report) + RunTouchActionCheck(report);

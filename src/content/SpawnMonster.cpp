@@ -227,3 +227,9 @@ bool c_SpawnMonster::CanDropTo(int x, int y, int dx, int dy) const {
   map->GetPlayerTile(&px, &py, &facing);
   return !(tx == px && ty == py);
 }
+
+bool StopsOnFirstArrivalInHoarfell(int id, int kind) {
+  const bool older = (id >= 0 && id <= 40) || (id >= 100 && id <= 198) || (id >= 226 && id <= 263) ||
+                     (id >= 300 && id <= 445) || (id >= 1000 && id <= 1290);
+  return older && kind != 4 && kind != 5 && kind != 7 && kind != 25;
+}

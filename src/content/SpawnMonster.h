@@ -40,3 +40,7 @@ class c_SpawnMonster {
   void Drop(int objectId, int x, int y) const;
   void AutoLoot(int objectId, int x, int y) const;
 };
+
+// Whether the monsters of this spawn point leave for good on the player's first arrival
+// in Hoarfell: the older lands go quiet then, all but a few everyday kinds.
+bool StopsOnFirstArrivalInHoarfell(int spawnId, int monsterKind);

@@ -7,6 +7,7 @@
 #include "app/Quillmoor.h"
 #include "content/ContentLimits.h"
 #include "content/ContentText.h"
+#include "engine/Device.h"
 #include "game/Game.h"
 #include "save/UserData.h"
 
@@ -109,9 +110,14 @@ bool c_TutorialList::IsReady(int type, int value, int, const char* name) const {
 }
 
 const char* c_TutorialList::GetText() {
-  if (!DisplayText) {
+  const engine::InputKind input = engine::Device::getInputKind();
+  if (!DisplayText || DisplayInput != static_cast<int>(input)) {
+    const std::string* words = &Text;
+    if (input == engine::InputKind::Keyboard && !KeysText.empty()) words = &KeysText;
+    if (input == engine::InputKind::Controller && !ControllerText.empty()) words = &ControllerText;
     const float scale = static_cast<float>(g_GlobalScaling);
-    DisplayText = std::make_unique<std::string>(PrepareDisplayText(Text, scale));
+    DisplayText = std::make_unique<std::string>(PrepareDisplayText(*words, scale));
+    DisplayInput = static_cast<int>(input);
   }
   return DisplayText->c_str();
 }

@@ -17,7 +17,9 @@ class c_TutorialList {
   int Id = 0;
   int Next = -1;
   std::unique_ptr<std::string> DisplayText;
-  std::string Text;
+  std::string Text;            // the words for touch, the game's own input
+  std::string KeysText;        // for the keyboard, where the words differ; empty: Text
+  std::string ControllerText;  // for a controller, likewise
   bool HasHighlight = false;
   int HighlightX1 = 0, HighlightY1 = 0, HighlightX2 = 0, HighlightY2 = 0;  // screen pixels
   int TriggerType = 0;
@@ -30,7 +32,10 @@ class c_TutorialList {
   // Whether an event of `type` with `value` (and a map `name` for "enterzone") brings
   // this page up now.
   bool IsReady(int type, int value, int unused, const char* name) const;
+  // The page's words for what the player plays with (engine::Device::getInputKind),
+  // prepared for display; made again when that changes.
   const char* GetText();
+  int DisplayInput = -1;  // the input the display text was made for
 };
 
 // The trigger code of a trigger name, 0 when the name is not one.

@@ -44,7 +44,12 @@ void c_Game::LoadTutorials() {
       tutorial->PosY = IntAttribute(node, "posY");
       tutorial->NoFlash = BoolAttribute(node, "noflash");
       tutorial->SlowOutput = BoolAttribute(node, "SlowOutput");
-      if (xml_node* text = node->first_node("text")) tutorial->Text = LocalizedText(Attribute(text, "value"));
+      if (xml_node* text = node->first_node("text")) {
+        tutorial->Text = LocalizedText(Attribute(text, "value"));
+        // Pages that name the controls have other words for the keys and a controller.
+        if (const char* keys = Attribute(text, "keys")) tutorial->KeysText = LocalizedText(keys);
+        if (const char* pad = Attribute(text, "controller")) tutorial->ControllerText = LocalizedText(pad);
+      }
       if (xml_node* trigger = node->first_node("trigger")) {
         tutorial->TriggerValue = IntAttribute(trigger, "value");
         tutorial->TriggerValue2 = IntAttribute(trigger, "value2");

@@ -345,6 +345,10 @@ void c_Game::ExchangeMaps() {
   MapEntered();
   engine::logInfo("entered %s at (%d, %d)", name.c_str(), player->GridX, player->GridY);
 
+  // Waking up ends a story scene that was starting when the player fell (its visitor stayed
+  // behind with the old map): the HUD comes back, and the scene starts again at the next
+  // step, its pages being still unread.
+  if (m_TransitionKind == TransitionLight || m_TransitionKind == TransitionDeath) Ready();
   if (m_TransitionKind == TransitionLight) {
     player->ResetPlayerAnim();
   } else if (m_TransitionKind == TransitionDeath) {
@@ -421,13 +425,8 @@ void c_Game::ArrivalEvents() {
   }
   if (IsMap(m_Map, "icekingdom") && !record.Condition[126]) {
     record.SetCondition(126);
-    const auto waved = [](int id) {
-      return (id >= 0 && id <= 40) || (id >= 100 && id <= 198) || (id >= 226 && id <= 263) ||
-             (id >= 300 && id <= 445) || (id >= 1000 && id <= 1290);
-    };
     for (const auto& spawn : MonsterSpawns) {
-      const int kind = spawn->MonsterId;
-      if (waved(spawn->Id) && kind != 4 && kind != 5 && kind != 7 && kind != 25) spawn->StopSpawning();
+      if (StopsOnFirstArrivalInHoarfell(spawn->Id, spawn->MonsterId)) spawn->StopSpawning();
     }
   }
   if (at("dinoland", 52, 41) && stage == 3) {

@@ -166,7 +166,9 @@ int RunStoryCheck(std::ostream& report) {
         const int id = IntAttribute(node, "id");
         const std::string element = "tutorial id=\"" + std::to_string(id) + "\"";
         if (xml_node* text = node->first_node("text")) {
-          if (const char* key = Attribute(text, "value")) tutorials.push_back({key, element});
+          for (const char* name : {"value", "keys", "controller"}) {
+            if (const char* key = Attribute(text, name)) tutorials.push_back({key, element});
+          }
         }
         tutorialNext[id] = IntAttribute(node, "Next", -1);
         if (!Attribute(node, "topleftX")) continue;

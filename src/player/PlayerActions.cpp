@@ -470,7 +470,7 @@ bool c_Player::PlaceItem(int objectId) {
   }
   g_UserData->SetCondition(condition);
 
-  if (g_Game) g_Game->CheckForTutorial(5, 0, 0, nullptr);
+  if (g_Game) g_Game->CheckForTutorial(5, objectId, 0, nullptr);
   if (condition == 1) {
     if (GridY == 28 && (GridX == 24 || GridX == 25)) ForceMovePlayer(GridX, 27, true);
     PlaySound("sound_got_special_item", 80);

@@ -141,8 +141,10 @@ void c_Tile::SetSeed(c_SeedList* seed) {
   Pour->setVisible(false);
   Pour->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   Pour->setScaleX(-1);
-  // 25 pixels above the top edge of the tile's picture.
-  Pour->setPositionY(-25);
+  // The can tips over the upper half of its own tile, so that the water falls on the
+  // soil (its 40-pixel picture centred 4 pixels below the tile's top edge; higher up it
+  // would pour on the tile above).
+  Pour->setPositionY(4);
 }
 
 void c_Tile::SetPourTimer(bool mirrored) {

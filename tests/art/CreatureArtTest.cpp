@@ -298,3 +298,24 @@ TEST_F(CreatureArt, EveryMonsterKindWalksAndStrikesWithFramesOfItsOwn)
     }
     EXPECT_GT(seen, 0);
 }
+
+// The Frost Wyrm lies on the sky-blue ice of its cave: its lower half is drawn in other
+// colours, or its body vanishes into the floor.
+TEST_F(CreatureArt, TheFrostWyrmsLowerHalfStandsOutFromItsIceFloor)
+{
+    std::map<std::string, s_Picture> pages;
+    for (const char* name : {"monster_49_bottom", "monster_49_walk_bottom", "monster_49_attack_bottom"}) {
+        const std::vector<s_Frame> shown = frames.Animation(name);
+        ASSERT_FALSE(shown.empty()) << name;
+        const std::vector<uint8_t> pixels = Pixels(shown[0], pages);
+        ASSERT_FALSE(pixels.empty()) << name;
+        int opaque = 0, ice = 0;
+        for (size_t i = 0; i + 4 <= pixels.size(); i += 4) {
+            if (pixels[i + 3] < 128) continue;
+            ++opaque;
+            ice += pixels[i] == 0x62 && pixels[i + 1] == 0xc6 && pixels[i + 2] == 0xe8;  // "sky", the ice
+        }
+        ASSERT_GT(opaque, 0) << name;
+        EXPECT_LT(ice * 10, opaque) << name << ": " << ice << " of " << opaque << " pixels are the ice floor's colour";
+    }
+}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/DataCheck.h"
+#include "content/SourceCheck.h"
 #include "engine/FileUtils.h"
 
 namespace {
@@ -70,6 +71,27 @@ TEST(DataCheck, EveryFaultIsReportedWithItsFileAndElement) {
   for (const Expected& e : expected) EXPECT_NE(report.find(e.line), std::string::npos) << e.line << "\n\n" << report;
   EXPECT_EQ(report.find("Object #0 (id 0):"), std::string::npos) << "a sound element is not reported\n" << report;
   EXPECT_EQ(report.find("\"rat\" is in none"), std::string::npos) << "an animation counts as drawn\n" << report;
+}
+
+// Where things come from: loot after a certain drop never drops, and a thing the story
+// asks for must not depend only on sources that end. Things sold, fished, grown, made from
+// lasting things or surely given in numbers enough pass.
+TEST(DataCheck, LootThatNeverDropsAndNeedsWhoseSourcesEndAreFaults) {
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  const std::string previous = files->getResourceRoot();
+  files->setResourceRoot(std::string(QM_FIXTURES_DIR) + "/content/sources");
+  std::ostringstream report;
+  const int faults = RunSourceCheck(report, "no-maps");
+  files->setResourceRoot(previous);
+  const std::string expected =
+      "scenes/monsters.data: Monster #1 (id 1) drop #2: object 4 (fang) is listed after object 2 (horn), which always "
+      "drops; it is never given (list it first, or lower the chance before it)\n"
+      "scenes/objects.data: plan #0 (id 0): needs 2 of object 1 (hide), but every source of it ends (spawns that "
+      "never come back, monsters that leave for good) and only 0 can be counted on\n"
+      "scenes/NPC.data: Quest #1 (id 1): needs 2 of object 2 (horn), but every source of it ends (spawns that never "
+      "come back, monsters that leave for good) and only 1 can be counted on\n";
+  EXPECT_EQ(report.str(), expected);
+  EXPECT_EQ(faults, 3);
 }
 
 TEST(DataCheck, MissingFilesAreFaults) {

@@ -1,4 +1,5 @@
 #include "ContentFixture.h"
+#include "engine/Device.h"
 #include "engine/Director.h"
 #include "player/Player.h"
 
@@ -21,6 +22,8 @@ class TutorialsTest : public ContentFixture {
           <text value="t4"/><trigger name="unknownname" value="1"/></tutorial>
         <tutorial id="5"><text value="t5"/><trigger name="hplow"/></tutorial>
         <tutorial id="6"><text value="t6"/><trigger name="firstpickup" value="40"/></tutorial>
+        <tutorial id="7"><text value="walk_touch" keys="walk_keys" controller="walk_pad"/></tutorial>
+        <tutorial id="8"><text value="same_for_all"/></tutorial>
         <tutorial id="140"><text value="t"/><trigger name="firstdeath"/></tutorial>
       </tutorials>)");
     Load();
@@ -99,6 +102,39 @@ TEST_F(TutorialsTest, HighlightsConvertToScreenPixels) {
   EXPECT_EQ(game->GetTutorial(1)->PosY, 30);
   EXPECT_TRUE(game->GetTutorial(1)->SlowOutput);
   EXPECT_EQ(game->GetTutorial(1)->Next, 2);
+}
+
+// A page that names the controls speaks of what the player has: touch, the keys or a
+// controller; a page with one wording keeps it for all three.
+TEST_F(TutorialsTest, PagesNameTheControlsThePlayerHas) {
+  const struct {
+    engine::InputKind input;
+    const char *named, *same;
+  } cases[] = {
+      {engine::InputKind::Keyboard, "walk_keys", "same_for_all"},
+      {engine::InputKind::Controller, "walk_pad", "same_for_all"},
+      {engine::InputKind::Touch, "walk_touch", "same_for_all"},
+      {engine::InputKind::Keyboard, "walk_keys", "same_for_all"},
+  };
+  for (const auto& c : cases) {
+    engine::Device::setInputKindOverride(c.input);
+    EXPECT_STREQ(game->GetTutorial(7)->GetText(), c.named) << static_cast<int>(c.input);
+    EXPECT_STREQ(game->GetTutorial(8)->GetText(), c.same) << static_cast<int>(c.input);
+  }
+  engine::Device::resetInputKindOverride();
+}
+
+TEST(InputKind, AControllerThenATouchScreenElseTheKeys) {
+  engine::Device::resetInputKindOverride();
+  engine::Device::setTouchScreen(false);
+  engine::Device::setControllerCount(0);
+  EXPECT_EQ(engine::Device::getInputKind(), engine::InputKind::Keyboard) << "a desktop with neither";
+  engine::Device::setTouchScreen(true);
+  EXPECT_EQ(engine::Device::getInputKind(), engine::InputKind::Touch);
+  engine::Device::setControllerCount(1);
+  EXPECT_EQ(engine::Device::getInputKind(), engine::InputKind::Controller) << "a plugged-in controller comes first";
+  engine::Device::setControllerCount(0);
+  engine::Device::setTouchScreen(true);  // leave the machine as the tests found it: touch
 }
 
 TEST_F(ContentFixture, HintsFollowTheFirstUnfulfilledTrigger) {

@@ -395,6 +395,22 @@ TEST_F(GameFrameTest, DeathByWoundsRespawnsWithEightHitPoints) {
   EXPECT_EQ(m_Record->Hp, 8);
 }
 
+// A story scene starts (the letterbox, the HUD away, the visitor beside the player) just as
+// the player falls: waking up elsewhere ends it, or the player could never move again. Its
+// pages are still unread, so it starts again at the next step.
+TEST_F(GameFrameTest, FallingAsAStorySceneStartsWakesThePlayerWithTheHudBack) {
+  c_Game* game = Start("beginning_house1", 6, 5);
+  game->SetCutscene();
+  ASSERT_TRUE(game->m_UpperBar->isVisible());
+  m_Record->Hp = 0;
+  game->update(1.0f / 60);
+  ASSERT_EQ(game->m_TransitionKind, c_Game::TransitionDeath);
+  ASSERT_TRUE(UntilSettled());
+  EXPECT_EQ(game->m_Map->getName(), "beginning");
+  EXPECT_FALSE(game->m_UpperBar->isVisible());
+  EXPECT_FALSE(game->m_LowerBar->isVisible());
+}
+
 struct s_TeleportCase {
   int type;
   const char* map;

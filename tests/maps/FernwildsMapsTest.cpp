@@ -2,6 +2,8 @@
 // are shut until their condition is set and open once its condition tiles are applied.
 #include <gtest/gtest.h>
 
+#include "BuiltMap.h"
+
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdlib>
@@ -136,6 +138,20 @@ private:
 
 } // namespace
 
+// The first cave teaches before it tests: no monster may step near the opening's landing
+// (23, 24), where Orrin speaks, or near the safe spot (23, 20) where a fainted player wakes.
+TEST(FernwildsMaps, NoMonsterComesNearTheFirstCaveStartOrItsSafeSpot)
+{
+    const builtmaps::s_BuiltMap cave = builtmaps::LoadBuilt("dinocave1");
+    ASSERT_TRUE(cave.loaded);
+    for (const auto& [cx, cy] : {std::pair{23, 24}, std::pair{23, 20}, std::pair{24, 24}})
+        for (int y = cy - 3; y <= cy + 2; ++y)
+            for (int x = cx - 3; x <= cx + 3; ++x)
+                if (cave.Walkable(x, y)) {
+                    EXPECT_EQ(cave.Attr(x, y, "nomonster"), "1") << "(" << x << ", " << y << ")";
+                }
+}
+
 TEST(FernwildsMaps, SocketsAcceptTheirCogsAndTheShrineOpensOnlyWithBoth)
 {
     c_BuiltMap cave("dinocave1");
@@ -146,6 +162,8 @@ TEST(FernwildsMaps, SocketsAcceptTheirCogsAndTheShrineOpensOnlyWithBoth)
         const s_CondTile* tile = cave.ConditionAt(s.x, s.y, s.condition);
         ASSERT_NE(tile, nullptr) << s.x << "," << s.y;
         EXPECT_EQ(tile->object, s.object);
+        // A socket shows its cog once it is set: the tile that replaces it looks otherwise.
+        EXPECT_NE(tile->name, cave.At(s.x, s.y).name) << s.x << "," << s.y << " looks the same with its cog in";
     }
     EXPECT_EQ(cave.ConditionAt(23, 25, 32)->name, "t1240");
 

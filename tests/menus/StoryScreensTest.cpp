@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Localization.h"
 #include "app/Input.h"
 #include "app/Quillmoor.h"
 #include "app/SceneManager.h"
@@ -353,6 +354,22 @@ TEST_F(StoryScreensTest, TheStoryWalksThroughTheFirstStageOnTheScreens) {
   EXPECT_EQ(g_SceneManager->GetMenuCount(), 0);
   EXPECT_EQ(g_UserData->IntroCompleted, 1);
   for (int page = 225; page <= 230; ++page) EXPECT_EQ(g_UserData->CompletedQuest[page], 1) << page;
+
+  // Orrin's first task is in the quest list as soon as he has named it.
+  {
+    c_Interface* quests = Open<c_Interface>("menuquest", 0);
+    ASSERT_NE(quests, nullptr);
+    const char* task = g_Localization ? g_Localization->GetString("q231_name") : nullptr;
+    ASSERT_NE(task, nullptr);
+    bool listed = false;
+    for (int row = 0; row < 7; ++row) {
+      const c_InterfaceLabel* name = Label(quests, ("menu_item" + std::to_string(row)).c_str());
+      listed = listed || (name && name->isVisible() && std::string(name->GetText()) == task);
+    }
+    EXPECT_TRUE(listed) << "the quest list does not show \"" << task << "\"";
+    g_SceneManager->RemoveAllMenus();
+    Frame();
+  }
 
   // A reward: quest 3 hands out twenty of object 41, once, however often it is read.
   const unsigned before = g_UserData->Inventory[41] == c_UserData::kNeverOwned ? 0 : g_UserData->Inventory[41];

@@ -388,6 +388,25 @@ TEST_F(PlayerActionTest, PlaceItemOnAWaitingTileOnlyOnce) {
   EXPECT_EQ(Count(kKey), 1) << "a placeable is used up";
 }
 
+// The page that explains a placed thing comes up once that thing is placed, not another's.
+TEST_F(PlayerActionTest, PlacingBringsUpThePageOfThePlacedObject) {
+  for (int object : {kKey, kStone}) {
+    auto page = std::make_unique<c_TutorialList>();
+    page->Id = object == kKey ? 7 : 30;
+    page->TriggerType = c_TutorialList::AfterPlace;
+    page->TriggerValue = object;
+    m_Game->Tutorials.push_back(std::move(page));
+  }
+  std::vector<int> shown;
+  m_Game->Seams.PushMenu = [&shown](const char* name, int value) {
+    if (std::string(name) == "tutorial") shown.push_back(value);
+  };
+  Give(kKey, 1);
+  ConditionTile(12, kKey, false);
+  ASSERT_TRUE(m_Player->PlaceItem(kKey));
+  EXPECT_EQ(shown, std::vector<int>{7});
+}
+
 TEST_F(PlayerActionTest, ConditionTileRewardIsGivenWithTheCondition) {
   c_Tile* source = ConditionTile(40, -1, true);
   source->GiveItem = 113;

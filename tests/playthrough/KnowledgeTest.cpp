@@ -112,6 +112,27 @@ TEST_F(KnowledgeTest, RoutesWithALightGoIntoCavesWithoutOne) {
   EXPECT_TRUE(m_Knowledge.RouteWithLight("dinocave1", "dinoland").empty());
 }
 
+// Something standing in the only way out of the player's part of a map (a guard, a beast
+// that never moves) shuts that way just as much after a trip out and back in by another
+// door: the route is none, never a swap between two maps.
+TEST_F(KnowledgeTest, AWayShutWhereThePlayerStandsIsNotGoneRoundThroughAnotherMap) {
+  m_Record->Init();
+  m_Record->Condition[33] = 1;  // the earthquake has opened the beacon cave
+  m_Record->Inventory[43] = 4;  // candles for the cave
+  Load();
+  ASSERT_EQ(Ways(m_Knowledge.Route("dinoland", "dinocave2")), (std::vector<std::string>{"48,30>dinocave2"}));
+  // The cave's mouth is shut from where the player stands, the huts' doors are not, and
+  // the player can walk to where both huts let out (the south of the Fernwilds).
+  m_Knowledge.UsableFromHere = [](const playthrough::s_Way& way) { return way.To != "dinocave2"; };
+  m_Knowledge.ReachableHere = [](int, int y) { return y >= 41; };
+  EXPECT_EQ(Ways(m_Knowledge.Route("dinoland", "dinocave2")), std::vector<std::string>{});
+  // Where the player cannot walk now, the file decides: the far side is another part.
+  m_Knowledge.ReachableHere = [](int, int) { return false; };
+  const std::vector<std::string> round = Ways(m_Knowledge.Route("dinoland", "dinocave2"));
+  ASSERT_EQ(round.size(), 3u);
+  EXPECT_EQ(round.back(), "48,30>dinocave2");
+}
+
 TEST_F(KnowledgeTest, KnowsWhereItemsSetConditionsAndWhatConditionsOpen) {
   Load();
   bool found = false;

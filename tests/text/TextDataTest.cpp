@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -35,6 +36,36 @@ TEST(BuiltTexts, EveryLanguageCarriesTheSameKeys) {
     for (const std::string& key : english) EXPECT_TRUE(set.count(key)) << "<" << language << "> lacks " << key;
     for (const std::string& key : set) EXPECT_TRUE(english.count(key)) << "<english> lacks " << key << " of <" << language << ">";
   }
+}
+
+// French speaks to the player one way throughout (tu), and in words that fit a girl as well
+// as a boy: the forms below agree only with a boy (or speak as vous).
+TEST(BuiltTexts, FrenchSpeaksToThePlayerAsTuInWordsThatFitAGirlOrABoy) {
+  c_DataFile file(kBuiltText.c_str());
+  ASSERT_NE(file.Root(), nullptr) << kBuiltText << " is missing or malformed";
+  const xml_node* french = file.Root()->first_node("french");
+  ASSERT_NE(french, nullptr);
+  const struct {
+    const char* what;
+    std::regex form;
+  } faults[] = {
+      {"vous", std::regex(R"(\b([Vv]ous|[Vv]otre|[Vv]os)\b)")},
+      {"an imperative of vous", std::regex(R"(\b(Choisissez|Touchez|Vérifiez|Faites|tournez|prenez|Appuyez)\b)")},
+      {"a participle after tu es or tu t'es", std::regex(R"(\b[Tt]u (t'es|es) \w+(é|i|u)(?=[ ,.!?;:]|$))")},
+      {"a participle after a t' it agrees with", std::regex(R"(\bt'(ai|a) (rattrapé|englouti|attendu|sauvé|trouvé|vu)(?=[ ,.!?;:]|$))")},
+      {"a boy's word for the player", std::regex(R"(\b(Doucement, voyageur|Bonne chance, voyageur|Adieu, voyageur|Bon vent, voyageur|Pas encore, voyageur|homme du sud|Nouveau voisin|mon petit|tu seras prêt|Tu es prêt|Sois béni|l'ami\.))")},
+  };
+  int checked = 0;
+  for (const xml_node* t = french->first_node(); t; t = t->next_sibling()) {
+    const char* id = Attribute(t, "id");
+    const char* text = Attribute(t, "text");
+    if (!id || !text) continue;
+    ++checked;
+    for (const auto& fault : faults) {
+      EXPECT_FALSE(std::regex_search(text, fault.form)) << id << " uses " << fault.what << ": " << text;
+    }
+  }
+  EXPECT_GT(checked, 100);
 }
 
 TEST(BuiltTexts, CoreKeysReadInEveryLanguage) {

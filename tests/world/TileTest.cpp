@@ -244,7 +244,10 @@ TEST_F(MapFixture, WateringAndDamageSpritesShowAndHide) {
   c_Tile* soil = map->GetTile(3, 1);
   ASSERT_NE(soil->Pour, nullptr);
   EXPECT_FALSE(soil->Pour->isVisible());
-  EXPECT_FLOAT_EQ(soil->Pour->getPositionY(), -25);
+  // The can pours on its own tile: its centre lies on the tile's 32-pixel picture, in the
+  // upper half, not above the tile.
+  EXPECT_GE(soil->Pour->getPositionY(), 0);
+  EXPECT_LE(soil->Pour->getPositionY(), 16);
   soil->SetPourTimer(true);
   EXPECT_TRUE(soil->Pour->isVisible());
   EXPECT_FLOAT_EQ(soil->Pour->getScaleX(), -1);

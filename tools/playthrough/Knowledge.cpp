@@ -235,8 +235,12 @@ std::vector<s_Way> c_Knowledge::Search(const std::string& from, const std::strin
     if (!facts) continue;
     for (const s_Way& way : facts->Ways) {
       if (way.Condition >= 0 && !ConditionSet(way.Condition)) continue;
-      if (i == 0 && UsableFromHere && !UsableFromHere(way)) continue;
-      if (i > 0) {
+      // Back on the map the player stands on, somewhere it can walk to now: the live map
+      // decides, as for the first step (no trip out and back in round what stands in the way).
+      const bool live = i == 0 || (steps[i].map == from && ReachableHere &&
+                                   ReachableHere(steps[i].way.ToX, steps[i].way.ToY));
+      if (live && UsableFromHere && !UsableFromHere(way)) continue;
+      if (!live) {
         const std::vector<bool>& walkable = Walkable(*facts, steps[i].way.ToX, steps[i].way.ToY);
         const size_t cell = static_cast<size_t>(way.X + way.Y * facts->Width);
         if (way.X < 0 || way.Y < 0 || way.X >= facts->Width || cell >= walkable.size() || !walkable[cell]) continue;

@@ -84,6 +84,10 @@ class c_Knowledge {
   // Which ways out of the map the player stands on can be walked to now (the live map
   // knows what its file does not: gates the story has shut or opened). Unset: all.
   std::function<bool(const s_Way&)> UsableFromHere;
+  // Whether the player can walk to tile (x, y) of the map it stands on now. A route that
+  // comes back to this map where the player can walk now is judged by the live map too:
+  // what shuts a way here shuts it just as much after a trip out and back. Unset: by file.
+  std::function<bool(int x, int y)> ReachableHere;
 
  private:
   std::vector<s_Way> Search(const std::string& from, const std::string& to, bool light) const;

@@ -52,6 +52,15 @@ int Killed(int kind) {
 }
 const char* LiveMapName() { return g_UserData ? g_UserData->Map : ""; }
 
+// Weapons are kinds 10 (the Oak Cudgel, the first) to 18.
+constexpr int kFirstWeapon = 10;
+bool HoldsWeapon() {
+  for (int kind = kFirstWeapon; kind <= 18; ++kind) {
+    if (Count(kind) > 0) return true;
+  }
+  return false;
+}
+
 // The tiles that a story event sets a condition on when the player steps there. The game
 // runs these from its own code, not from a data file, so they are written down here the
 // way a player learns them from the hints.
@@ -124,6 +133,8 @@ class c_Resolver {
   }
 
   e_Status Own(int kind, int count, int depth);
+  // Bought from a shop that sells it; with `paidNow` only for money already in the bag.
+  e_Status Buy(int kind, const std::string& name, bool paidNow, int depth);
   e_Status Condition(int condition, int depth);
   e_Status Quest(int quest, int depth);
   e_Status Kill(int kind, int count, int depth);
@@ -351,15 +362,26 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     }
     return Block("no " + name + " lies about");
   }
+  // Bought at once where a shop sells it for money in the bag (bread from the baker, not
+  // wheat, flour and a rock crusher).
+  if (const e_Status bought = Buy(kind, name, true, depth); bought != e_Status::Blocked) return bought;
   // 2. Crafted.
   for (const auto& recipe : g_Game->Recipes) {
     if (!recipe || recipe->Create != kind || recipe->Id >= 96) continue;
     bool ready = true;
+    int diamonds = 0;  // paid on the crafting screen for what cannot be had otherwise
     for (size_t i = 0; i < recipe->IngredientIds.size(); ++i) {
       const int need = recipe->IngredientCounts[i] * ((count - Count(kind) + recipe->CreateAmount - 1) / std::max(1, recipe->CreateAmount));
       const e_Status s = Own(recipe->IngredientIds[i], std::max(need, recipe->IngredientCounts[i]), depth + 1);
       if (s == e_Status::Errand) return s;
       if (s == e_Status::Blocked) {
+        // The crafting screen sells what is missing for diamonds: spent when they are in
+        // the bag and there is no other way.
+        const int price = crafting::HowManyDiamondRequired(*recipe, 1);
+        if (price >= 1 && g_UserData && g_UserData->Diamonds >= price) {
+          diamonds = price;
+          break;
+        }
         ready = false;
         break;
       }
@@ -388,7 +410,8 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     Errand.Kind = c_Planner::s_Errand::Kind::Craft;
     Errand.Recipe = recipe->Id;
     Errand.Object = kind;
-    Errand.Why = "craft " + name + " (recipe " + std::to_string(recipe->Id) + ")";
+    Errand.Why = "craft " + name + " (recipe " + std::to_string(recipe->Id) + ")" +
+                 (diamonds ? ", paying " + std::to_string(diamonds) + " diamonds for what is missing" : "");
     return e_Status::Errand;
   }
 
@@ -415,28 +438,8 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     return e_Status::Errand;
   }
 
-  // 4. Bought.
-  for (const auto& npc : g_Game->NPCs) {
-    if (!npc || npc->TradeKind != c_NPC::Sells) continue;
-    for (const s_ShopList& offer : npc->Shops) {
-      if (offer.Item != kind) continue;
-      s_Spot spot;
-      for (const s_Spot& where : K.FindNpc(npc->Id)) {
-        if (spot.Map.empty() || Reachable(where.Map)) spot = where;
-      }
-      if (spot.Map.empty() || !Reachable(spot.Map)) continue;
-      const e_Status s = Own(offer.Currency, offer.Cost, depth + 1);
-      if (s == e_Status::Errand) return s;
-      if (s == e_Status::Blocked) continue;
-      Errand = {};
-      Errand.Kind = c_Planner::s_Errand::Kind::Buy;
-      Errand.Map = spot.Map;
-      Errand.Goal = {{spot.X, spot.Y}, true, false};
-      Errand.Object = kind;
-      Errand.Why = "buy " + name + " from NPC " + std::to_string(npc->Id);
-      return e_Status::Errand;
-    }
-  }
+  // 4. Bought, earning the price first when it must be.
+  if (const e_Status bought = Buy(kind, name, false, depth); bought != e_Status::Blocked) return bought;
 
   // 5. A quest's reward.
   for (const auto& [id, quest] : g_Game->Quests) {
@@ -474,6 +477,32 @@ c_Resolver::e_Status c_Resolver::Own(int kind, int count, int depth) {
     return e_Status::Errand;
   }
   return Block("no way to get " + name + " (" + std::to_string(kind) + ")");
+}
+
+c_Resolver::e_Status c_Resolver::Buy(int kind, const std::string& name, bool paidNow, int depth) {
+  for (const auto& npc : g_Game->NPCs) {
+    if (!npc || npc->TradeKind != c_NPC::Sells) continue;
+    for (const s_ShopList& offer : npc->Shops) {
+      if (offer.Item != kind) continue;
+      if (paidNow && Count(offer.Currency) < offer.Cost) continue;
+      s_Spot spot;
+      for (const s_Spot& where : K.FindNpc(npc->Id)) {
+        if (spot.Map.empty() || Reachable(where.Map)) spot = where;
+      }
+      if (spot.Map.empty() || !Reachable(spot.Map)) continue;
+      const e_Status s = Own(offer.Currency, offer.Cost, depth + 1);
+      if (s == e_Status::Errand) return s;
+      if (s == e_Status::Blocked) continue;
+      Errand = {};
+      Errand.Kind = c_Planner::s_Errand::Kind::Buy;
+      Errand.Map = spot.Map;
+      Errand.Goal = {{spot.X, spot.Y}, true, false};
+      Errand.Object = kind;
+      Errand.Why = "buy " + name + " from NPC " + std::to_string(npc->Id);
+      return e_Status::Errand;
+    }
+  }
+  return e_Status::Blocked;
 }
 
 c_Resolver::e_Status c_Resolver::Condition(int condition, int depth) {
@@ -718,7 +747,14 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
     m_Loaded = true;
     c_Walker* walker = &run.Walker();
     Knowledge.UsableFromHere = [walker](const s_Way& way) {
-      return g_UserData && walker->CanReach({{way.X, way.Y}, false, true, true});
+      s_WalkGoal goal{{way.X, way.Y}, false, true, true};
+      goal.ThroughMonsters = true;
+      return g_UserData && walker->CanReach(goal);
+    };
+    Knowledge.ReachableHere = [walker](int x, int y) {
+      s_WalkGoal goal{{x, y}, false, false, true};
+      goal.ThroughMonsters = true;
+      return g_UserData && walker->CanReach(goal);
     };
   }
   std::set<std::string> shunned;
@@ -731,6 +767,15 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
     }
   }
   c_Resolver resolver(Knowledge, run.Walker(), shunned);
+  // Someone new makes the first weapon once a page has said how (the cudgel's pages).
+  if (run.NewcomerNow() && !HoldsWeapon() && g_UserData && (g_UserData->TutorialRead[35] || g_UserData->TutorialRead[5])) {
+    c_Resolver weapon(Knowledge, run.Walker(), shunned);
+    if (weapon.Own(kFirstWeapon, 1, 0) == c_Resolver::e_Status::Errand) {
+      errand = weapon.Errand;
+      m_Describe = "newcomer: the weapon the page told of: " + errand.Why;
+      return true;
+    }
+  }
   // Upkeep on the way: a night in a bed when hurt (it heals, and the night's monsters
   // are out), a heart container lying within reach, a bite when hurt and without food.
   const float clock = g_Game->Clock;
@@ -804,6 +849,25 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
       }
     }
   }
+  // Better armour, then a better weapon, whenever the bag holds what one is made of: the
+  // content offers them on the way, and the fights ahead need them.
+  for (const auto& [best, worst] : {std::pair{25, 19}, std::pair{18, 10}}) {
+    int held = worst - 1;
+    for (int kind = worst; kind <= best; ++kind) held = Count(kind) > 0 ? kind : held;
+    for (int kind = best; kind > held; --kind) {
+      bool makeable = false;
+      for (const auto& recipe : g_Game->Recipes) {
+        makeable = makeable || (recipe && recipe->Create == kind && recipe->Id < 96 && recipe->CanCreate(1));
+      }
+      if (!makeable || EverOwned(kind)) continue;
+      c_Resolver gear(Knowledge, run.Walker(), shunned);
+      if (gear.Own(kind, 1, 0) == c_Resolver::e_Status::Errand && gear.Errand.Kind == s_Errand::Kind::Craft) {
+        errand = gear.Errand;
+        m_Describe = "upkeep: better gear: " + errand.Why;
+        return true;
+      }
+    }
+  }
   const int hint = g_Game->getCurrentHelp();
   const c_HelpList* help = nullptr;
   for (const auto& h : g_Game->Helps) {
@@ -852,7 +916,7 @@ bool c_Planner::Choose(c_Playthrough& run, s_Errand& errand) {
   return true;
 }
 
-bool c_Planner::Defend(c_Playthrough& run) {
+bool c_Planner::Defend(c_Playthrough& run, bool strike) {
   const c_Map* map = g_Player->GetMap();
   if (!map) return false;
   // What stands on the player's tile or beside it (a big monster covers several tiles);
@@ -875,6 +939,7 @@ bool c_Planner::Defend(c_Playthrough& run) {
     side = d;
   }
   if (side < 0) return false;
+  if (!strike) return true;
   if (side != g_Player->Facing &&
       !run.Walker().Face({g_Player->GridX + c_Player::kFacingDX[side], g_Player->GridY + c_Player::kFacingDY[side]})) {
     return true;
@@ -887,9 +952,93 @@ bool c_Planner::Defend(c_Playthrough& run) {
   return true;
 }
 
+bool c_Planner::Wander(c_Playthrough& run) {
+  if (!run.NewcomerNow() || std::strcmp(LiveMapName(), "dinocave1") != 0) return false;
+  // A third of the time goes on looking round: a few steps to somewhere in sight.
+  const int phase = m_WanderFrames++ % 900;
+  if (phase >= 300) {
+    m_WanderGoal = {-1, -1};
+    return false;
+  }
+  if (m_WanderDraw == 0) m_WanderDraw = static_cast<unsigned long>(run.Options().Seed) * 2654435761UL + 1;
+  bool stuck = false;
+  if (m_WanderGoal.X >= 0 && !run.Walker().Step({m_WanderGoal, false, false}, &stuck) && !stuck) return true;
+  const c_Map* map = g_Player->GetMap();
+  if (!map) return false;
+  const std::vector<int> distances = run.Walker().Distances();
+  std::vector<s_Tile> near;
+  for (size_t i = 0; i < distances.size(); ++i) {
+    if (distances[i] >= 3 && distances[i] <= 10) near.push_back({static_cast<int>(i) % map->Width, static_cast<int>(i) / map->Width});
+  }
+  if (near.empty()) return false;
+  m_WanderDraw = m_WanderDraw * 6364136223846793005UL + 1442695040888963407UL;
+  m_WanderGoal = near[(m_WanderDraw >> 33) % near.size()];
+  return true;
+}
+
+bool c_Planner::Retreat(c_Playthrough& run) {
+  if (!g_UserData || g_UserData->Hp * 4 > g_UserData->MaxHp || g_Player->InBossCombat()) return false;
+  for (const auto& object : g_Game->ObjectKinds) {
+    if (object && (object->Type == 2 || object->Type == 7) && object->Heal > 0 && Count(object->Id) > 0) return false;
+  }
+  const c_Map* map = g_Player->GetMap();
+  if (!map) return false;
+  // The monsters that could reach the player soon: within four steps.
+  std::vector<s_Tile> near;
+  for (int y = g_Player->GridY - 4; y <= g_Player->GridY + 4; ++y) {
+    for (int x = g_Player->GridX - 4; x <= g_Player->GridX + 4; ++x) {
+      const c_Tile* tile = map->GetTile(x, y);
+      const c_MapMonster* monster = tile ? tile->Monster : nullptr;
+      if (!monster || monster->DyingTimer > 0 || !monster->Kind() || monster->Kind()->Chicken) continue;
+      if (monster->Kind()->Damage <= 0 || monster->HP >= monsters::kUntouchable) continue;
+      near.push_back({x, y});
+    }
+  }
+  if (near.empty()) return false;
+  // Only away from what is about to strike, and not for ever: a monster that does not
+  // follow is left be, and one that keeps up is fought after all.
+  if (run.FrameCount() < m_RetreatPause) return false;
+  if (++m_RetreatFrames > 150) {
+    m_RetreatFrames = 0;
+    m_RetreatPause = run.FrameCount() + 900;
+    return false;
+  }
+  auto safety = [&near](const s_Tile& t) {
+    int least = INT_MAX;
+    for (const s_Tile& m : near) least = std::min(least, std::abs(m.X - t.X) + std::abs(m.Y - t.Y));
+    return least;
+  };
+  const s_Tile here{g_Player->GridX, g_Player->GridY};
+  s_Tile best = here;
+  int bestSafety = safety(here);
+  if (bestSafety > 2) return false;
+  const s_WalkGoal none{{-1, -1}, false, false};
+  for (int d = 0; d < 4; ++d) {
+    const s_Tile t{here.X + c_Player::kFacingDX[d], here.Y + c_Player::kFacingDY[d]};
+    if (!c_Walker::Passable(*map, *g_Player, here, t, none)) continue;
+    const int value = safety(t);
+    if (value > bestSafety) {
+      best = t;
+      bestSafety = value;
+    }
+  }
+  if (best == here) return false;  // cornered: fight
+  if (run.FrameCount() - m_RetreatLogged > 300) {
+    run.Log("low on health (%d of %d) with nothing to eat: stepping back from the monsters", g_UserData->Hp,
+            g_UserData->MaxHp);
+    m_RetreatLogged = run.FrameCount();
+  }
+  bool stuck = false;
+  run.Walker().Step({best, false, false}, &stuck);
+  return true;
+}
+
 void c_Planner::Eat(c_Playthrough& run) {
-  // Eat at half health; in a boss fight as soon as a meal would not be wasted.
-  const int threshold = g_Player->InBossCombat() ? g_UserData->MaxHp - 8 : g_UserData->MaxHp / 2;
+  // Eat at half health; in a boss fight as soon as a meal would not be wasted. Someone new
+  // waits until the hearts are nearly gone.
+  const int threshold = g_Player->InBossCombat() ? g_UserData->MaxHp - 8
+                        : run.NewcomerNow()      ? g_UserData->MaxHp / 4
+                                                 : g_UserData->MaxHp / 2;
   if (!g_MainInterface || g_UserData->Hp > threshold || m_EatCooldown > 0) return;
   m_EatCooldown = g_Player->InBossCombat() ? 20 : 90;
   // An empty food button is filled the player's way: a long press opens the food
@@ -954,7 +1103,34 @@ void c_Planner::Frame(c_Playthrough& run) {
   if (m_PressCooldown > 0) --m_PressCooldown;
   if (m_EatCooldown > 0) --m_EatCooldown;
   Eat(run);
-  if (Defend(run)) return;
+  if (!run.NewcomerNow() && Retreat(run)) return;
+  // Someone new stands a while after every page, taking in what it said, and is slow to
+  // hit back.
+  const bool newcomer = run.NewcomerNow();
+  if (newcomer && m_LastWorldFrame >= 0 && run.FrameCount() - m_LastWorldFrame > 1) m_Gazing = 240;
+  m_LastWorldFrame = run.FrameCount();
+  // Bare-handed, someone new does not think of hitting back at all.
+  if (newcomer && !HoldsWeapon()) {
+    m_BesideFrames = 0;
+  } else if (newcomer && m_BesideFrames < 45) {
+    if (Defend(run, false)) {
+      ++m_BesideFrames;
+      run.Pilot().StopWalking();
+      run.Walker().Stop();
+      return;
+    }
+    m_BesideFrames = 0;
+  } else if (Defend(run)) {
+    return;
+  } else {
+    m_BesideFrames = 0;
+  }
+  if (newcomer && m_Gazing > 0) {
+    --m_Gazing;
+    run.Walker().Stop();
+    return;
+  }
+  if (Wander(run)) return;
   if (++m_ErrandFrames >= 30 || m_Errand.Kind == s_Errand::Kind::None) {
     s_Errand next;
     if (!Choose(run, next)) return;
@@ -1124,7 +1300,11 @@ void c_Planner::Carry(c_Playthrough& run) {
       return;
     }
     bool stuck = false;
-    walker.Step({{route.front().X, route.front().Y}, false, true}, &stuck);
+    // A monster standing in the way is fought (it stands beside the player then), not
+    // walked round by way of another map.
+    s_WalkGoal door{{route.front().X, route.front().Y}, false, true};
+    door.ThroughMonsters = true;
+    walker.Step(door, &stuck);
     if (stuck && m_Stuck++ % 100 == 0) {
       run.Log("the way to %s through %d,%d is shut", route.front().To.c_str(), route.front().X, route.front().Y);
     }

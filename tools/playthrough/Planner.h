@@ -38,10 +38,26 @@ class c_Planner {
   };
  private:
   bool Choose(c_Playthrough& run, s_Errand& errand);
-  // Fights back what stands beside the player; true when it took the frame.
-  bool Defend(c_Playthrough& run);
+  // Fights back what stands beside the player (or, without `strike`, only notices it);
+  // true when it took the frame.
+  bool Defend(c_Playthrough& run, bool strike = true);
+  // Low on health with nothing to eat: steps away from the monsters near by, out of their
+  // reach; true when it took the frame.
+  bool Retreat(c_Playthrough& run);
+  long m_RetreatLogged = -1000;
+  int m_RetreatFrames = 0;    // frames spent stepping back lately
+  long m_RetreatPause = 0;    // no stepping back before this frame
   // Eats what the food button holds when health runs low.
   void Eat(c_Playthrough& run);
+  // A newcomer looks round now and then before following the hints; true when it took
+  // the frame.
+  bool Wander(c_Playthrough& run);
+  int m_WanderFrames = 0;       // frames of the newcomer's time in the first cave
+  s_Tile m_WanderGoal{-1, -1};
+  unsigned long m_WanderDraw = 0;  // the newcomer's own draws, apart from the game's
+  long m_LastWorldFrame = -1;      // the last frame the world was in front
+  int m_Gazing = 0;                // frames a newcomer stands looking after a screen
+  int m_BesideFrames = 0;          // frames a monster has stood beside a newcomer
   int m_EatCooldown = 0;
   int m_TravelFrames = 0;
   long m_SleepNight = -1, m_SleptNight = -1;  // the night a bed was sought, and one that is over

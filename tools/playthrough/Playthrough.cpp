@@ -1,6 +1,7 @@
 #include "Playthrough.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <filesystem>
 
 #include "app/SceneManager.h"
@@ -71,6 +72,20 @@ void c_Playthrough::Finished() {
   Stop(0);
 }
 
+bool c_Playthrough::NewcomerNow() const {
+  return m_Options.Newcomer && g_UserData && g_UserData->FirstLaunch <= 1;
+}
+
+void c_Playthrough::TellFirstCave() {
+  if (m_FirstCaveTold) return;
+  m_FirstCaveTold = true;
+  Log("first cave: fainted %d time%s, %d blows taken, health down to %d at the least%s", m_FirstCaveFaints,
+      m_FirstCaveFaints == 1 ? "" : "s", m_FirstCaveHits, m_FirstCaveLowest, m_Options.Newcomer ? " (as a newcomer)" : "");
+  if (m_Options.Newcomer && m_FirstCaveFaints > 1) {
+    Fail("a newcomer fainted " + std::to_string(m_FirstCaveFaints) + " times in the first cave");
+  }
+}
+
 void c_Playthrough::Frame(engine::EventDispatcher& dispatcher, engine::FrameDrive& drive) {
   m_Pilot.BeginFrame(dispatcher);
   ++m_Frame;
@@ -137,7 +152,11 @@ void c_Playthrough::Observe() {
     m_MapName = r.Map;
     Log("map %s (%d, %d)", r.Map, r.PlayerX, r.PlayerY);
   }
+  const bool firstCave = r.FirstLaunch <= 1 && std::strcmp(r.Map, "dinocave1") == 0;
+  if (firstCave && r.Hp < m_LastHp && r.Hp >= 0) ++m_FirstCaveHits;
+  if (firstCave && (m_FirstCaveLowest < 0 || r.Hp < m_FirstCaveLowest)) m_FirstCaveLowest = r.Hp;
   if (r.Hp <= 0 && m_LastHp > 0) {
+    if (firstCave) ++m_FirstCaveFaints;
     int weapon = -1, armour = -1, food = 0;
     for (int w = 10; w <= 18; ++w) weapon = menus::Held(w) > 0 ? w : weapon;
     for (int a = 19; a <= 25; ++a) armour = menus::Held(a) > 0 ? a : armour;

@@ -30,6 +30,13 @@ struct s_Options {
   double MaxGameHours = 1000;   // the run fails beyond this much game time
   double StallGameHours = 36;   // ... or when nothing moved on for this long (the story: 8 times as long)
   bool Verbose = false;
+  // In the first cave, play as someone new to the game: read every page slowly, look
+  // round before following the hints, eat only when the hearts are nearly gone. The run
+  // fails when such a player faints more than once there.
+  bool Newcomer = false;
+  // The character played: a girl on odd seeds, a boy on even ones, unless given.
+  int Sex = 0;  // 1 girl, 2 boy, 0 by the seed
+  int ChosenSex() const { return Sex ? Sex : (Seed % 2 ? 1 : 2); }
 };
 
 class c_Playthrough {
@@ -56,9 +63,13 @@ class c_Playthrough {
   void Finished();
   // Ends the run with this exit status.
   void Stop(int result);
+  // Whether the player is still in the first cave's stage, as a newcomer plays it.
+  bool NewcomerNow() const;
 
  private:
   void Observe();
+  // At the second chapter's card: how often the player fainted in the first cave.
+  void TellFirstCave();
   // A screen over the world (or the start's screens): true when it took this frame.
   bool HandleScreen(c_Scene* top);
 
@@ -84,6 +95,11 @@ class c_Playthrough {
   std::vector<uint16_t> m_Inventory;
   int m_Hint = -2;
   int m_LastHp = 1;
+  int m_FirstCaveFaints = 0;  // downs in the first cave before the second chapter
+  int m_FirstCaveHits = 0;    // blows taken there
+  int m_FirstCaveLowest = -1;  // the least health there
+  bool m_FirstCaveTold = false;
+  bool m_SexChosen = false;
   int m_ScreenFrames = 0;  // frames the same screen has been on top
   int m_LastSkipFrame = -1000;
   bool m_SlideShowSeen = false;

@@ -89,6 +89,8 @@ bool c_Playthrough::HandleScreen(c_Scene* top) {
     const int chapter = card ? card->m_Chapter : 0;
     Log("chapter card %d", chapter);
     Screenshot("chapter-" + std::to_string(chapter) + ".png");
+    if (chapter >= 2) TellFirstCave();
+    if (m_Result >= 0) return true;
     if (Options().Until == "chapter2" && chapter >= 2) {
       Log("the opening and the first chapter are played: the run stops here as asked");
       Stop(0);
@@ -133,7 +135,8 @@ bool c_Playthrough::HandleScreen(c_Scene* top) {
   if (name == "dialog" || name == "tutorial") {
     // Whatever the player was about is looked at afresh once the talk is over.
     if (m_ScreenFrames == 1) m_Planner.Reset();
-    if (m_ScreenFrames % 24 == 0) Pilot().Press(engine::KeyCode::SPACE);
+    // Someone new reads every word before turning the page.
+    if (m_ScreenFrames % (NewcomerNow() ? 150 : 24) == 0) Pilot().Press(engine::KeyCode::SPACE);
     return true;
   }
   if (name == "introscreen") {
@@ -144,6 +147,17 @@ bool c_Playthrough::HandleScreen(c_Scene* top) {
     if (m_ScreenFrames < 40) {
       if (c_InterfaceTouch* b = FindAction(top, "RandomCharacter", -100000)) TapButton(*this, b);
       return true;
+    }
+    // Then a girl or a boy, by the seed: both figures' pictures and slides are played.
+    if (!m_SexChosen && layer) {
+      const int sex = Options().ChosenSex();
+      for (c_InterfaceTouch* b : layer->FocusOrder()) {
+        if (std::strcmp(ActionOf(b), "ChangeCaracteristic") != 0 || b->Parameter1 != 7 || b->Parameter2 != sex) continue;
+        Log("plays a %s", sex == 1 ? "girl" : "boy");
+        m_SexChosen = true;
+        TapButton(*this, b);
+        return true;
+      }
     }
   }
   static const char* const kForward[] = {"AcceptCharacter", "Next", "closetutorial", "SelectReward", "Spin",

@@ -36,7 +36,8 @@ bool c_Walker::Passable(const c_Map& map, const c_Player& player, const s_Tile& 
   if (to->MapObject && to->MapObject->Kind && to->MapObject->Kind->Block) return false;
   if (to->Monster) {
     const c_MonsterList* kind = to->Monster->Kind();
-    if (!(kind && kind->Chicken)) return false;
+    const bool beatable = kind && to->Monster->HP < monsters::kUntouchable;
+    if (!(kind && kind->Chicken) && !(goal.ThroughMonsters && beatable)) return false;
   }
   if (to->IsTransition) {
     const bool isGoal = goal.IntoTransition && !goal.Beside && b == goal.Tile;

@@ -26,6 +26,9 @@ struct s_WalkGoal {
   bool IntoTransition = false;
   // Counts a way into a cave as open without a light (for planning routes).
   bool AssumeLight = false;
+  // A monster that can be beaten does not shut the way: the walk goes up to it, and the
+  // fight clears it.
+  bool ThroughMonsters = false;
 };
 
 class c_Walker {

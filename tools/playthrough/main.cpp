@@ -3,11 +3,14 @@
 //
 //   quillmoor-playthrough [--seed N] [--out DIR] [--until chapter2|end] [--draw]
 //                         [--verbose] [--max-hours H] [--stall-hours H] [--data DIR]
-//                         [--dump-record FILE] [--continue SAVEDIR]
+//                         [--dump-record FILE] [--continue SAVEDIR] [--newcomer]
+//                         [--girl|--boy]
 // --until chapter2 stops once the opening and the first chapter are played (the second
 // chapter's card shows); --draw draws every frame (the run is the same, only slower);
 // --dump-record writes the progress record as the run ends, to compare two runs;
-// --continue plays on from the save.db in SAVEDIR (a failed run's DIR/save).
+// --continue plays on from the save.db in SAVEDIR (a failed run's DIR/save); --newcomer
+// plays the first cave as someone new to the game would and fails when that player faints
+// more than once there; odd seeds play a girl and even ones a boy unless --girl or --boy.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +28,8 @@ int Usage(const char* program, const std::string& error) {
   std::fprintf(stderr, "%s: %s\n", program, error.c_str());
   std::fprintf(stderr,
                "usage: %s [--seed N] [--out DIR] [--until chapter2|end] [--draw] [--verbose]\n"
-               "          [--max-hours H] [--stall-hours H] [--data DIR] [--dump-record FILE]\n          [--continue SAVEDIR]\n",
+               "          [--max-hours H] [--stall-hours H] [--data DIR] [--dump-record FILE]\n"
+               "          [--continue SAVEDIR] [--newcomer] [--girl|--boy]\n",
                program);
   return 2;
 }
@@ -62,6 +66,10 @@ int main(int argc, char** argv) {
       dump = v;
     } else if (a == "--continue" && value(&v)) {
       from = v;
+    } else if (a == "--newcomer") {
+      options.Newcomer = true;
+    } else if (a == "--girl" || a == "--boy") {
+      options.Sex = a == "--girl" ? 1 : 2;
     } else if (a == "--draw") {
       options.DrawAll = true;
     } else if (a == "--verbose") {

@@ -87,6 +87,8 @@ TILES = [
     ("t1215", W), ("t1216", W),
     ("t1869", B), ("t1087", B), ("t1088", B),
     ("t1260", B), ("t1261", B), ("t1262", W), ("t1263", W), ("t1264", W),    ("t1432", W), ("t1433", W),
+    # The cave sockets with their cogs set (shown once the cog is placed)
+    ("t1241", W), ("t1242", W),
 ]
 
 COLUMNS = 16
