@@ -212,7 +212,9 @@ class c_Sources {
   }
 
   void CheckNeeds() {
-    for (const auto& [object, need] : m_Needs) {
+    for (const auto& entry : m_Needs) {
+      const auto& object = entry.first;  // a plain name: clang will not let a lambda capture a structured binding
+      const auto& need = entry.second;
       if (m_Lasting.count(object)) continue;
       // A thing made from others is judged by what it is made of.
       const bool made = std::any_of(m_Plans.begin(), m_Plans.end(), [object](const s_Plan& plan) { return plan.create == object; });
