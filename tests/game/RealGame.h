@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Quillmoor.h"
+#include "app/SceneManager.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -62,6 +63,21 @@ class GameStartUpTest : public ::testing::Test {
     for (int frame = 0; frame < Quillmoor::kLoadingSteps; ++frame) m_Root->update(1.0f / 60);
     ASSERT_EQ(m_Root->GetLoadingStep(), -1);
     ASSERT_NE(g_Game, nullptr);
+  }
+
+  // After Start: past the first fade and the opening's first moment (so that its own
+  // dialogue does not come up), every menu closed: the world as the player first stands in it.
+  void PastTheOpening() {
+    const auto frame = [this] {
+      m_Root->update(1.0f / 60);
+      engine::AutoreleasePool::getInstance()->clear();
+    };
+    for (int step = 0; step < 120 && g_SceneManager->IsFading(); ++step) frame();
+    g_Game->m_StoryTimerA = 0;
+    g_UserData->FirstLaunch = 1;
+    frame();
+    g_SceneManager->RemoveAllMenus();
+    frame();
   }
 
   Quillmoor* m_Root = nullptr;

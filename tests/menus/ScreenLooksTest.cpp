@@ -290,12 +290,7 @@ TEST_F(ScreenLooksTest, EveryScreenStaysOnTheLetterboxedPictureOfAnUprightScreen
   for (const std::string& name : c_SceneManager::MenuNames()) {
     SCOPED_TRACE(name);
     Start(static_cast<int>(picture.width), static_cast<int>(picture.height));
-    for (int frame = 0; frame < 120 && g_SceneManager->IsFading(); ++frame) Frame();
-    g_Game->m_StoryTimerA = 0;
-    g_UserData->FirstLaunch = 1;
-    Frame();
-    g_SceneManager->RemoveAllMenus();
-    Frame();
+    PastTheOpening();
     const int value = name == "menunpcshop" ? 4 : name == "dialog" || name == "detailquest" ? 225
                       : name == "tutorial" ? 1 : name == "chapter" ? 1 : name == "detailitem" ? 12
                       : name == "buyquantity" ? 1000000 * 30 + 1000 * 4 + 40 : name == "menuconvert" ? 49 : 0;

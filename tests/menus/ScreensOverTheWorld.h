@@ -27,12 +27,7 @@ class ScreensOverTheWorld : public GameStartUpTest {
   // A game under way on "beginning", past the fade in and the opening.
   void StartGame() {
     Start(1280, 720);
-    for (int frame = 0; frame < 120 && g_SceneManager->IsFading(); ++frame) Frame();
-    g_Game->m_StoryTimerA = 0;
-    g_UserData->FirstLaunch = 1;
-    Frame();
-    g_SceneManager->RemoveAllMenus();
-    Frame();
+    PastTheOpening();
     ASSERT_EQ(g_SceneManager->GetMenuCount(), 0);
   }
 

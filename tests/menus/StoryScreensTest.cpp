@@ -58,13 +58,7 @@ class StoryScreensTest : public qm_test::GameStartUpTest {
     if (m_Root) Stop();
     Quillmoor::FirstBaseScene = "game";
     qm_test::GameStartUpTest::Start(width, height);
-    for (int frame = 0; frame < 120 && g_SceneManager->IsFading(); ++frame) Frame();
-    // Past the opening's first moment, so that its own dialogue does not come up.
-    g_Game->m_StoryTimerA = 0;
-    g_UserData->FirstLaunch = 1;
-    Frame();
-    g_SceneManager->RemoveAllMenus();
-    Frame();
+    PastTheOpening();
     ASSERT_EQ(g_SceneManager->GetMenuCount(), 0);
   }
 
