@@ -23,6 +23,7 @@ Exit code 0 when every case passed, 1 otherwise; 77 (skipped) with a message whe
 machine has no Chromium.
 """
 import argparse
+import contextlib
 import gzip
 import importlib.util
 import os
@@ -167,10 +168,23 @@ def reach_title(page, out, reference, timeout=20, press=None):
     raise Failure(f"the title did not come within {timeout} s (last picture {last})")
 
 
-def case_play(cdp, args, out):
-    browser = cdp.Browser(args.chromium)
-    server = Server(args.root, args.site)
+@contextlib.contextmanager
+def served(cdp, args, folder=None, flags=()):
+    """A headless Chromium and the site (the built one, or that folder) served to it, both
+    closed when the case ends, however it ends."""
+    browser = cdp.Browser(args.chromium, flags=flags)
     try:
+        server = Server(args.root, folder or args.site)
+        try:
+            yield browser, server
+        finally:
+            server.close()
+    finally:
+        browser.close()
+
+
+def case_play(cdp, args, out):
+    with served(cdp, args) as (browser, server):
         page = browser.page()
         page.start(WIDTH, HEIGHT)
         page.navigate(server.url + "/")
@@ -265,9 +279,6 @@ def case_play(cdp, args, out):
         if errors:
             raise Failure(f"console errors after the reload: {errors[:5]}")
         page.close()
-    finally:
-        server.close()
-        browser.close()
 
 
 def case_damaged_data(cdp, args, out):
@@ -282,9 +293,7 @@ def case_damaged_data(cdp, args, out):
                     cut.write(f.read()[: os.path.getsize(source) // 2])
             else:
                 os.symlink(source, os.path.join(folder, name))
-        browser = cdp.Browser(args.chromium)
-        server = Server(args.root, folder)
-        try:
+        with served(cdp, args, folder) as (browser, server):
             page = browser.page()
             page.start(WIDTH, HEIGHT)
             page.navigate(server.url + "/")
@@ -297,9 +306,6 @@ def case_damaged_data(cdp, args, out):
                 raise Failure("the game runs on the incomplete data")
             print(f"  the page says: {' / '.join(text.splitlines()[:3])}")
             page.close()
-        finally:
-            server.close()
-            browser.close()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -312,9 +318,7 @@ def case_no_data(cdp, args, out):
             for name in os.listdir(args.site):
                 if name != missing:
                     os.symlink(os.path.join(os.path.abspath(args.site), name), os.path.join(folder, name))
-            browser = cdp.Browser(args.chromium)
-            server = Server(args.root, folder)
-            try:
+            with served(cdp, args, folder) as (browser, server):
                 page = browser.page()
                 page.start(WIDTH, HEIGHT)
                 page.navigate(server.url + "/")
@@ -325,18 +329,13 @@ def case_no_data(cdp, args, out):
                     raise Failure(f"no clear message on the page without {missing} (got {text!r})")
                 print(f"  without {missing} the page says: {text.splitlines()[0]}")
                 page.close()
-            finally:
-                server.close()
-                browser.close()
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
 
 def case_language(cdp, args, out):
     """A browser in French plays in French: the title is the desktop's in French."""
-    browser = cdp.Browser(args.chromium, flags=("--lang=fr-FR", "--accept-lang=fr-FR,fr"))
-    server = Server(args.root, args.site)
-    try:
+    with served(cdp, args, flags=("--lang=fr-FR", "--accept-lang=fr-FR,fr")) as (browser, server):
         page = browser.page()
         page.start(WIDTH, HEIGHT)
         page.navigate(server.url + "/")
@@ -348,16 +347,11 @@ def case_language(cdp, args, out):
                     BOUNDS["title"])
         check_apart("...not in English", title, os.path.join(out, "desktop-title.png"), (280, 160, 560, 280), 2.0)
         page.close()
-    finally:
-        server.close()
-        browser.close()
 
 
 def case_upright(cdp, args, out):
     """A phone held upright: the game starts sideways, and the page asks to turn it."""
-    browser = cdp.Browser(args.chromium)
-    server = Server(args.root, args.site)
-    try:
+    with served(cdp, args) as (browser, server):
         page = browser.page()
         page.start(HEIGHT, WIDTH)
         page.navigate(server.url + "/")
@@ -369,16 +363,11 @@ def case_upright(cdp, args, out):
         if size != f"{WIDTH}x{HEIGHT}" or hint != "block":
             raise Failure(f"an upright phone gets the size {size} and the hint {hint}")
         page.close()
-    finally:
-        server.close()
-        browser.close()
 
 
 def case_second_tab(cdp, args, out):
     """A second tab of the same browser does not play on the same save: it says why."""
-    browser = cdp.Browser(args.chromium)
-    server = Server(args.root, args.site)
-    try:
+    with served(cdp, args) as (browser, server):
         first = browser.page()
         first.start(WIDTH, HEIGHT)
         first.navigate(server.url + "/")
@@ -396,9 +385,6 @@ def case_second_tab(cdp, args, out):
         print(f"  the second tab says: {text.splitlines()[0]}")
         second.close()
         first.close()
-    finally:
-        server.close()
-        browser.close()
 
 
 REFUSE_STORAGE = """
@@ -420,9 +406,7 @@ SILENT_STORAGE = """
 
 def case_silent_storage(cdp, args, out):
     """A storage that never answers: the game still starts (without saving) and says so."""
-    browser = cdp.Browser(args.chromium)
-    server = Server(args.root, args.site)
-    try:
+    with served(cdp, args) as (browser, server):
         page = browser.page()
         page.start(WIDTH, HEIGHT)
         page.add_script(SILENT_STORAGE)
@@ -433,9 +417,6 @@ def case_silent_storage(cdp, args, out):
         if "nothing is saved" not in notice:
             raise Failure(f"the page did not say that nothing is saved (got {notice!r})")
         page.close()
-    finally:
-        server.close()
-        browser.close()
 
 
 REFUSE_WRITES = """
@@ -454,9 +435,7 @@ REFUSE_WRITES = """
 def case_write_refused(cdp, args, out):
     """A storage that refuses the writes for a while (full, say): told once, tried again,
     and written once the storage takes it."""
-    browser = cdp.Browser(args.chromium)
-    server = Server(args.root, args.site)
-    try:
+    with served(cdp, args) as (browser, server):
         page = browser.page()
         page.start(WIDTH, HEIGHT)
         page.add_script(REFUSE_WRITES)
@@ -489,15 +468,10 @@ def case_write_refused(cdp, args, out):
         if errors:
             raise Failure(f"console errors: {errors[:5]}")
         page.close()
-    finally:
-        server.close()
-        browser.close()
 
 
 def case_no_storage(cdp, args, out):
-    browser = cdp.Browser(args.chromium)
-    server = Server(args.root, args.site)
-    try:
+    with served(cdp, args) as (browser, server):
         page = browser.page()
         # A desktop browser this time: the mouse is the finger.
         page.start(WIDTH, HEIGHT, touch=False)
@@ -529,9 +503,6 @@ def case_no_storage(cdp, args, out):
         if errors:
             raise Failure(f"console errors without storage: {errors[:5]}")
         page.close()
-    finally:
-        server.close()
-        browser.close()
 
 
 def measure(cdp, args, out):
@@ -545,9 +516,7 @@ def measure(cdp, args, out):
         total += packed
         print(f"  {name}: {len(data) / 1048576:.2f} MiB, {packed / 1048576:.2f} MiB compressed")
     print(f"  download: {total / 1048576:.2f} MiB compressed (goal 12 MB)")
-    browser = cdp.Browser(args.chromium)
-    server = Server(args.root, args.site)
-    try:
+    with served(cdp, args) as (browser, server):
         page = browser.page()
         page.start(WIDTH, HEIGHT)
         opened = time.time()
@@ -576,9 +545,6 @@ def measure(cdp, args, out):
             print(f"  dinoland at {width}x{height}: {count / 6.0:.0f} frames a second; frame work over {len(work)} "
                   f"frames: median {median:.2f} ms, 95th percentile {p95:.2f} ms, most {work[-1]:.2f} ms (goal 8 ms)")
         page.close()
-    finally:
-        server.close()
-        browser.close()
 
 
 def desktop_pictures(args, out):
