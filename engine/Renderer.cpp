@@ -81,15 +81,7 @@ bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
 namespace {
 
 bool showsOn(const DrawCommand& c, float width, float height) {
-  if (c.color.a == 0) return false;
-  float minX = c.corners[0].x, maxX = minX, minY = c.corners[0].y, maxY = minY;
-  for (int i = 1; i < 4; ++i) {
-    minX = std::min(minX, c.corners[i].x);
-    maxX = std::max(maxX, c.corners[i].x);
-    minY = std::min(minY, c.corners[i].y);
-    maxY = std::max(maxY, c.corners[i].y);
-  }
-  return !(maxX <= 0 || minX >= width || maxY <= 0 || minY >= height);
+  return c.color.a != 0 && c.touches(width, height);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // global Z order (ties keep the order of collection) and replayed by a back end.
 // Game code never draws directly; nodes add requests in their draw().
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,18 @@ struct DrawCommand {
   Vec2 corners[4];
   Vec2 uvs[4];
   Color4B color;
+
+  // Whether any of the quad lies on a target of that size (a quad wholly outside costs nothing).
+  bool touches(float width, float height) const {
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+      minX = std::min(minX, corners[i].x);
+      maxX = std::max(maxX, corners[i].x);
+      minY = std::min(minY, corners[i].y);
+      maxY = std::max(maxY, corners[i].y);
+    }
+    return !(maxX <= 0 || minX >= width || maxY <= 0 || minY >= height);
+  }
 };
 
 class RenderQueue {

@@ -496,15 +496,7 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
       if (!original.texture || !original.texture->getBackendHandle()) continue;
       texture = static_cast<TextureSlot*>(original.texture->getBackendHandle())->texture;
     }
-    // Quads wholly outside the target cost nothing.
-    float minX = original.corners[0].x, maxX = minX, minY = original.corners[0].y, maxY = minY;
-    for (int i = 1; i < 4; ++i) {
-      minX = std::min(minX, original.corners[i].x);
-      maxX = std::max(maxX, original.corners[i].x);
-      minY = std::min(minY, original.corners[i].y);
-      maxY = std::max(maxY, original.corners[i].y);
-    }
-    if (maxX <= 0 || minX >= w || maxY <= 0 || minY >= h) continue;
+    if (!original.touches(w, h)) continue;
 
     // A frame reaching past its texture is cut to what lies inside: SDL would refuse the
     // whole batch for it.
