@@ -172,6 +172,12 @@ TEST_F(EatKeyTest, TheKeyAndTheControllerButtonDoWhatTheFoodButtonDoes) {
          Frames(2);
        },
        1, false, false},
+      {"a tutorial page up: nothing",
+       [this] {
+         g_SceneManager->PushMenu("tutorial", 1, true);
+         Frames(2);
+       },
+       1, false, false},
       {"in a dialogue: nothing",
        [this] {
          g_SceneManager->PushMenu("dialog", 225, true);
