@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="273" columns="16">
+<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="285" columns="16">
  <image source="../../build/data/maps/tileset.png" width="512" height="576"/>
  <tile id="0">
   <properties>
@@ -1532,6 +1532,75 @@
  <tile id="272">
   <properties>
    <property name="name" value="t1242"/>
+  </properties>
+ </tile>
+ <tile id="273">
+  <properties>
+   <property name="name" value="t1700"/>
+  </properties>
+ </tile>
+ <tile id="274">
+  <properties>
+   <property name="name" value="t1701"/>
+  </properties>
+ </tile>
+ <tile id="275">
+  <properties>
+   <property name="name" value="t1702"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="276">
+  <properties>
+   <property name="name" value="t1703"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="277">
+  <properties>
+   <property name="name" value="t1704"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="278">
+  <properties>
+   <property name="name" value="t1705"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="279">
+  <properties>
+   <property name="name" value="t1706"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="280">
+  <properties>
+   <property name="name" value="t1707"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="281">
+  <properties>
+   <property name="name" value="t1708"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="282">
+  <properties>
+   <property name="name" value="t1709"/>
+  </properties>
+ </tile>
+ <tile id="283">
+  <properties>
+   <property name="name" value="t1710"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="284">
+  <properties>
+   <property name="name" value="t1711"/>
+   <property name="block" type="int" value="1"/>
   </properties>
  </tile>
 </tileset>

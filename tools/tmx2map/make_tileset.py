@@ -89,6 +89,10 @@ TILES = [
     ("t1260", B), ("t1261", B), ("t1262", W), ("t1263", W), ("t1264", W),    ("t1432", W), ("t1433", W),
     # The cave sockets with their cogs set (shown once the cog is placed)
     ("t1241", W), ("t1242", W),
+    # The old mine under Oakmarch: floor, wall faces with and without props, rock with ore,
+    # the rock's lower lip, fallen rock, stacked props, a lamp, a barrel, a crate
+    ("t1700", W), ("t1701", W), ("t1702", B), ("t1703", B), ("t1704", B), ("t1705", B), ("t1706", B),
+    ("t1707", B), ("t1708", B), ("t1709", W), ("t1710", B), ("t1711", B),
 ]
 
 COLUMNS = 16

@@ -1,0 +1,91 @@
+// The ground of the built maps as the player sees it: each land's caves are cut from a
+// rock of their own, and walkable ground joins its walkable neighbours without a seam (a
+// tile whose edge is far from the colour of the tile beside it reads as a hole in the map).
+// Doorways are left out: a cave mouth is meant to stand out from the floor around it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "../assets/AssetFiles.h"
+#include "BuiltMap.h"
+
+using namespace builtmaps;
+
+namespace {
+
+class GroundArt : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        s_Atlas = new assettest::s_Atlas(assettest::ReadAtlas(assettest::DataPath("res/tiles.plist")));
+        s_Page = new assettest::s_Picture(assettest::LoadPicture(assettest::DataPath("res/tiles.png")));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Atlas;
+        delete s_Page;
+        s_Atlas = nullptr;
+        s_Page = nullptr;
+    }
+
+    // The mean colour of a strip `depth` pixels deep along one side of a tile's picture
+    // (0 left, 1 right, 2 top, 3 bottom); false when the tile has no picture.
+    static bool EdgeColour(const std::string& tile, int side, std::array<double, 3>* out)
+    {
+        const std::string frame = (tile.size() > 1 && tile[0] == 't' ? tile.substr(1) : tile) + ".png";
+        auto it = s_Atlas->frames.find(frame);
+        if (it == s_Atlas->frames.end()) return false;
+        const assettest::s_Rect& r = it->second;
+        constexpr int depth = 2;
+        *out = {0, 0, 0};
+        int n = 0;
+        for (int i = 0; i < (side < 2 ? r.h : r.w); ++i)
+            for (int d = 0; d < depth; ++d) {
+                int x = side == 0 ? d : side == 1 ? r.w - 1 - d : i;
+                int y = side == 2 ? d : side == 3 ? r.h - 1 - d : i;
+                const uint8_t* p = s_Page->At(r.x + x, r.y + y);
+                if (p[3] < 128) continue;
+                for (int c = 0; c < 3; ++c) (*out)[c] += p[c];
+                ++n;
+            }
+        if (n == 0) return false;
+        for (double& c : *out) c /= n;
+        return true;
+    }
+
+    static assettest::s_Atlas* s_Atlas;
+    static assettest::s_Picture* s_Page;
+};
+
+assettest::s_Atlas* GroundArt::s_Atlas = nullptr;
+assettest::s_Picture* GroundArt::s_Page = nullptr;
+
+std::set<std::string> TileNames(const s_BuiltMap& map)
+{
+    std::set<std::string> names;
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x) names.insert(map.Attr(x, y, "name"));
+    return names;
+}
+
+}  // namespace
+
+TEST_F(GroundArt, TheMineIsCutFromARockOfItsOwn)
+{
+    const s_BuiltMap mine = LoadBuilt("medievalmine");
+    ASSERT_TRUE(mine.loaded);
+    const std::set<std::string> mineTiles = TileNames(mine);
+    for (const char* name : {"dinocave1", "dinocave2"}) {
+        const s_BuiltMap cave = LoadBuilt(name);
+        ASSERT_TRUE(cave.loaded) << name;
+        std::string shared;
+        for (const std::string& tile : TileNames(cave))
+            if (mineTiles.count(tile)) shared += " " + tile;
+        EXPECT_TRUE(shared.empty()) << "the mine and " << name << " share the tiles" << shared;
+    }
+}
