@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="285" columns="16">
- <image source="../../build/data/maps/tileset.png" width="512" height="576"/>
+<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="289" columns="16">
+ <image source="../../build/data/maps/tileset.png" width="512" height="608"/>
  <tile id="0">
   <properties>
    <property name="name" value="t1000"/>
@@ -1601,6 +1601,27 @@
   <properties>
    <property name="name" value="t1711"/>
    <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="285">
+  <properties>
+   <property name="name" value="t1870"/>
+  </properties>
+ </tile>
+ <tile id="286">
+  <properties>
+   <property name="name" value="t1871"/>
+  </properties>
+ </tile>
+ <tile id="287">
+  <properties>
+   <property name="name" value="t1872"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="288">
+  <properties>
+   <property name="name" value="t1873"/>
   </properties>
  </tile>
 </tileset>

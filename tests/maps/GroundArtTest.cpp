@@ -2,6 +2,7 @@
 // rock of their own, and walkable ground joins its walkable neighbours without a seam (a
 // tile whose edge is far from the colour of the tile beside it reads as a hole in the map).
 // Doorways are left out: a cave mouth is meant to stand out from the floor around it.
+// Doorways are left out: a cave mouth is meant to stand out from the floor around it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,5 +88,39 @@ TEST_F(GroundArt, TheMineIsCutFromARockOfItsOwn)
         for (const std::string& tile : TileNames(cave))
             if (mineTiles.count(tile)) shared += " " + tile;
         EXPECT_TRUE(shared.empty()) << "the mine and " << name << " share the tiles" << shared;
+    }
+}
+
+TEST_F(GroundArt, WalkableGroundInTheCavesJoinsItsNeighboursWithoutASeam)
+{
+    ASSERT_TRUE(s_Atlas->parsed) << s_Atlas->error;
+    ASSERT_TRUE(s_Page->Loaded());
+    // Neighbouring edges may differ in their flecks and grit, not in their ground: the mean
+    // colours of the two strips that meet stay within this much in every channel.
+    constexpr double kMostApart = 48.0;
+    for (const char* name : {"dinocave1", "dinocave2", "medievalmine", "icecave1", "icedragoncave1",
+                             "icedragoncave2", "volcano1", "volcano2", "volcano3"}) {
+        const s_BuiltMap map = LoadBuilt(name);
+        ASSERT_TRUE(map.loaded) << name;
+        std::ostringstream faults;
+        int count = 0;
+        for (int y = 0; y < map.height; ++y)
+            for (int x = 0; x < map.width; ++x) {
+                if (!map.Walkable(x, y) || Find(map.transitions, "x", "y", x, y)) continue;
+                for (int dir = 0; dir < 2; ++dir) {
+                    const int nx = x + (dir == 0), ny = y + (dir == 1);
+                    if (!map.Walkable(nx, ny) || Find(map.transitions, "x", "y", nx, ny)) continue;
+                    const std::string a = map.Attr(x, y, "name"), b = map.Attr(nx, ny, "name");
+                    if (a == b) continue;
+                    std::array<double, 3> ca, cb;
+                    if (!EdgeColour(a, dir == 0 ? 1 : 3, &ca) || !EdgeColour(b, dir == 0 ? 0 : 2, &cb)) continue;
+                    double apart = 0;
+                    for (int c = 0; c < 3; ++c) apart = std::max(apart, std::abs(ca[c] - cb[c]));
+                    if (apart > kMostApart && ++count <= 5)
+                        faults << " (" << x << ", " << y << ") " << a << " | (" << nx << ", " << ny << ") " << b
+                               << " apart " << static_cast<int>(apart) << ";";
+                }
+            }
+        EXPECT_EQ(count, 0) << name << ": tiles whose edges do not meet:" << faults.str();
     }
 }

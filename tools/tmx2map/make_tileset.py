@@ -93,6 +93,8 @@ TILES = [
     # the rock's lower lip, fallen rock, stacked props, a lamp, a barrel, a crate
     ("t1700", W), ("t1701", W), ("t1702", B), ("t1703", B), ("t1704", B), ("t1705", B), ("t1706", B),
     ("t1707", B), ("t1708", B), ("t1709", W), ("t1710", B), ("t1711", B),
+    # The ice caves' packed snow and drifts on ice, frozen rock on ice, frost-lights
+    ("t1870", W), ("t1871", W), ("t1872", B), ("t1873", W),
 ]
 
 COLUMNS = 16
