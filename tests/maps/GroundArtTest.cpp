@@ -2,12 +2,15 @@
 // rock of their own, and walkable ground joins its walkable neighbours without a seam (a
 // tile whose edge is far from the colour of the tile beside it reads as a hole in the map).
 // Doorways are left out: a cave mouth is meant to stand out from the floor around it.
+// Indoors, the houses are furnished each in its own way.
 // Doorways are left out: a cave mouth is meant to stand out from the floor around it.
+// Indoors, the houses are furnished each in its own way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -123,4 +126,34 @@ TEST_F(GroundArt, WalkableGroundInTheCavesJoinsItsNeighboursWithoutASeam)
             }
         EXPECT_EQ(count, 0) << name << ": tiles whose edges do not meet:" << faults.str();
     }
+}
+
+TEST_F(GroundArt, EachHouseIsFurnishedInItsOwnWay)
+{
+    // Edda's cottage is the same room now and years on; every other house has its own rug
+    // and its own set of furniture pictures.
+    const char* const houses[] = {"beginning_house1", "woodenhouse1", "medievalinn", "icehut1", "icehall"};
+    auto rugs = [&](const s_BuiltMap& map) {
+        std::set<std::string> out;
+        for (const std::string& tile : TileNames(map))
+            if (tile.size() == 5 && tile[0] == 't' && tile.compare(1, 2, "11") == 0 && tile[3] < '8') out.insert(tile);
+        return out;
+    };
+    std::map<std::string, std::set<std::string>> rugOf, lookOf;
+    for (const char* name : houses) {
+        const s_BuiltMap map = LoadBuilt(name);
+        ASSERT_TRUE(map.loaded) << name;
+        rugOf[name] = rugs(map);
+        lookOf[name] = TileNames(map);
+        EXPECT_FALSE(rugOf[name].empty()) << name << " has no rug of its own";
+    }
+    for (const char* a : houses)
+        for (const char* b : houses) {
+            if (std::string(a) >= b) continue;
+            std::string shared;
+            for (const std::string& tile : rugOf[a])
+                if (rugOf[b].count(tile)) shared += " " + tile;
+            EXPECT_TRUE(shared.empty()) << a << " and " << b << " lay the same rug:" << shared;
+            EXPECT_NE(lookOf[a], lookOf[b]) << a << " and " << b << " are furnished alike";
+        }
 }
