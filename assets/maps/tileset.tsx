@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="382" columns="16">
+<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="383" columns="16">
  <image source="../../build/data/maps/tileset.png" width="512" height="768"/>
  <tile id="0">
   <properties>
@@ -2097,6 +2097,12 @@
  <tile id="381">
   <properties>
    <property name="name" value="t1192"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="382">
+  <properties>
+   <property name="name" value="t1193"/>
    <property name="block" type="int" value="1"/>
   </properties>
  </tile>

@@ -156,4 +156,11 @@ TEST_F(GroundArt, EachHouseIsFurnishedInItsOwnWay)
             EXPECT_TRUE(shared.empty()) << a << " and " << b << " lay the same rug:" << shared;
             EXPECT_NE(lookOf[a], lookOf[b]) << a << " and " << b << " are furnished alike";
         }
+    // The Fernwilds huts lay no rugs, but they are not alike either.
+    const s_BuiltMap elder = LoadBuilt("dinohut1"), tannery = LoadBuilt("dinohut2");
+    ASSERT_TRUE(elder.loaded && tannery.loaded);
+    std::set<std::string> own;
+    for (const std::string& tile : TileNames(tannery))
+        if (!TileNames(elder).count(tile)) own.insert(tile);
+    EXPECT_FALSE(own.empty()) << "the tanning hut holds nothing the elder's hut has not";
 }

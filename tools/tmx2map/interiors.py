@@ -6,6 +6,7 @@ replaces, and nothing is moved.
 """
 
 RUG, BED, TABLE, SHELF, CHAIR, POTPLANT, BARREL = "t1067", "t1064", "t1065", "t1066", "t1071", "t1072", "t1619"
+CLAYPOT, BASKET = "t1256", "t1193"
 PLANK_BARREL = "t1192"  # indoors a barrel stands on the floor boards, not on the street's cobbles
 RUG_STYLES = {"wine": 0, "blue": 1, "moss": 2, "plum": 3, "frost": 4}
 
@@ -22,6 +23,8 @@ HOUSES = {
     "medievalinn": dict(rug="plum", bed="t1181", table="t1183", chair="t1186", plants=("t1188",), shelf=None),
     # the king's hall: the royal runner
     "medievalcastle": dict(rug="wine", bed="t1181", table=None, chair=None, plants=(), shelf="t1191", planks=False),
+    # the Fernwilds huts: the elder's keeps its clay pots, the tanning hut stores in baskets too
+    "dinohut2": dict(rug=None, bed=None, table=None, chair=None, plants=(), shelf=None, pots=(BASKET, CLAYPOT)),
     # Hoarfell: frost-blue rugs, dark wood and hardy cactus
     "icehall": dict(rug="frost", bed=None, table="t1184", chair="t1185", plants=("t1190",), shelf="t1191"),
     "icehut1": dict(rug="moss", bed=None, table="t1184", chair="t1185", plants=("t1190",), shelf=None),
@@ -35,17 +38,17 @@ def furnish(m):
         return
     rug = lambda x, y: 0 <= x < m.width and 0 <= y < m.height and m.get(x, y) == RUG
     laid = {}
-    base = 1100 + 16 * RUG_STYLES[house["rug"]]
+    base = 1100 + 16 * RUG_STYLES[house["rug"]] if house["rug"] else None
     for y in range(m.height):
         for x in range(m.width):
-            if rug(x, y):
+            if base is not None and rug(x, y):
                 sides = (1 if rug(x, y - 1) else 0) | (2 if rug(x + 1, y) else 0) | \
                         (4 if rug(x, y + 1) else 0) | (8 if rug(x - 1, y) else 0)
                 laid[(x, y)] = "t%d" % (base + sides)
     for (x, y), tile in laid.items():
         m.set(x, y, tile)
-    plants = house["plants"]
-    count = 0
+    plants, pots = house["plants"], house.get("pots", ())
+    count = pot = 0
     for y in range(m.height):
         for x in range(m.width):
             t = m.get(x, y)
@@ -59,6 +62,9 @@ def furnish(m):
                 m.set(x, y, house["shelf"])
             elif t == BARREL and house.get("planks", True):
                 m.set(x, y, PLANK_BARREL)
+            elif t == CLAYPOT and pots:
+                m.set(x, y, pots[pot % len(pots)])
+                pot += 1
             elif t == POTPLANT and plants:
                 m.set(x, y, plants[count % len(plants)])
                 count += 1

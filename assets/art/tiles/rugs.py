@@ -182,6 +182,17 @@ frame 1192 32 32
   line 8 23 23 23 slate
   disc 16 7 6 earth
   ring 16 7 6 ink
+# 1193 a lidded reed basket for the Fernwilds huts
+frame 1193 32 32
+  stamp 1253 0 0
+  oval 16 19 11 9 bark
+  oval 16 19 10 8 sand
+  line 6 15 26 15 gold
+  line 6 19 26 19 gold
+  line 7 23 25 23 gold
+  oval 16 11 9 3 bark
+  oval 16 10 8 2 Y
+  rect 15 6 2 3 earth
 # 1191 shelves of other books and jars
 copy 1191 1066 swap red=u blue=orange moss=wine violet=moss sky=rose
 """
