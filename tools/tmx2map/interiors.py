@@ -25,7 +25,7 @@ HOUSES = {
     "medievalcastle": dict(rug="wine", bed="t1181", table=None, chair=None, plants=(), shelf="t1191", planks=False),
     # the Fernwilds huts: the elder's keeps its clay pots, the tanning hut stores in baskets too
     "dinohut2": dict(rug=None, bed=None, table=None, chair=None, plants=(), shelf=None, pots=(BASKET, CLAYPOT)),
-    # Hoarfell: frost-blue rugs, dark wood and hardy cactus
+    # Hoarfell: a frost-blue rug in the longhouse, a green one in the hut, dark wood, hardy cactus
     "icehall": dict(rug="frost", bed=None, table="t1184", chair="t1185", plants=("t1190",), shelf="t1191"),
     "icehut1": dict(rug="moss", bed=None, table="t1184", chair="t1185", plants=("t1190",), shelf=None),
 }
