@@ -395,8 +395,7 @@ void c_MainInterface::Arrange() {
   Centre(e.JoystickFinger);
   // The recipe mark waits for a recipe.
   Show(e.Exclamation, false);
-  // The message box shows with a message only.
-  Show(e.ExplanationBox, m_ExplanationTimer > 0);
+  Show(e.ExplanationBox, true);
 
   if (g_UserData && g_UserData->MovementMode == 0) SetMovementButtonVisual();
 
