@@ -76,6 +76,8 @@ quit
 BOUNDS = {"title": (4.0, 0.03), "creation": (3.0, 0.02), "movement": (3.0, 0.02), "world": (6.0, 0.05)}
 
 
+# The words on the title's buttons (New game, Settings, Credits).
+TITLE_WORDS = ((366, 182, 476, 207), (296, 240, 408, 262), (436, 240, 548, 262))
 # Around the player, below the story's words and beside the HUD's rings.
 MIDDLE = (302, 150, 542, 300)
 
@@ -108,6 +110,16 @@ def check_close(name, shot, reference, bounds, box=None, hide=None):
     print(f"  {name}: mean difference {mean:.2f}, pixels apart {share * 100:.2f} % (bounds {bounds[0]}, {bounds[1] * 100:.0f} %)")
     if mean > bounds[0] or share > bounds[1]:
         raise Failure(f"{name}: {shot} is too far from {reference}: mean {mean:.2f}, {share * 100:.2f} % of pixels")
+
+
+def check_same(name, shot, reference, boxes):
+    """Every pixel of the boxes within a quarter of the reference's: a letter that lost a
+    row (the top of a T, drawn between whole pixels) shows as a few pixels far apart."""
+    for box in boxes:
+        _, share = difference(shot, reference, box)
+        if share > 0:
+            raise Failure(f"{name}: {shot} differs from {reference} in {share * 100:.2f} % of the pixels of {box}")
+    print(f"  {name}: the same pixels as off screen in {len(boxes)} boxes")
 
 
 def check_apart(name, shot, other, box=None, least=4.0):
@@ -222,6 +234,7 @@ def case_play(cdp, args, out):
         settle(page, 1.0)
         title = shoot(page, out, "title")
         check_close("title", title, os.path.join(out, "desktop-title.png"), BOUNDS["title"])
+        check_same("the words on the title's buttons", title, os.path.join(out, "desktop-title.png"), TITLE_WORDS)
 
         page.tap(*NEW_GAME)
         settle(page, 2.5)
