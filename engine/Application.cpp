@@ -564,6 +564,7 @@ int Application::startRun() {
     logError("SDL cannot start: %s", SDL_GetError());
     return 1;
   }
+  SdlInput::keepFingerFractions();
   // A window on a desktop says which controls the texts name; a run without one keeps
   // the game's own touch wording.
   if (!o.headless) Device::setTouchScreen(SDL_GetNumTouchDevices() > 0);
@@ -595,12 +596,7 @@ int Application::startRun() {
   }
   director->runWithScene(scene);
 
-  // SDL gives mouse and finger positions in the renderer's logical pixels already
-  // (top-left origin); the screen's origin is at the bottom left.
-  input.windowToScreen = [director](float x, float y) {
-    return Vec2(x, director->getVisibleSize().height - y);
-  };
-  input.windowSize = [director] { return director->getVisibleSize(); };
+  input.mapThroughWindow();
   s.screenshotListener.onKeyPressed = [&s](KeyCode key) {
     if (key == KeyCode::F12) s.screenshotKey = true;
   };

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/web/WebPlatform.h"
+
 namespace engine {
 namespace {
 
@@ -16,6 +18,7 @@ struct DeviceSettings {
   int controllers = 0;
   bool overridden = false;
   InputKind overrideKind = InputKind::Touch;
+  std::string place;
 };
 
 DeviceSettings& settings() {
@@ -130,5 +133,15 @@ long Device::getRandomSeed() {
 }
 
 void Device::setRandomSeed(long seed) { settings().seed = seed; }
+
+void Device::setPlace(const std::string& place) {
+  if (settings().place == place) return;
+  settings().place = place;
+#ifdef __EMSCRIPTEN__
+  showPlaceOnPage(place);
+#endif
+}
+
+const std::string& Device::getPlace() { return settings().place; }
 
 }  // namespace engine

@@ -65,6 +65,12 @@ class Device {
   // The seed of the game's random draws: --seed, a recording's, or the time at start.
   static long getRandomSeed();
   static void setRandomSeed(long seed);
+
+  // Where the player stands, as the game tells it ("MAP:X,Y", the form of --start), for
+  // whoever watches the game from outside: in the browser the page reads a copy as
+  // Module.quillmoorPlace. Only the text goes out; nothing the page does comes back.
+  static void setPlace(const std::string& place);
+  static const std::string& getPlace();
 };
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "engine/Device.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TextField.h"
+#include "engine/sdl/SdlRenderer.h"
 
 namespace engine {
 namespace {
@@ -15,9 +17,27 @@ namespace {
 constexpr int kStickPress = 16000;
 constexpr int kStickRelease = 8000;
 
+// Runs before SDL's renderer changes a finger event: its window fractions go to dx and
+// dy, which nothing of ours reads otherwise (SDL fills them with the movement since the
+// finger's last event).
+int keepWindowFractions(void*, SDL_Event* event) {
+  if (event->type == SDL_FINGERDOWN || event->type == SDL_FINGERMOTION || event->type == SDL_FINGERUP) {
+    event->tfinger.dx = event->tfinger.x;
+    event->tfinger.dy = event->tfinger.y;
+  }
+  return 1;
+}
+
 }  // namespace
 
 SdlInput::~SdlInput() { closeControllers(); }
+
+void SdlInput::keepFingerFractions() { SDL_SetEventFilter(keepWindowFractions, nullptr); }
+
+void SdlInput::mapThroughWindow() {
+  windowToScreen = [](float x, float y) { return Vec2(x, Director::getInstance()->getVisibleSize().height - y); };
+  fingerToScreen = [](float x, float y) { return sdl::windowFractionToScreen(x, y); };
+}
 
 KeyCode SdlInput::keyFromSdl(SDL_Keycode key) {
   switch (key) {
@@ -151,8 +171,8 @@ bool SdlInput::handleEvent(const SDL_Event& event, EventDispatcher& dispatcher) 
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       const SDL_TouchFingerEvent& f = event.tfinger;
-      Size window = windowSize ? windowSize() : Size(1, 1);
-      Vec2 location = toScreen(f.x * window.width, f.y * window.height);
+      // The window's own fractions, as kept before SDL's renderer pinned the bands.
+      const Vec2 location = fingerToScreen ? fingerToScreen(f.dx, f.dy) : Vec2(f.dx, f.dy);
       auto it = std::find_if(m_fingers.begin(), m_fingers.end(),
                              [&](const Finger& known) { return known.device == f.touchId && known.finger == f.fingerId; });
       if (event.type == SDL_FINGERDOWN) {

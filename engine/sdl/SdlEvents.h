@@ -20,11 +20,21 @@ class SdlInput {
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
-  // A point in window pixels (origin top left) to screen coordinates (origin bottom
-  // left of the visible area). The shell sets it from the window's mapping.
+  // The mouse's position as SDL gives it (the picture's own pixels, origin top left) to
+  // screen coordinates (origin bottom left of the visible area).
   std::function<Vec2(float x, float y)> windowToScreen;
-  // The window's size in pixels: finger positions arrive as fractions of it.
-  std::function<Size()> windowSize;
+  // A finger's position as fractions of the window (0..1 from its top left, bands and
+  // all) to screen coordinates: the window's mapping, the same as the mouse's.
+  std::function<Vec2(float x, float y)> fingerToScreen;
+
+  // Keeps the window's own fractions of every finger event from now on (SDL's renderer
+  // moves fingers into the picture and pins those in the letterbox bands to its edge).
+  // Call once SDL's events run and before a window opens; SDL_Quit ends it.
+  static void keepFingerFractions();
+  // Both mappings through the director's window as the game shows it: the mouse flipped
+  // to the bottom-left origin, fingers through the window's letterbox as SDL maps the
+  // mouse. The shell calls it once the window is open.
+  void mapThroughWindow();
 
   // Delivers one event to the dispatcher; false when it is not an input event.
   bool handleEvent(const SDL_Event& event, EventDispatcher& dispatcher);

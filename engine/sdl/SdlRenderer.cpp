@@ -871,6 +871,15 @@ Vec2 SdlRenderer::windowToScreen(int x, int y) const {
   return Vec2(lx, static_cast<float>(m_height) - ly);
 }
 
+Vec2 SdlRenderer::windowFractionToScreen(float x, float y) const {
+  if (!m_window) return Vec2(x * static_cast<float>(m_width), static_cast<float>(m_height) * (1 - y));
+  int width = 0, height = 0;
+  SDL_GetWindowSize(m_window, &width, &height);
+  // Whole window pixels, as the mouse reports them.
+  return windowToScreen(static_cast<int>(std::floor(x * static_cast<float>(width))),
+                        static_cast<int>(std::floor(y * static_cast<float>(height))));
+}
+
 SDL_Window* getWindow() {
   auto* r = dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer());
   return r ? r->getWindow() : nullptr;
@@ -880,6 +889,15 @@ Vec2 windowToScreen(int x, int y) {
   auto* r = dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer());
   if (!r) return Vec2(static_cast<float>(x), Director::getInstance()->getVisibleSize().height - static_cast<float>(y));
   return r->windowToScreen(x, y);
+}
+
+Vec2 windowFractionToScreen(float x, float y) {
+  auto* r = dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer());
+  if (!r) {
+    const Size size = Director::getInstance()->getVisibleSize();
+    return Vec2(x * size.width, size.height * (1 - y));
+  }
+  return r->windowFractionToScreen(x, y);
 }
 
 bool SdlRenderer::setFullscreen(bool on) {

@@ -55,6 +55,9 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* getSdlRenderer() const { return m_renderer; }
   // Window pixels to screen coordinates (logical size, origin at the bottom left).
   Vec2 windowToScreen(int x, int y) const;
+  // A point given as fractions of the window (0..1 from the top left) to screen
+  // coordinates, through the same letterbox: a point in a band lies off the screen.
+  Vec2 windowFractionToScreen(float x, float y) const;
 
   // A texture of this back end: SDL's, and headless where its pixels (0xAARRGGBB, a row
   // every `width` words) lie in SDL's own surface of it, for the own rasteriser to read:
@@ -127,6 +130,8 @@ class SdlRenderer : public Renderer {
 SDL_Window* getWindow();
 // Maps a window pixel position to the engine's screen coordinates (y from the bottom).
 Vec2 windowToScreen(int x, int y);
+// The same for a point given as fractions of the window (a finger's).
+Vec2 windowFractionToScreen(float x, float y);
 
 // Cuts a textured quad to the part whose texture coordinates lie in 0..1 (SDL refuses a
 // whole batch for one coordinate outside). The quad must map its texture rectangle

@@ -48,6 +48,12 @@ void flushSaveFolder() {
   // clang-format on
 }
 
+void showPlaceOnPage(const std::string& place) {
+  // clang-format off
+  EM_ASM({ Module.quillmoorPlace = UTF8ToString($0); }, place.c_str());
+  // clang-format on
+}
+
 bool openInBrowserTab(const std::string& url) {
   // clang-format off
   const int opened = EM_ASM_INT({

@@ -19,6 +19,8 @@ void runFramesInBrowser(Application& application);
 bool openInBrowserTab(const std::string& url);
 // Writes the save folder through to IndexedDB now if anything in it changed.
 void flushSaveFolder();
+// Gives the page a copy of where the player stands (Module.quillmoorPlace, a string).
+void showPlaceOnPage(const std::string& place);
 #endif
 
 // Where the page keeps the game's data and the save folder.

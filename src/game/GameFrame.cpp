@@ -11,6 +11,7 @@
 #include "app/SceneManager.h"
 #include "app/Sound.h"
 #include "app/Sprite.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "game/Game.h"
 #include "game/StoryGroups.h"
@@ -101,6 +102,14 @@ void c_Game::update(float dt) {
     record->Time = Clock > 0 && Clock < 4294967040.0f ? static_cast<uint32_t>(Clock) : 0;
   }
   if (!(Clock < 86400) || !(Clock >= 0)) Clock = 0;
+  if (record) {
+    // Where the player stands, for whoever watches the game from outside (the browser's
+    // page); told again only when it changes.
+    char place[sizeof record->Map + 32];
+    std::snprintf(place, sizeof place, "%.*s:%d,%d", static_cast<int>(sizeof record->Map), record->Map,
+                  static_cast<int>(record->PlayerX), static_cast<int>(record->PlayerY));
+    if (engine::Device::getPlace() != place) engine::Device::setPlace(place);
+  }
 
   if (m_NightOverlay) {
     const float night = NightOpacity(Clock, m_Map ? m_Map->MapType : c_Map::Inside);

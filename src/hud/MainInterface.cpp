@@ -215,6 +215,151 @@ void c_MainInterface::FindElements() {
   e.VerticalLine = FindButton("vertical_line1");
 }
 
+namespace {
+
+// A node's box in the interface's top-down coordinates (y from the top edge).
+engine::Rect TopDownBox(const engine::Node* node, float height) {
+  const engine::Rect box = node->getBoundingBox();
+  return engine::Rect(box.getMinX(), height - box.getMaxY(), box.size.width, box.size.height);
+}
+
+engine::Rect Union(const engine::Rect& a, const engine::Rect& b) {
+  const float left = std::min(a.getMinX(), b.getMinX()), top = std::min(a.getMinY(), b.getMinY());
+  return engine::Rect(left, top, std::max(a.getMaxX(), b.getMaxX()) - left, std::max(a.getMaxY(), b.getMaxY()) - top);
+}
+
+}  // namespace
+
+void c_MainInterface::FitTopRows() {
+  s_Elements& e = *m_Elements;
+  const float s = Scaling();
+  const float width = static_cast<float>(GetVisibleWidth());
+  const float height = static_cast<float>(GetVisibleHeight());
+  const float gap = 4 * s;
+  const auto shift = [](engine::Node* node, float dx) {
+    if (node) node->setPositionX(node->getPositionX() + dx);
+  };
+  // The menu buttons, centred, end before the coin box; on a narrow screen the row moves
+  // left as far as the menu button in the corner allows.
+  if (e.CoinBackground && e.MenuButtons[0] && e.MenuButtons[4]) {
+    float right = TopDownBox(e.MenuButtons[4], height).getMaxX();
+    if (e.Marks[4]) right = std::max(right, TopDownBox(e.Marks[4], height).getMaxX());
+    const float limit = TopDownBox(e.CoinBackground, height).getMinX() - gap;
+    float least = e.Menu ? TopDownBox(e.Menu, height).getMaxX() + gap : 0;
+    if (e.VerticalLine) least = std::max(least, TopDownBox(e.VerticalLine, height).getMaxX() + gap);
+    const float room = TopDownBox(e.MenuButtons[0], height).getMinX() - least;
+    if (right > limit && room > 0) {
+      const float dx = -std::min(right - limit, room);
+      for (int i = 0; i < 5; ++i) {
+        shift(e.MenuButtons[i], dx);
+        shift(e.Marks[i], dx);
+      }
+    }
+  }
+  FitMessageBox();
+  // The clock stands right of the last heart slot (the most health there can be); on a
+  // narrow screen it moves right as far as the screen's edge allows.
+  if (e.Weather && e.Hearts[kHearts - 1]) {
+    const float hearts = TopDownBox(e.Hearts[kHearts - 1], height).getMaxX() + gap;
+    float clockLeft = TopDownBox(e.Weather, height).getMinX();
+    float clockRight = TopDownBox(e.Weather, height).getMaxX();
+    if (e.Time) clockRight = std::max(clockRight, TopDownBox(e.Time, height).getMaxX());
+    if (clockLeft < hearts) {
+      const float dx = std::min(hearts - clockLeft, width - gap - clockRight);
+      if (dx > 0) {
+        shift(e.Weather, dx);
+        shift(e.Time, dx);
+      }
+    }
+  }
+}
+
+void c_MainInterface::FitMessageBox() {
+  s_Elements& e = *m_Elements;
+  if (!e.ExplanationBox) return;
+  const float s = Scaling();
+  const float width = static_cast<float>(GetVisibleWidth());
+  const float height = static_cast<float>(GetVisibleHeight());
+  const float gap = 2 * s;
+  // Measured as the larger box of a two-line message stands.
+  const std::string shown = e.ExplanationBox->GetImageName() ? e.ExplanationBox->GetImageName() : "";
+  const float shownY = e.ExplanationBox->getPositionY();
+  SetPicture(e.ExplanationBox, "explanation_background");
+  SetY(e.ExplanationBox, 106 * s);
+  const engine::Rect box = TopDownBox(e.ExplanationBox, height);
+  if (!shown.empty()) SetPicture(e.ExplanationBox, shown.c_str());
+  SetY(e.ExplanationBox, shownY);
+  m_MessageBoxBottom = box.getMaxY();
+  // The free span beside the buttons on either side at the box's height.
+  float left = 0, right = width;
+  const c_InterfaceTouch* sides[] = {e.CoinBackground, e.MapIcon, e.FoodButton, e.EmptyFood,
+                                     FindButton("food_button_ring"), e.QuestList, e.QuestMark, e.TreasureMap,
+                                     e.Menu};
+  for (const c_InterfaceTouch* node : sides) {
+    if (!node) continue;
+    const engine::Rect other = TopDownBox(node, height);
+    if (other.getMaxY() <= box.getMinY() || other.getMinY() >= box.getMaxY()) continue;
+    if (other.getMidX() < width / 2) {
+      left = std::max(left, other.getMaxX() + gap);
+    } else {
+      right = std::min(right, other.getMinX() - gap);
+    }
+  }
+  if (box.getMinX() >= left && box.getMaxX() <= right) return;
+  // Centred in that span (as near as it goes when the span is the narrower).
+  const float dx = (left + right) / 2 - box.getMidX();
+  for (engine::Node* node : {static_cast<engine::Node*>(e.ExplanationBox), static_cast<engine::Node*>(e.Explanation)}) {
+    if (node) node->setPositionX(node->getPositionX() + dx);
+  }
+}
+
+void c_MainInterface::FitFoodSelector(const std::vector<engine::Node*>& selector) {
+  s_Elements& e = *m_Elements;
+  if (selector.empty()) return;
+  const float s = Scaling();
+  const float height = static_cast<float>(GetVisibleHeight());
+  engine::Rect group = TopDownBox(selector.front(), height);
+  for (const engine::Node* node : selector) group = Union(group, TopDownBox(node, height));
+  // The rows along the top: the hearts (every slot, for the most health), the menu
+  // buttons with their marks, the clock, the coins and the message box below them.
+  float rowsBottom = 0;
+  std::vector<const engine::Node*> top(std::begin(e.Hearts), std::end(e.Hearts));
+  top.insert(top.end(), std::begin(e.MenuButtons), std::end(e.MenuButtons));
+  top.insert(top.end(), std::begin(e.Marks), std::end(e.Marks));
+  for (const engine::Node* node : {static_cast<const engine::Node*>(e.Weather), static_cast<const engine::Node*>(e.Time),
+                                   static_cast<const engine::Node*>(e.CoinBackground),
+                                   static_cast<const engine::Node*>(e.ExplanationBox)}) {
+    top.push_back(node);
+  }
+  bool clear = true;
+  for (const engine::Node* node : top) {
+    if (!node) continue;
+    const engine::Rect box = TopDownBox(node, height);
+    if (node != e.CoinBackground) rowsBottom = std::max(rowsBottom, box.getMaxY());
+    if (box.intersectsRect(group)) clear = false;
+  }
+  // A message of two lines reaches further down than the box as it stands now.
+  if (e.ExplanationBox && m_MessageBoxBottom > 0) {
+    rowsBottom = std::max(rowsBottom, m_MessageBoxBottom);
+    const engine::Rect message = TopDownBox(e.ExplanationBox, height);
+    if (group.intersectsRect(engine::Rect(message.getMinX(), message.getMinY(), message.size.width,
+                                          m_MessageBoxBottom - message.getMinY()))) {
+      clear = false;
+    }
+  }
+  if (clear && group.getMinY() >= 0) return;
+  // No room above the food button: the selector opens beside it, on its left, just below
+  // the top rows (and as far up as the screen's bottom needs).
+  const engine::Node* button = FindButton("food_button_ring");
+  if (!button) button = e.EmptyFood ? e.EmptyFood : e.FoodButton;
+  if (!button) return;
+  const float gap = 4 * s;
+  const float dx = TopDownBox(button, height).getMinX() - gap - group.getMaxX();
+  const float wantedTop = std::min(rowsBottom + gap, height - gap - group.size.height);
+  const float dy = std::max(0.0f, wantedTop) - group.getMinY();
+  for (engine::Node* node : selector) node->setPosition(node->getPositionX() + dx, node->getPositionY() + dy);
+}
+
 void c_MainInterface::Arrange() {
   FindElements();
   s_Elements& e = *m_Elements;
@@ -256,6 +401,29 @@ void c_MainInterface::Arrange() {
 
   if (height <= 529) SetY(e.Beep, height / 2 - 115 * s);
 
+  // Every element of the food selector: its panel and close button, the slots with their
+  // frames, counts and tooltips.
+  std::vector<engine::Node*> selector;
+  auto add = [&](engine::Node* node) {
+    if (node) selector.push_back(node);
+  };
+  add(FindButton("FoodSelector"));
+  add(FindButton("CloseFoodselector"));
+  char name[48];
+  for (int i = 0; i < kFoodSlots; ++i) {
+    std::snprintf(name, sizeof name, "food%d", i);
+    c_InterfaceTouch* slot = FindButton(name);
+    add(slot);
+    std::snprintf(name, sizeof name, "foodselector%d", i);
+    add(FindButton(name));
+    std::snprintf(name, sizeof name, "foodamount%d", i);
+    add(FindLabel(name));
+    if (slot && slot->GetTooltip()) {
+      add(FindLabel(slot->GetTooltip()));
+      add(FindButton((std::string(slot->GetTooltip()) + "_tooltip").c_str()));
+    }
+  }
+
   if (width < 960) {
     // The compact layout of narrow screens.
     if (e.CoinBackground) {
@@ -287,28 +455,10 @@ void c_MainInterface::Arrange() {
     SetY(e.QuestMark, 104 * s);
     SetScale(e.Tooth, 1.5f * s);
     SetScale(e.Gold, 1.35f * s);
-    std::vector<engine::Node*> selector;
-    auto add = [&](engine::Node* node) {
-      if (node) selector.push_back(node);
-    };
-    add(FindButton("FoodSelector"));
-    add(FindButton("CloseFoodselector"));
-    char name[48];
-    for (int i = 0; i < kFoodSlots; ++i) {
-      std::snprintf(name, sizeof name, "food%d", i);
-      c_InterfaceTouch* slot = FindButton(name);
-      add(slot);
-      std::snprintf(name, sizeof name, "foodselector%d", i);
-      add(FindButton(name));
-      std::snprintf(name, sizeof name, "foodamount%d", i);
-      add(FindLabel(name));
-      if (slot && slot->GetTooltip()) {
-        add(FindLabel(slot->GetTooltip()));
-        add(FindButton((std::string(slot->GetTooltip()) + "_tooltip").c_str()));
-      }
-    }
     for (engine::Node* node : selector) SetY(node, node->getPositionY() + 50);
   }
+  FitTopRows();
+  FitFoodSelector(selector);
 
   // The movement control grows with the screen's height.
   m_MoveFactor = height / 800.0f;
@@ -331,7 +481,6 @@ void c_MainInterface::Arrange() {
   m_AwardIcon->setVisible(false);
 
   // Both selectors start closed.
-  char name[48];
   auto hide = [&](engine::Node* node) { Show(node, false); };
   hide(FindButton("FoodSelector"));
   hide(FindButton("CloseFoodselector"));

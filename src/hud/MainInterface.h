@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "interface/Interface.h"
 
@@ -30,6 +31,14 @@ class c_MainInterface : public c_Interface {
   bool init(int value, bool activate) override;
   // The HUD's own set-up on a layout already built (init calls it).
   void Arrange();
+  // On a narrow screen the menu row keeps clear of the coin box, and the clock of the
+  // hearts' row.
+  void FitTopRows();
+  // On a narrow screen the message box moves between the buttons at its sides.
+  void FitMessageBox();
+  // Moves the food selector's elements beside the food button when they would cover the
+  // rows along the top of the screen (or leave it).
+  void FitFoodSelector(const std::vector<engine::Node*>& selector);
   void update(float dt) override;
 
   void UpdateHeart();
@@ -84,6 +93,7 @@ class c_MainInterface : public c_Interface {
   static inline s_HudSeams Seams;
 
   float m_ExplanationTimer = 0;
+  float m_MessageBoxBottom = 0;  // the lowest a message box reaches (two lines), top-down
   float m_ExclamationTimer = 0;
   float m_EatCooldown = 0;
   float m_FoodHoldTime = 0;

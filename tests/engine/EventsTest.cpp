@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/sdl/SdlEvents.h"
+#include "engine/sdl/SdlRenderer.h"
 
 using namespace engine;
 
@@ -212,8 +214,10 @@ TEST(EventDispatcherTest, NodeListenersAreOfferedTouchesTopMostFirstWhileTheirSc
 class SdlInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SdlInput::keepFingerFractions();
     input.windowToScreen = [](float x, float y) { return Vec2(x, 720 - y); };
-    input.windowSize = [] { return Size(1280, 720); };
+    input.fingerToScreen = [](float x, float y) { return Vec2(x * 1280, 720 - y * 720); };
     touches.onTouchBegan = [this](Touch* t) {
       log.push_back("began " + Describe(t));
       return true;
@@ -226,6 +230,7 @@ class SdlInputTest : public ::testing::Test {
     dispatcher.addEventListenerWithFixedPriority(&touches, 1);
     dispatcher.addEventListenerWithFixedPriority(&keys, 1);
   }
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
   static std::string Describe(Touch* t) {
     return std::to_string(t->getId()) + "@" + std::to_string(static_cast<int>(t->getLocation().x)) + "," +
            std::to_string(static_cast<int>(t->getLocation().y));
@@ -252,7 +257,10 @@ class SdlInputTest : public ::testing::Test {
     e.tfinger.fingerId = finger;
     e.tfinger.x = x;
     e.tfinger.y = y;
-    input.handleEvent(e, dispatcher);
+    // Through SDL's queue, as the platform's fingers come.
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    SDL_Event got{};
+    while (SDL_PollEvent(&got)) input.handleEvent(got, dispatcher);
   }
   void Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
     SDL_Event e{};
@@ -357,5 +365,122 @@ TEST_F(SdlInputTest, AControllerArrivesAsKeys) {
   Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTY, -30000);  // up
   EXPECT_EQ(log, (std::vector<std::string>{"press 26", "release 26", "press 27", "release 27", "press 28"}));
 }
+
+
+// --- Fingers and the mouse in a letterboxed window ----------------------------------
+
+// A window of some shape showing a picture of another: SDL centres the picture and
+// scales it to fit, black bands around it. A finger (fractions of the window) and the
+// mouse (window pixels) at the same window point must reach the same screen point, and
+// a point in a band lies off the screen for both.
+struct s_Letterbox {
+  const char* name;
+  int pictureWidth, pictureHeight, windowWidth, windowHeight;
+};
+
+class LetterboxTouchTest : public ::testing::TestWithParam<s_Letterbox> {
+ protected:
+  void SetUp() override {
+    const s_Letterbox& box = GetParam();
+    // SDL's dummy video driver gives a window without a display.
+    if (!Director::getInstance()->initWindow("touch", box.pictureWidth, box.pictureHeight, false, box.windowWidth,
+                                             box.windowHeight)) {
+      GTEST_SKIP() << "no video driver for a window here";
+    }
+    SdlInput::keepFingerFractions();
+    input.mapThroughWindow();
+    touches.onTouchBegan = [this](Touch* t) {
+      began.push_back(t->getLocation());
+      return true;
+    };
+    touches.onTouchEnded = [](Touch*) {};
+    dispatcher.addEventListenerWithFixedPriority(&touches, 1);
+  }
+  void TearDown() override { Director::getInstance()->shutdown(); }
+
+  // Where the point (window pixels) lies on the screen, from the window's geometry.
+  Vec2 Expected(int x, int y) const {
+    const s_Letterbox& box = GetParam();
+    const float scale = std::min(static_cast<float>(box.windowWidth) / box.pictureWidth,
+                                 static_cast<float>(box.windowHeight) / box.pictureHeight);
+    const float left = (box.windowWidth - box.pictureWidth * scale) / 2;
+    const float top = (box.windowHeight - box.pictureHeight * scale) / 2;
+    return Vec2((x - left) / scale, box.pictureHeight - (y - top) / scale);
+  }
+  // Presses and lifts at a window point, with the mouse or a finger, through SDL's
+  // queue; gives where the touch began.
+  Vec2 Press(int x, int y, bool finger) {
+    SDL_Window* window = sdl::getWindow();
+    const Uint32 windowId = SDL_GetWindowID(window);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    for (Uint32 type : {finger ? SDL_FINGERDOWN : SDL_MOUSEBUTTONDOWN, finger ? SDL_FINGERUP : SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      if (finger) {
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 5;
+        e.tfinger.windowID = windowId;
+        // As the platforms give them: the finger's place over the window's size.
+        e.tfinger.x = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+        e.tfinger.y = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+      } else {
+        e.button.windowID = windowId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+      }
+      EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    began.clear();
+    SDL_Event got{};
+    while (SDL_PollEvent(&got)) input.handleEvent(got, dispatcher);
+    EXPECT_EQ(began.size(), 1u);
+    return began.empty() ? Vec2(-99999, -99999) : began.back();
+  }
+
+  EventDispatcher dispatcher;
+  SdlInput input;
+  EventListenerTouchOneByOne touches;
+  std::vector<Vec2> began;
+};
+
+TEST_P(LetterboxTouchTest, AFingerLandsWhereTheMouseDoesBandsIncluded) {
+  const s_Letterbox& box = GetParam();
+  const float pictureWidth = static_cast<float>(box.pictureWidth), pictureHeight = static_cast<float>(box.pictureHeight);
+  // Window points: the middle, near each corner of the window (in a band when there is
+  // one), and the middle of each edge.
+  const int w = box.windowWidth, h = box.windowHeight;
+  const struct {
+    int x, y;
+  } points[] = {{w / 2, h / 2}, {3, 3}, {w - 4, 3}, {3, h - 4}, {w - 4, h - 4}, {w / 2, 2}, {w / 2, h - 3},
+                {2, h / 2}, {w - 3, h / 2}, {w / 3, h / 3}, {2 * w / 3, 2 * h / 3}};
+  for (const auto& p : points) {
+    const Vec2 expected = Expected(p.x, p.y);
+    const Vec2 mouse = Press(p.x, p.y, false);
+    const Vec2 finger = Press(p.x, p.y, true);
+    const std::string where = std::string(box.name) + " at window (" + std::to_string(p.x) + ", " +
+                              std::to_string(p.y) + ")";
+    // Within a screen pixel: the mouse comes in whole window pixels.
+    const float slack = 1.0f + std::max(pictureWidth / w, pictureHeight / h);
+    EXPECT_NEAR(mouse.x, expected.x, slack) << where;
+    EXPECT_NEAR(mouse.y, expected.y, slack) << where;
+    EXPECT_NEAR(finger.x, mouse.x, slack) << where;
+    EXPECT_NEAR(finger.y, mouse.y, slack) << where;
+    // A point in a band is off the screen for the finger as for the mouse.
+    const bool onScreen = expected.x >= 0 && expected.x < pictureWidth && expected.y >= 0 && expected.y < pictureHeight;
+    const bool fingerOnScreen = finger.x >= 0 && finger.x < pictureWidth && finger.y >= 0 && finger.y < pictureHeight;
+    EXPECT_EQ(fingerOnScreen, onScreen) << where << ": the finger at (" << finger.x << ", " << finger.y << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LetterboxTouchTest,
+                         ::testing::Values(s_Letterbox{"exact16x9", 1280, 720, 1280, 720},
+                                           s_Letterbox{"scaled16x9", 854, 480, 1708, 960},
+                                           s_Letterbox{"wide", 1280, 720, 1600, 720},
+                                           s_Letterbox{"tallLandscape", 1280, 720, 1280, 1000},
+                                           s_Letterbox{"portrait", 854, 480, 720, 1280},
+                                           s_Letterbox{"portraitPhone", 844, 390, 390, 844}),
+                         [](const ::testing::TestParamInfo<s_Letterbox>& info) { return info.param.name; });
 
 }  // namespace

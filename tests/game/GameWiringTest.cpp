@@ -15,6 +15,7 @@
 #include "app/Quillmoor.h"
 #include "content/ContentText.h"
 #include "engine/Action.h"
+#include "engine/Device.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
@@ -154,6 +155,26 @@ TEST_F(GameStartUpTest, QuestPagesAreLaidOutWithTheDialogueFont) {
     begin = end;
   }
   label->release();
+}
+
+// Whoever watches the game from outside (the browser's page, its test) reads where the
+// player stands from the device, kept up to date by the world's frame.
+TEST_F(GameStartUpTest, TheWorldTellsTheDeviceWhereThePlayerStands) {
+  engine::Device::setPlace("");
+  Quillmoor::FirstBaseScene = "game";
+  Start(1280, 720, [](c_UserData& record) {
+    record.SetMap("dinoland");
+    record.SetPos(52, 41);
+    record.FirstLaunch = 1;
+  });
+  Quillmoor::FirstBaseScene = "introscreen";
+  PastTheOpening();
+  for (int frame = 0; frame < 10; ++frame) m_Root->update(1.0f / 60);
+  EXPECT_EQ(engine::Device::getPlace(), "dinoland:52,41");
+  // A step ends on the next tile: the record holds it, and the next frame tells it.
+  g_UserData->SetPos(52, 40);
+  m_Root->update(1.0f / 60);
+  EXPECT_EQ(engine::Device::getPlace(), "dinoland:52,40");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Localization.h"
 #include "engine/Label.h"
@@ -102,6 +103,114 @@ TEST_P(HudLayout, EveryElementTheCodeUsesIsDefinedAndOnScreen) {
   EXPECT_EQ(g_MainInterface, nullptr);
   EXPECT_FALSE(c_UserData::Hooks.RefreshHearts) << "the record must not call into a HUD that is gone";
 }
+
+// Groups of the HUD's elements that belong together; an element of one group must not
+// cover one of another, whatever is shown: every heart slot (the most health), a
+// message of two lines, the food selector open with its counts and tooltips.
+const struct s_Group {
+  const char* Name;
+  std::vector<std::string> Elements;
+} kGroups[] = {
+    {"corner", {"menu", "vertical_line1"}},
+    {"hearts", {"heart0", "heart1", "heart2", "heart3", "heart4", "heart5", "heart6", "heart7", "heart8", "heart9",
+                "heart10", "heart11", "heart12", "heart13", "heart14"}},
+    {"menu row", {"menu_items", "menu_food", "menu_equipment", "menu_tools", "menu_create_item",
+                  "menu_exclamation_items", "menu_exclamation_food", "menu_exclamation_equipment",
+                  "menu_exclamation_tools", "menu_exclamation_create"}},
+    {"clock", {"weather", "time"}},
+    {"coins", {"CoinBackground", "Tooth", "Gold", "Tooth_amount", "Gold_amount"}},
+    {"map", {"mapicon"}},
+    {"message", {"Explanation_background", "Explanation"}},
+    {"food button", {"food_button_ring", "emptyfood", "action_item_0"}},
+    {"action button", {"action_button_ring", "action_buttonItem"}},
+    {"food selector", {"FoodSelector", "CloseFoodselector", "food0", "food1", "food2", "food3", "food4", "food5",
+                       "food6", "food7", "food8", "foodselector0", "foodselector1", "foodselector2",
+                       "foodselector3", "foodselector4", "foodselector5", "foodselector6", "foodselector7",
+                       "foodselector8", "foodamount0", "foodamount1", "foodamount2", "foodamount3", "foodamount4",
+                       "foodamount5", "foodamount6", "foodamount7", "foodamount8", "foodtooltip0",
+                       "foodtooltip0_tooltip", "foodtooltip4", "foodtooltip4_tooltip", "foodtooltip8",
+                       "foodtooltip8_tooltip"}},
+};
+
+struct s_Size {
+  int width, height;
+};
+
+class HudFit : public interfacetest::LayerTest, public ::testing::WithParamInterface<s_Size> {
+ protected:
+  int Width() const override { return GetParam().width; }
+  int Height() const override { return GetParam().height; }
+  void SetUp() override {
+    LayerTest::SetUp();
+    engine::FileUtils::getInstance()->setResourceRoot(QM_BUILT_DATA_DIR);
+  }
+  void TearDown() override {
+    g_UserData = nullptr;
+    g_Localization = m_OldTexts;
+    LayerTest::TearDown();
+  }
+  c_Localization* m_OldTexts = g_Localization;
+};
+
+TEST_P(HudFit, NothingCoversAnotherPartWithTheFoodSelectorOpen) {
+  engine::Director::getInstance()->runWithScene(CreateHudPreviewScene());
+  for (int frame = 0; frame < 30; ++frame) engine::Director::getInstance()->drawFrame(1.0f / 60);
+  ASSERT_NE(g_MainInterface, nullptr);
+  c_MainInterface* hud = g_MainInterface;
+  hud->ShowFoodSelector();
+  hud->SetExplanation("A message long enough for two lines in the box, as the longest tutorials are");
+  for (int frame = 0; frame < 2; ++frame) engine::Director::getInstance()->drawFrame(1.0f / 60);
+  const float width = static_cast<float>(GetParam().width), height = static_cast<float>(GetParam().height);
+  struct s_Box {
+    std::string Group, Name;
+    engine::Rect Box;
+  };
+  std::vector<s_Box> boxes;
+  for (const s_Group& group : kGroups) {
+    for (const std::string& name : group.Elements) {
+      const engine::Node* node = hud->FindButton(name.c_str());
+      if (!node) node = hud->FindLabel(name.c_str());
+      ASSERT_NE(node, nullptr) << name;
+      const engine::Rect box = node->getBoundingBox();
+      if (box.size.width <= 0 || box.size.height <= 0) continue;  // an empty text
+      boxes.push_back({group.Name, name, box});
+      EXPECT_GE(box.getMinX(), 0) << name;
+      EXPECT_LE(box.getMaxX(), width) << name;
+      EXPECT_GE(box.getMinY(), 0) << name;
+      EXPECT_LE(box.getMaxY(), height) << name;
+    }
+  }
+  for (size_t a = 0; a < boxes.size(); ++a) {
+    for (size_t b = a + 1; b < boxes.size(); ++b) {
+      if (boxes[a].Group == boxes[b].Group) continue;
+      const engine::Rect& one = boxes[a].Box;
+      const engine::Rect& other = boxes[b].Box;
+      const bool apart = one.getMaxX() <= other.getMinX() || other.getMaxX() <= one.getMinX() ||
+                         one.getMaxY() <= other.getMinY() || other.getMaxY() <= one.getMinY();
+      EXPECT_TRUE(apart) << boxes[a].Name << " (" << boxes[a].Group << ") covers " << boxes[b].Name << " ("
+                         << boxes[b].Group << ")";
+    }
+  }
+  // A look at the result, for whoever asks for one.
+  if (const char* folder = std::getenv("QM_HUD_SHOTS")) {
+    engine::Image* shot = engine::Director::getInstance()->captureScreen();
+    ASSERT_NE(shot, nullptr);
+    shot->saveToPNG(std::string(folder) + "/hud_fit_" + std::to_string(GetParam().width) + "x" +
+                    std::to_string(GetParam().height) + ".png");
+    shot->release();
+  }
+  engine::Director::getInstance()->runWithScene(nullptr);
+}
+
+// The sizes a phone's browser or a window gives: a small window, the compact 16:9
+// screens (853 x 480 is the picture an upright 720 x 1280 screen shows letterboxed,
+// 1080 x 607 that of an upright 1080 x 1920 one), and the large layout.
+INSTANTIATE_TEST_SUITE_P(Screens, HudFit,
+                         ::testing::Values(s_Size{720, 405}, s_Size{853, 480}, s_Size{854, 480}, s_Size{1080, 607},
+                                           s_Size{1280, 720}),
+                         [](const ::testing::TestParamInfo<s_Size>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(s_Screen{1280, 720, 119 + 3 * 31, 1280 - 120, 170, 545, 0.9f},
                                                            s_Screen{800, 480, 119 + 3 * 29, 800 - 120, 125, 350, 0.6f}),

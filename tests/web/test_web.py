@@ -10,8 +10,11 @@ Each picture is compared with the desktop program's headless picture of the same
              new game, pass character creation and the movement choice; a finger held on
              the pad walks while another presses the action button; the save reaches
              IndexedDB; after a reload, Continue brings the player back to the same tile
+             (the tile as the game tells the page, Module.quillmoorPlace)
   language   a browser in French plays in French
   upright    a phone held upright starts the game sideways and asks to be turned
+  turned     a phone turned upright while it plays: a tap on the letterboxed picture's
+             button presses it, a tap on the black band presses nothing
   second-tab a second tab of the same browser does not play on the same save
   no-data    the page served without its data (or its program) says so on the page
   damaged-data  data cut short on the way: the game does not start, the page says why
@@ -73,9 +76,10 @@ quit
 BOUNDS = {"title": (4.0, 0.03), "creation": (3.0, 0.02), "movement": (3.0, 0.02), "world": (6.0, 0.05)}
 
 
+# The words on the title's buttons (New game, Settings, Credits).
+TITLE_WORDS = ((366, 182, 476, 207), (296, 240, 408, 262), (436, 240, 548, 262))
 # Around the player, below the story's words and beside the HUD's rings.
 MIDDLE = (302, 150, 542, 300)
-PLAYER = (392, 170, 452, 280)
 
 
 class Failure(Exception):
@@ -106,6 +110,16 @@ def check_close(name, shot, reference, bounds, box=None, hide=None):
     print(f"  {name}: mean difference {mean:.2f}, pixels apart {share * 100:.2f} % (bounds {bounds[0]}, {bounds[1] * 100:.0f} %)")
     if mean > bounds[0] or share > bounds[1]:
         raise Failure(f"{name}: {shot} is too far from {reference}: mean {mean:.2f}, {share * 100:.2f} % of pixels")
+
+
+def check_same(name, shot, reference, boxes):
+    """Every pixel of the boxes within a quarter of the reference's: a letter that lost a
+    row (the top of a T, drawn between whole pixels) shows as a few pixels far apart."""
+    for box in boxes:
+        _, share = difference(shot, reference, box)
+        if share > 0:
+            raise Failure(f"{name}: {shot} differs from {reference} in {share * 100:.2f} % of the pixels of {box}")
+    print(f"  {name}: the same pixels as off screen in {len(boxes)} boxes")
 
 
 def check_apart(name, shot, other, box=None, least=4.0):
@@ -140,6 +154,25 @@ def console_errors(page):
 def wait_started(page, timeout=30):
     if not page.wait_for("!!(window.Module && Module.quillmoorFrames > 2)", timeout):
         raise Failure(f"the game did not start within {timeout} s; console: {page.console[-10:]}")
+
+
+def place(page):
+    """Where the player stands, as the game tells the page: "MAP:X,Y" (None before the world)."""
+    return page.evaluate("Module.quillmoorPlace || null")
+
+
+def wait_place(page, timeout=15, still=0.75):
+    """The player's tile once it has stayed the same for a while (a step ends on its tile)."""
+    deadline = time.time() + timeout
+    last, since = None, time.time()
+    while time.time() < deadline:
+        now = place(page)
+        if now != last:
+            last, since = now, time.time()
+        elif now and time.time() - since >= still:
+            return now
+        page.pump(0.05)
+    raise Failure(f"the player's place did not settle within {timeout} s (last {last})")
 
 
 def shoot(page, out, name):
@@ -201,6 +234,7 @@ def case_play(cdp, args, out):
         settle(page, 1.0)
         title = shoot(page, out, "title")
         check_close("title", title, os.path.join(out, "desktop-title.png"), BOUNDS["title"])
+        check_same("the words on the title's buttons", title, os.path.join(out, "desktop-title.png"), TITLE_WORDS)
 
         page.tap(*NEW_GAME)
         settle(page, 2.5)
@@ -223,18 +257,27 @@ def case_play(cdp, args, out):
         world = shoot(page, out, "world")
         check_close("the world", world, os.path.join(out, "desktop-world.png"), BOUNDS["world"])
 
+        # Where the player stands, as the game tells the page ("MAP:X,Y"): pictures
+        # depend on how fast the browser draws, the tile does not.
+        start = wait_place(page)
+        print(f"  the player starts on {start}")
+
         # A finger held on the pad's right arrow walks; a second finger presses the action
         # button meanwhile, and the first keeps walking.
         page.touch("touchStart", [(*PAD_RIGHT, 0)])
-        page.pump(0.5)
+        if not page.wait_for(f"Module.quillmoorPlace !== {start!r}", 15):
+            raise Failure(f"a finger held on the pad did not walk: still on {place(page)}")
         page.touch("touchStart", [(*PAD_RIGHT, 0), (*ACTION, 1)])
         page.pump(0.1)
-        page.touch("touchEnd", [(*PAD_RIGHT, 0)])
-        page.pump(0.6)
+        # The second finger lifts: the touches still down are listed (a touch end lifts all).
+        page.touch("touchMove", [(*PAD_RIGHT, 0)])
+        pressed = place(page)
+        if not page.wait_for(f"Module.quillmoorPlace !== {pressed!r}", 15):
+            raise Failure(f"the walk stopped when a second finger pressed the action button, on {pressed}")
         page.touch("touchEnd", [])
-        settle(page, 1.0)  # the step under way ends on its tile
+        walked_place = wait_place(page)  # the step under way ends on its tile
         walked = shoot(page, out, "walked")
-        check_apart("walking by a held touch moved the world", walked, world, MIDDLE)
+        print(f"  walked by a held touch to {walked_place}")
 
         # Escape (a phone's back) with no menu open saves and ends the game; the save
         # reaches IndexedDB. Should the story's first words have opened meanwhile, the
@@ -270,11 +313,12 @@ def case_play(cdp, args, out):
             raise Failure("the title did not come back after the reload")
         settle(page, 1.0)
         page.tap(*CONTINUE)
-        settle(page, 2.5)
+        if not page.wait_for(f"Module.quillmoorPlace === {walked_place!r}", 15):
+            raise Failure(f"after the reload the player stands on {place(page)}, not on {walked_place}")
+        settle(page, 1.0)
         after = shoot(page, out, "after-continue")
-        # The ground around the player, who may face another way.
-        check_close("the same tile after the reload", after, walked, (1.5, 0.01), MIDDLE, PLAYER)
-        check_apart("...which is not the tile the game started on", after, world, MIDDLE)
+        print(f"  after the reload Continue brings the player back to {place(page)}")
+        check_apart("...a picture of the world, not the title's", after, title, MIDDLE)
         errors = console_errors(page)
         if errors:
             raise Failure(f"console errors after the reload: {errors[:5]}")
@@ -362,6 +406,56 @@ def case_upright(cdp, args, out):
         print(f"  upright at {HEIGHT}x{WIDTH}: the game draws at {size}; the hint to turn is {hint}")
         if size != f"{WIDTH}x{HEIGHT}" or hint != "block":
             raise Failure(f"an upright phone gets the size {size} and the hint {hint}")
+        page.close()
+
+
+def case_turned(cdp, args, out):
+    """A phone turned upright while it plays: the picture stays landscape, letterboxed in
+    the upright page, and a finger on one of its buttons presses that button; a finger on
+    the black band above the picture presses nothing."""
+    with served(cdp, args) as (browser, server):
+        page = browser.page()
+        page.start(WIDTH, HEIGHT)
+        page.navigate(server.url + "/")
+        wait_started(page)
+        reach_title(page, out, os.path.join(out, "desktop-title.png"))
+        page.start(HEIGHT, WIDTH)  # turned: the page is upright now
+        if not page.wait_for(f"Module.canvas.width === {HEIGHT} && Module.canvas.height === {WIDTH}", 10):
+            raise Failure("the canvas did not take the upright page's size")
+        settle(page, 1.0)
+        # The 844 x 390 picture scaled to the page's width, centred, black above and below.
+        scale = HEIGHT / WIDTH
+        top = (WIDTH - HEIGHT * scale) / 2
+        picture = (0, round(top), HEIGHT, round(top + HEIGHT * scale))
+        upright = shoot(page, out, "turned-title")
+
+        def on_picture(point):
+            return point[0] * scale, top + point[1] * scale
+
+        # The band above New game: nothing there, though New game is right below it.
+        page.tap(on_picture(NEW_GAME)[0], top / 2)
+        settle(page, 1.5)
+        band = shoot(page, out, "turned-band")
+        mean, _ = difference(band, upright, picture)
+        print(f"  a tap on the band above the picture: the picture changed by {mean:.2f}")
+        if mean > 1.0:
+            raise Failure(f"a tap on the black band changed the picture ({band} against {upright})")
+        page.tap(*on_picture(NEW_GAME))
+        settle(page, 2.5)
+        creation = shoot(page, out, "turned-creation")
+        check_apart("a tap on New game in the letterboxed picture opened character creation", creation, upright,
+                    picture)
+        # What came is the desktop's creation screen, small.
+        from PIL import Image
+        small = os.path.join(out, "turned-creation-desktop.png")
+        reference = Image.open(os.path.join(out, "desktop-creation.png")).convert("RGB")
+        shot = Image.open(creation).convert("RGB")
+        reference.resize((picture[2] - picture[0], picture[3] - picture[1]), Image.BILINEAR).save(small)
+        shot.crop(picture).save(os.path.join(out, "turned-creation-picture.png"))
+        check_close("...the creation screen", os.path.join(out, "turned-creation-picture.png"), small, (12.0, 0.15))
+        errors = console_errors(page)
+        if errors:
+            raise Failure(f"console errors: {errors[:5]}")
         page.close()
 
 
@@ -602,7 +696,7 @@ def main():
     if args.measure:
         measure(cdp, args, out)
         return 0
-    cases = {"play": case_play, "language": case_language, "upright": case_upright, "second-tab": case_second_tab, "no-data": case_no_data, "damaged-data": case_damaged_data, "no-storage": case_no_storage,
+    cases = {"play": case_play, "language": case_language, "upright": case_upright, "turned": case_turned, "second-tab": case_second_tab, "no-data": case_no_data, "damaged-data": case_damaged_data, "no-storage": case_no_storage,
              "write-refused": case_write_refused, "silent-storage": case_silent_storage}
     failed = []
     for name in args.case or list(cases):
