@@ -69,6 +69,7 @@ struct RenderStats {
   uint64_t drawCalls = 0;     // batches given to SDL and copies made by the own rasteriser
   uint64_t quadsDrawn = 0;    // quads in those calls
   uint64_t quadsOwn = 0;      // of which the own rasteriser drew
+  uint64_t quadsStretched = 0;  // of those, smoothly filtered pictures it stretched itself
   uint64_t failedCalls = 0;   // calls SDL refused
   uint64_t quadsLost = 0;     // quads of refused calls, and quads with nothing inside their texture
   uint64_t quadsCropped = 0;  // quads cut to the part of their frame that lies in the texture

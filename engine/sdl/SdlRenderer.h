@@ -50,6 +50,10 @@ class SdlRenderer : public Renderer {
   // or everything goes to SDL's software renderer (for comparing the two).
   void setOwnRasteriser(bool on) { m_ownRaster = on && m_surface; }
   bool hasOwnRasteriser() const { return m_ownRaster; }
+  // Headless only: whether the own rasteriser stretches smoothly filtered pictures itself
+  // (the default), or SDL stretches them into a picture of their own that the own
+  // rasteriser blends (for comparing the two).
+  void setDirectSmoothStretch(bool on) { m_directSmooth = on; }
 
   SDL_Window* getWindow() const { return m_window; }
   SDL_Renderer* getSdlRenderer() const { return m_renderer; }
@@ -111,6 +115,11 @@ class SdlRenderer : public Renderer {
     raster::IntRect covered;  // the pixels the stretched picture may reach
     bool valid = false;
   } m_stretched;
+  bool m_directSmooth = true;
+  // The same stretch drawn by the own rasteriser straight onto the frame, where SDL's
+  // software renderer would take the quad as one scaled copy of two rectangles; false
+  // leaves it to drawStretched.
+  bool drawSmooth(TextureSlot* slot, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const raster::IntRect& clip);
   bool drawStretched(TextureSlot* slot, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const raster::IntRect& clip,
                      bool clipped);
   void dropStretched();
