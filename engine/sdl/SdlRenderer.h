@@ -4,9 +4,10 @@
 // draw the same queue the same way.
 //
 // Headless, the quads that make up nearly every frame (upright rectangles, filled or
-// copied with nearest sampling, mirrored, tinted, translucent) are drawn by the engine's
-// own rasteriser straight into the surface, to the same pixels SDL's software renderer
-// gives; the rest (turned or smoothly scaled quads, render targets) still goes to SDL.
+// copied with nearest sampling, mirrored, tinted, translucent, and plain pictures
+// stretched smoothly) are drawn by the engine's own rasteriser straight into the
+// surface, to the same pixels SDL's software renderer gives; the rest (turned quads,
+// tinted smooth stretches, render targets) still goes to SDL.
 
 #include <SDL2/SDL.h>
 
