@@ -327,7 +327,6 @@ QM_AVX2 void copyWide(const Target& target, const Source& source, const IntRect&
     }
   }
 }
-
 #endif
 
 bool g_wide = true;
@@ -509,6 +508,9 @@ void smoothRun4(uint32_t* out, int begin, int end, const SmoothAxis& cols, const
 
 #if QM_RASTER_AVX2
 // Eight at a time; the last few of a run through a mask (nothing read or written past it).
+// Dark: the four texels have no colour, only their alpha is filtered (the dark ring of
+// a light).
+template <bool Dark>
 QM_AVX2 void smoothRun8(uint32_t* out, int begin, int end, const SmoothAxis& cols, const SmoothColumns& v) {
   const __m256i c0 = _mm256_set1_epi32(static_cast<int>(v.pair(0))), c1 = _mm256_set1_epi32(static_cast<int>(v.pair(1)));
   const __m256i c2 = _mm256_set1_epi32(static_cast<int>(v.pair(2))), c3 = _mm256_set1_epi32(static_cast<int>(v.pair(3)));
@@ -522,11 +524,14 @@ QM_AVX2 void smoothRun8(uint32_t* out, int begin, int end, const SmoothAxis& col
   for (int i = begin; i < end; i += 8, fp = _mm256_add_epi32(fp, eight)) {
     const __m256i w = _mm256_and_si256(_mm256_srli_epi32(fp, 9), low7);
     const __m256i weights = _mm256_or_si256(_mm256_slli_epi32(w, 16), _mm256_sub_epi32(full, w));
-    const __m256i s = _mm256_or_si256(
-        _mm256_or_si256(_mm256_srli_epi32(_mm256_madd_epi16(weights, c0), 14),
-                        _mm256_slli_epi32(_mm256_srli_epi32(_mm256_madd_epi16(weights, c1), 14), 8)),
-        _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(_mm256_madd_epi16(weights, c2), 14), 16),
-                        _mm256_slli_epi32(_mm256_srli_epi32(_mm256_madd_epi16(weights, c3), 14), 24)));
+    const __m256i alpha = _mm256_slli_epi32(_mm256_srli_epi32(_mm256_madd_epi16(weights, c3), 14), 24);
+    __m256i s = alpha;
+    if constexpr (!Dark) {
+      s = _mm256_or_si256(
+          _mm256_or_si256(_mm256_srli_epi32(_mm256_madd_epi16(weights, c0), 14),
+                          _mm256_slli_epi32(_mm256_srli_epi32(_mm256_madd_epi16(weights, c1), 14), 8)),
+          _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(_mm256_madd_epi16(weights, c2), 14), 16), alpha));
+    }
     __m256i* at = reinterpret_cast<__m256i*>(out + i);
     if (i + 8 <= end) {
       _mm256_storeu_si256(at, PlainAlpha::apply8(_mm256_loadu_si256(at), s));
@@ -625,7 +630,8 @@ bool stretchSmooth(const Target& target, const IntRect& clip, const Source& sour
   filter = smoothRun4;
 #endif
 #if QM_RASTER_AVX2
-  if (kHasAvx2 && g_wide) filter = smoothRun8;
+  const bool wide = kHasAvx2 && g_wide;
+  if (wide) filter = smoothRun8<false>;
 #endif
 
   int pieceTop = -1, pieceBottom = -1;
@@ -664,6 +670,12 @@ bool stretchSmooth(const Target& target, const IntRect& clip, const Source& sour
       }
       const SmoothRun& run = runs[static_cast<size_t>(piece.run)];
       const SmoothColumns v(up[run.first], down[run.first], up[run.second], down[run.second], weight);
+#if QM_RASTER_AVX2
+      if (wide && ((up[run.first] | down[run.first] | up[run.second] | down[run.second]) & 0xffffffu) == 0) {
+        smoothRun8<true>(out, run.begin, run.end, cols, v);
+        continue;
+      }
+#endif
       filter(out, run.begin, run.end, cols, v);
     }
   }
