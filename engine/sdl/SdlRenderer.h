@@ -103,7 +103,8 @@ class SdlRenderer : public Renderer {
 
   // A smoothly filtered picture stretched over the screen (the candle's light in a cave)
   // costs SDL a scaled copy through a scratch surface of its whole size every frame.
-  // Headless, SDL stretches it once into a picture of its own, which the own rasteriser
+  // Headless, the own rasteriser draws such a stretch itself (drawSmooth); one it does
+  // not take, SDL stretches once into a picture of its own, which the own rasteriser
   // blends while the quad stays the same: the pixels SDL's blended stretch gives.
   struct Stretched {
     SDL_Surface* surface = nullptr;    // 0xAARRGGBB, the screen's size
