@@ -7,8 +7,9 @@
 //
 // BM_ProgramFrame is dinoland. BM_BusyFrame is the busiest frame the game draws: the
 // dark cave dinocave2 lit by one candle (candle:110, more than 90 s left; candle:60, the
-// light shrinking as it burns down), 40 monsters on the screen around the player; goal
-// 2 ms or less and no allocation a frame (new_per_frame).
+// light shrinking as it burns down, its overlay's scale new every frame), 40 monsters on
+// the screen around the player; goal 2 ms or less and no allocation a frame
+// (new_per_frame). `stretched` counts the smooth stretches the own rasteriser drew a frame.
 // BM_MapFrame/NAME is every shipped map, with the median and 99th percentile of its
 // frames (p50_ms, p99_ms); goal 2 ms or less for both.
 //
@@ -158,6 +159,7 @@ void RunProgramFrame(benchmark::State& state, bool headless, const s_Place& plac
   state.counters["draw_calls"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
   state.counters["quads"] = static_cast<double>(after.quadsDrawn - before.quadsDrawn) / frames;
   state.counters["own_quads"] = static_cast<double>(after.quadsOwn - before.quadsOwn) / frames;
+  state.counters["stretched"] = static_cast<double>(after.quadsStretched - before.quadsStretched) / frames;
   if (after.failedCalls != before.failedCalls || after.quadsLost != before.quadsLost) {
     state.SkipWithError(("SDL refused " + std::to_string(after.failedCalls - before.failedCalls) + " draw calls, " +
                          std::to_string(after.quadsLost - before.quadsLost) + " quads lost")
@@ -308,6 +310,8 @@ void BM_BusyFrame(benchmark::State& state) {
   RunProgramFrame(state, true, cave);
   state.counters["monsters"] = placed;
   state.counters["hp"] = g_UserData->Hp;
+  // Below 90 at the end: the light shrank on every frame measured.
+  state.counters["candle_left"] = g_UserData->Candle;
   // QM_BENCH_PICTURE=FILE keeps the frame's picture, to look at what was measured.
   if (const char* picture = std::getenv("QM_BENCH_PICTURE")) {
     if (engine::Image* image = engine::Director::getInstance()->captureScreen()) {

@@ -14,12 +14,14 @@
 // software renderer alone (the engine's rasteriser off). BM_RenderWindowFrame is the
 // whole frame in a window (skipped without a display). mixedLocalZ:1 gives the map's
 // children mixed local Z orders. BM_RenderMirroredSprite compares a sprite mirrored by a
-// negative scale with the same sprite facing right.
+// negative scale with the same sprite facing right. BM_RenderCandleLight is a cave's
+// candle light alone, its scale held or changing every frame.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,7 @@
 
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -341,6 +344,72 @@ void BM_RenderMirroredSprite(benchmark::State& state) {
   report.finish(state);
 }
 BENCHMARK(BM_RenderMirroredSprite)->ArgName("mirrored")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A candle's light over the ground, as a dark cave shows it: a 128 px picture, clear in
+// the middle, sixteen shades, black outside, smoothly stretched to the screen's size over
+// f (58 while the candle is long; burning:1 steps f from 58 to 116, a new scale every
+// frame, as the last candle burns down). direct:0 leaves the stretch to SDL, kept while
+// the scale holds (how the light was drawn before the own rasteriser stretched it).
+void BM_RenderCandleLight(benchmark::State& state) {
+  if (!benchScene()) {
+    state.SkipWithError("no headless renderer");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const bool burning = state.range(0) != 0, direct = state.range(1) != 0;
+  // Made for each run: another benchmark may have started the renderer anew.
+  Texture2D* light = [] {
+    Image* image = Image::create(128, 128);
+    for (int y = 0; y < 128; ++y) {
+      for (int x = 0; x < 128; ++x) {
+        const float d = std::hypot(static_cast<float>(x) - 63.5f, static_cast<float>(y) - 63.5f) / 64;
+        const int shade = std::clamp(static_cast<int>((d - 0.3f) / 0.3f * 16), 0, 16);
+        uint8_t* p = image->getData().data() + (static_cast<size_t>(y) * 128 + static_cast<size_t>(x)) * 4;
+        p[0] = p[1] = p[2] = 0;
+        p[3] = static_cast<uint8_t>(std::min(255, shade * 16));
+      }
+    }
+    Texture2D* texture = Texture2D::createWithImage(image);
+    texture->setAntiAliasTexParameters();
+    return texture;
+  }();
+  Scene* scene = Scene::create();
+  scene->retain();
+  scene->addChild(LayerColor::create(Color4B(120, 90, 60, 255), kWidth, kHeight));
+  Sprite* overlay = Sprite::createWithTexture(light);
+  overlay->setPosition(kWidth / 2.0f, kHeight / 2.0f + 20);
+  scene->addChild(overlay);
+  float f = 58;
+  RenderQueue queue;
+  Renderer* renderer = Director::getInstance()->getRenderer();
+  sdlRenderer()->setDirectSmoothStretch(direct);
+  const uint64_t stretchedBefore = renderer->getStats().quadsStretched;
+  FrameReport report;
+  for (auto _ : state) {
+    if (burning) f = f >= 116 ? 58 : f + 0.05f;
+    overlay->setScaleX(kWidth / f);
+    overlay->setScaleY(kHeight / f);
+    queue.clear();
+    scene->visit(queue, Transform::identity(), 255);
+    queue.sort();
+    renderer->beginFrame(Color4B(0, 0, 0, 255));
+    renderer->drawQueue(queue);
+    renderer->endFrame();
+  }
+  report.finish(state);
+  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["stretched"] = static_cast<double>(renderer->getStats().quadsStretched - stretchedBefore) / frames;
+  sdlRenderer()->setDirectSmoothStretch(true);
+  scene->release();
+}
+BENCHMARK(BM_RenderCandleLight)
+    ->ArgNames({"burning", "direct"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // A bare SDL program making the engine's calls for the same frame: the quads of the
 // collected queue in the same batches, without the engine. Headless on a surface of the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -180,6 +181,48 @@ struct Modulated {
 #endif
 };
 
+// n words of one value from `out` on: a whole vector at a time (the frame's clear, the
+// ground, the dark around a candle's light cover most of the screen).
+void fillSse(uint32_t* out, int n, uint32_t word) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(word));
+  for (; i + 8 <= n; i += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), v);
+  }
+#endif
+  for (; i < n; ++i) out[i] = word;
+}
+
+#if QM_RASTER_AVX2
+QM_AVX2 void fillAvx2(uint32_t* out, int n, uint32_t word) {
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(word));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8), v);
+  }
+  for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+  for (; i < n; ++i) out[i] = word;
+}
+
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+inline void fillWords(uint32_t* out, int n, uint32_t word) {
+#if QM_RASTER_AVX2
+  if (kHasAvx2) {
+    fillAvx2(out, n, word);
+    return;
+  }
+#endif
+  fillSse(out, n, word);
+}
+
 // The part of `dst` that lies inside both the clip and the target, as offsets into dst.
 bool visibleSpan(const Target& target, const IntRect& clip, const IntRect& dst, int& i0, int& i1, int& j0, int& j1) {
   const int left = std::max({0, clip.x, dst.x});
@@ -284,11 +327,6 @@ QM_AVX2 void copyWide(const Target& target, const Source& source, const IntRect&
     }
   }
 }
-
-const bool kHasAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
 #endif
 
 bool g_wide = true;
@@ -366,6 +404,151 @@ void copyRect(const Target& target, const Source& source, const IntRect& src, co
   }
 }
 
+// One axis of SDL's smooth scaler: 16.16 fixed point from the first pixel's centre, half
+// a step in (rounded), each pixel blending two neighbouring texels by a weight in 128ths
+// of the second; pixels before the first texel's centre or past the last one's take
+// that texel alone.
+struct SmoothAxis {
+  int64_t start = 0, step = 0;
+  int size = 0;
+  SmoothAxis(int srcSize, int dstSize) : size(srcSize) {
+    step = (static_cast<int64_t>(srcSize) << 16) / dstSize;
+    start = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;
+  }
+  int64_t position(int i) const { return start + step * i; }
+  // The texels blended at pixel i and the weight (0..127) of the second.
+  void at(int i, int& first, int& second, int& weight) const {
+    const int64_t fp = position(i);
+    if (fp < 0) {
+      first = second = 0;
+      weight = 0;
+    } else if ((fp >> 16) > size - 2) {
+      first = second = size - 1;
+      weight = 0;
+    } else {
+      first = static_cast<int>(fp >> 16);
+      second = first + 1;
+      weight = static_cast<int>((fp >> 9) & 127);
+    }
+  }
+  // The first pixel after i that blends other texels than i.
+  int64_t nextTexels(int i) const {
+    const int64_t fp = position(i);
+    if (fp < 0) return (-start + step - 1) / step;
+    if ((fp >> 16) > size - 2) return INT64_MAX;
+    const int64_t to = (((fp >> 16) + 1) << 16) - start;
+    return (to + step - 1) / step;
+  }
+};
+
+// A stretch of target pixels in one row that blends the same two source columns.
+struct SmoothRun {
+  int begin, end, first, second;
+};
+// What a row does over a stretch of pixels: fill with one word, or filter run `run`.
+struct SmoothPiece {
+  int begin, end, run;
+  uint32_t word;
+};
+
+// Per channel, the two texels of a column blended vertically: (128 - w) * top + w * bottom.
+struct SmoothColumns {
+  uint32_t a[4], b[4];  // the first column's and the second's, channel 0 the lowest byte
+  SmoothColumns(uint32_t topA, uint32_t bottomA, uint32_t topB, uint32_t bottomB, int weight) {
+    const uint32_t w = static_cast<uint32_t>(weight), nw = 128 - w;
+    blend(topA, bottomA, nw, w, a);
+    blend(topB, bottomB, nw, w, b);
+  }
+  static void blend(uint32_t top, uint32_t bottom, uint32_t nw, uint32_t w, uint32_t (&out)[4]) {
+    out[0] = nw * (top & 0xffu) + w * (bottom & 0xffu);
+    out[1] = nw * ((top >> 8) & 0xffu) + w * ((bottom >> 8) & 0xffu);
+    out[2] = nw * ((top >> 16) & 0xffu) + w * ((bottom >> 16) & 0xffu);
+    out[3] = nw * (top >> 24) + w * (bottom >> 24);
+  }
+  // The two sums as the 16-bit pair a multiply-add takes (first column low).
+  uint32_t pair(int c) const { return (b[c] << 16) | a[c]; }
+  uint32_t texel(uint32_t weight) const {
+    uint32_t word = 0;
+    for (int c = 0; c < 4; ++c) word |= (((128 - weight) * a[c] + weight * b[c]) >> 14) << (8 * c);
+    return word;
+  }
+};
+
+void smoothRunScalar(uint32_t* out, int begin, int end, const SmoothAxis& cols, const SmoothColumns& v) {
+  for (int i = begin; i < end; ++i) {
+    const uint32_t weight = static_cast<uint32_t>((cols.position(i) >> 9) & 127);
+    PlainAlpha::apply(out[i], v.texel(weight));
+  }
+}
+
+#if defined(__SSE2__)
+void smoothRun4(uint32_t* out, int begin, int end, const SmoothAxis& cols, const SmoothColumns& v) {
+  const __m128i c0 = _mm_set1_epi32(static_cast<int>(v.pair(0))), c1 = _mm_set1_epi32(static_cast<int>(v.pair(1)));
+  const __m128i c2 = _mm_set1_epi32(static_cast<int>(v.pair(2))), c3 = _mm_set1_epi32(static_cast<int>(v.pair(3)));
+  // Positions wrap as 32-bit words: past the run's end they are not used.
+  const uint32_t step = static_cast<uint32_t>(cols.step), p = static_cast<uint32_t>(cols.position(begin));
+  const auto word = [](uint32_t x) { return static_cast<int>(x); };
+  const __m128i four = _mm_set1_epi32(word(4 * step)), low7 = _mm_set1_epi32(127), full = _mm_set1_epi32(128);
+  __m128i fp = _mm_set_epi32(word(p + 3 * step), word(p + 2 * step), word(p + step), word(p));
+  int i = begin;
+  for (; i + 4 <= end; i += 4, fp = _mm_add_epi32(fp, four)) {
+    const __m128i w = _mm_and_si128(_mm_srli_epi32(fp, 9), low7);
+    const __m128i weights = _mm_or_si128(_mm_slli_epi32(w, 16), _mm_sub_epi32(full, w));
+    const __m128i s = _mm_or_si128(
+        _mm_or_si128(_mm_srli_epi32(_mm_madd_epi16(weights, c0), 14),
+                     _mm_slli_epi32(_mm_srli_epi32(_mm_madd_epi16(weights, c1), 14), 8)),
+        _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(_mm_madd_epi16(weights, c2), 14), 16),
+                     _mm_slli_epi32(_mm_srli_epi32(_mm_madd_epi16(weights, c3), 14), 24)));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), PlainAlpha::apply4(d, s));
+  }
+  smoothRunScalar(out, i, end, cols, v);
+}
+#endif
+
+#if QM_RASTER_AVX2
+// Eight at a time; the last few of a run through a mask (nothing read or written past it).
+// Dark: the four texels have no colour, only their alpha is filtered (the dark ring of
+// a light).
+template <bool Dark>
+QM_AVX2 void smoothRun8(uint32_t* out, int begin, int end, const SmoothAxis& cols, const SmoothColumns& v) {
+  const __m256i c0 = _mm256_set1_epi32(static_cast<int>(v.pair(0))), c1 = _mm256_set1_epi32(static_cast<int>(v.pair(1)));
+  const __m256i c2 = _mm256_set1_epi32(static_cast<int>(v.pair(2))), c3 = _mm256_set1_epi32(static_cast<int>(v.pair(3)));
+  // Positions wrap as 32-bit words: past the run's end they are not used.
+  const uint32_t step = static_cast<uint32_t>(cols.step);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i eight = _mm256_set1_epi32(static_cast<int>(step * 8u));
+  const __m256i low7 = _mm256_set1_epi32(127), full = _mm256_set1_epi32(128);
+  __m256i fp = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(cols.position(begin)))),
+                                _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(step))));
+  for (int i = begin; i < end; i += 8, fp = _mm256_add_epi32(fp, eight)) {
+    const __m256i w = _mm256_and_si256(_mm256_srli_epi32(fp, 9), low7);
+    const __m256i weights = _mm256_or_si256(_mm256_slli_epi32(w, 16), _mm256_sub_epi32(full, w));
+    const __m256i alpha = _mm256_slli_epi32(_mm256_srli_epi32(_mm256_madd_epi16(weights, c3), 14), 24);
+    __m256i s = alpha;
+    if constexpr (!Dark) {
+      s = _mm256_or_si256(
+          _mm256_or_si256(_mm256_srli_epi32(_mm256_madd_epi16(weights, c0), 14),
+                          _mm256_slli_epi32(_mm256_srli_epi32(_mm256_madd_epi16(weights, c1), 14), 8)),
+          _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(_mm256_madd_epi16(weights, c2), 14), 16), alpha));
+    }
+    __m256i* at = reinterpret_cast<__m256i*>(out + i);
+    if (i + 8 <= end) {
+      _mm256_storeu_si256(at, PlainAlpha::apply8(_mm256_loadu_si256(at), s));
+    } else {
+      const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(end - i), lanes);
+      int* words = reinterpret_cast<int*>(out + i);
+      _mm256_maskstore_epi32(words, mask, PlainAlpha::apply8(_mm256_maskload_epi32(words, mask), s));
+    }
+  }
+}
+#endif
+
+// The runs of the visible columns, and the pieces of the present pair of source rows;
+// kept from call to call so that a frame allocates nothing once they are large enough.
+thread_local std::vector<SmoothRun> t_runs;
+thread_local std::vector<SmoothPiece> t_pieces;
+
 }  // namespace
 
 bool useWideCopies(bool on) {
@@ -415,6 +598,90 @@ void copy(const Target& target, const IntRect& clip, const Source& source, const
   }
 }
 
+bool stretchSmooth(const Target& target, const IntRect& clip, const Source& source, const IntRect& src,
+                   const IntRect& dst) {
+  constexpr int kMostTexels = 16384, kMostPixels = 65536;
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
+  if (src.w >= kMostTexels || src.h >= kMostTexels || dst.w >= kMostPixels || dst.h >= kMostPixels) return false;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > source.width || src.y + src.h > source.height) return false;
+  int i0, i1, j0, j1;
+  if (!visibleSpan(target, clip, dst, i0, i1, j0, j1)) return true;
+  const SmoothAxis cols(src.w, dst.w), rows(src.h, dst.h);
+
+  // The visible columns in runs of the same two source columns: the same for every row.
+  std::vector<SmoothRun>& runs = t_runs;
+  std::vector<SmoothPiece>& pieces = t_pieces;
+  runs.clear();
+  // Room for every run the picture can have at once: a light that shrinks as it burns
+  // down shows more of its columns every frame, and should not grow the lists each time.
+  const size_t most = static_cast<size_t>(std::min(src.w, i1 - i0)) + 2;
+  runs.reserve(most);
+  pieces.reserve(most);
+  for (int i = i0; i < i1;) {
+    SmoothRun run{i, static_cast<int>(std::min<int64_t>(i1, cols.nextTexels(i))), 0, 0};
+    int weight = 0;
+    cols.at(i, run.first, run.second, weight);
+    runs.push_back(run);
+    i = run.end;
+  }
+
+  void (*filter)(uint32_t*, int, int, const SmoothAxis&, const SmoothColumns&) = smoothRunScalar;
+#if defined(__SSE2__)
+  filter = smoothRun4;
+#endif
+#if QM_RASTER_AVX2
+  const bool wide = kHasAvx2 && g_wide;
+  if (wide) filter = smoothRun8<false>;
+#endif
+
+  int pieceTop = -1, pieceBottom = -1;
+  for (int j = j0; j < j1; ++j) {
+    int top = 0, bottom = 0, weight = 0;
+    rows.at(j, top, bottom, weight);
+    if (weight == 0) bottom = top;  // the lower row counts for nothing
+    const uint32_t* up = source.pixels + static_cast<std::ptrdiff_t>(src.y + top) * source.width + src.x;
+    const uint32_t* down = source.pixels + static_cast<std::ptrdiff_t>(src.y + bottom) * source.width + src.x;
+    if (top != pieceTop || bottom != pieceBottom) {
+      // Where the four texels of a run are all clear, the run leaves the target as it
+      // is; where they are one opaque word, it is that word; else each pixel is filtered.
+      pieceTop = top;
+      pieceBottom = bottom;
+      pieces.clear();
+      for (size_t r = 0; r < runs.size(); ++r) {
+        const SmoothRun& run = runs[r];
+        const uint32_t t00 = up[run.first], t01 = up[run.second], t10 = down[run.first], t11 = down[run.second];
+        if (((t00 | t01 | t10 | t11) >> 24) == 0) continue;
+        if (t00 >= 0xff000000u && t00 == t01 && t00 == t10 && t00 == t11) {
+          if (!pieces.empty() && pieces.back().run < 0 && pieces.back().word == t00 && pieces.back().end == run.begin) {
+            pieces.back().end = run.end;
+          } else {
+            pieces.push_back(SmoothPiece{run.begin, run.end, -1, t00});
+          }
+          continue;
+        }
+        pieces.push_back(SmoothPiece{run.begin, run.end, static_cast<int>(r), 0});
+      }
+    }
+    uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(dst.y + j) * target.pitch + dst.x;
+    for (const SmoothPiece& piece : pieces) {
+      if (piece.run < 0) {
+        fillWords(out + piece.begin, piece.end - piece.begin, piece.word);
+        continue;
+      }
+      const SmoothRun& run = runs[static_cast<size_t>(piece.run)];
+      const SmoothColumns v(up[run.first], down[run.first], up[run.second], down[run.second], weight);
+#if QM_RASTER_AVX2
+      if (wide && ((up[run.first] | down[run.first] | up[run.second] | down[run.second]) & 0xffffffu) == 0) {
+        smoothRun8<true>(out, run.begin, run.end, cols, v);
+        continue;
+      }
+#endif
+      filter(out, run.begin, run.end, cols, v);
+    }
+  }
+  return true;
+}
+
 void fill(const Target& target, const IntRect& clip, const IntRect& dst, const Color4B& color, Blend blend) {
   int i0, i1, j0, j1;
   if (!visibleSpan(target, clip, dst, i0, i1, j0, j1)) return;
@@ -422,7 +689,7 @@ void fill(const Target& target, const IntRect& clip, const IntRect& dst, const C
     const uint32_t word = 0xff000000u | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
     for (int j = j0; j < j1; ++j) {
       uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(dst.y + j) * target.pitch + dst.x;
-      std::fill(out + i0, out + i1, word);
+      fillWords(out + i0, i1 - i0, word);
     }
     return;
   }

@@ -42,6 +42,16 @@ void copy(const Target& target, const IntRect& clip, const Source& source, const
 // four; true when they now do. Both give the same pixels (tests check each).
 bool useWideCopies(bool on);
 
+// Stretches the source rectangle `src` to `dst` with smooth (bilinear) filtering, to the
+// pixels SDL's software scaler gives for the same two rectangles, and blends the result
+// onto the target (plain alpha), cut to `clip`. Most of a large light overlay is fully
+// opaque or fully clear: such stretches of a picture cost a fill or nothing, and only
+// where its texels differ is each pixel filtered. False (nothing drawn) for sizes SDL's
+// scaler does not take the same way (a side of 16384 texels or more, of 65536 pixels or
+// more, or a rectangle outside the source).
+bool stretchSmooth(const Target& target, const IntRect& clip, const Source& source, const IntRect& src,
+                   const IntRect& dst);
+
 // Fills `dst` (cut to `clip`) with a colour, blended by its alpha unless Opaque.
 void fill(const Target& target, const IntRect& clip, const IntRect& dst, const Color4B& color, Blend blend);
 

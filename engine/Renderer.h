@@ -66,12 +66,13 @@ class RenderQueue {
 // What a back end drew since it was made. A call SDL refuses draws nothing: it is counted
 // here (and logged once), so that tests and benchmarks see it instead of a blank frame.
 struct RenderStats {
-  uint64_t drawCalls = 0;     // batches given to SDL and copies made by the own rasteriser
-  uint64_t quadsDrawn = 0;    // quads in those calls
-  uint64_t quadsOwn = 0;      // of which the own rasteriser drew
-  uint64_t failedCalls = 0;   // calls SDL refused
-  uint64_t quadsLost = 0;     // quads of refused calls, and quads with nothing inside their texture
-  uint64_t quadsCropped = 0;  // quads cut to the part of their frame that lies in the texture
+  uint64_t drawCalls = 0;       // batches given to SDL and copies made by the own rasteriser
+  uint64_t quadsDrawn = 0;      // quads in those calls
+  uint64_t quadsOwn = 0;        // of which the own rasteriser drew
+  uint64_t quadsStretched = 0;  // of those, smoothly filtered pictures it stretched itself
+  uint64_t failedCalls = 0;     // calls SDL refused
+  uint64_t quadsLost = 0;       // quads of refused calls, and quads with nothing inside their texture
+  uint64_t quadsCropped = 0;    // quads cut to the part of their frame that lies in the texture
 };
 
 // A drawing back end: a window, an off-screen surface, or nothing at all.

@@ -580,7 +580,8 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
       auto* slot = static_cast<TextureSlot*>(cmd->texture->getBackendHandle());
       const bool plain = cmd->color == Color4B(255, 255, 255, 255) && !cmd->additive;
       if (clearWhereVisible(*slot, corners, uvs) ||
-          (plain && !slot->nearest && slot->pixels && drawStretched(slot, corners, uvs, ownClip, clip >= 0))) {
+          (plain && !slot->nearest && slot->pixels &&
+           (drawSmooth(slot, corners, uvs, ownClip) || drawStretched(slot, corners, uvs, ownClip, clip >= 0)))) {
         ++m_stats.drawCalls;
         ++m_stats.quadsDrawn;
         ++m_stats.quadsOwn;
@@ -602,6 +603,47 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
   m_batchTexture = nullptr;
   SDL_RenderSetClipRect(m_renderer, nullptr);
   clearAround(nullptr);  // a queue with nothing to draw still clears
+}
+
+bool SdlRenderer::drawSmooth(TextureSlot* slot, const Vec2 (&c)[4], const Vec2 (&uv)[4], const raster::IntRect& clip) {
+  if (!m_directSmooth) return false;
+  // An upright quad, corners bottom-left, bottom-right, top-right, top-left, its picture
+  // neither mirrored nor turned (those stay with SDL).
+  if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
+  if (uv[0].x != uv[3].x || uv[1].x != uv[2].x || uv[0].y != uv[1].y || uv[2].y != uv[3].y) return false;
+  if (!(uv[1].x > uv[3].x) || !(uv[1].y > uv[3].y)) return false;
+  const int w = m_surface->w, h = m_surface->h;
+  const float fh = static_cast<float>(h);
+  // SDL's rectangles: the source from the top-left and bottom-right texture coordinates,
+  // the target from the top-left corner and the size, each cut to whole pixels.
+  const float x0 = c[0].x, x1 = c[1].x, top = fh - c[3].y, bottom = fh - c[0].y;
+  constexpr float kFar = 16777216.0f;
+  if (!(x1 > x0) || !(bottom > top) || !(std::fabs(x0) < kFar && std::fabs(x1) < kFar && std::fabs(top) < kFar &&
+                                         std::fabs(bottom) < kFar)) {
+    return false;
+  }
+  const raster::IntRect dst{static_cast<int>(x0), static_cast<int>(top), static_cast<int>(x1 - x0),
+                            static_cast<int>(bottom - top)};
+  const float tw = static_cast<float>(slot->width), th = static_cast<float>(slot->height);
+  raster::IntRect src{static_cast<int>(uv[3].x * tw), static_cast<int>(uv[3].y * th), 0, 0};
+  src.w = static_cast<int>(uv[1].x * tw - static_cast<float>(src.x));
+  src.h = static_cast<int>(uv[1].y * th - static_cast<float>(src.y));
+  if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
+  // A scaled copy on the target whole goes straight into it, cut to the clip rectangle
+  // the way SDL cuts scaled copies (its own rounding); one reaching past the target's edge
+  // is stretched whole and then cut pixel for pixel, as the own rasteriser draws it.
+  const bool scaled = src.w != dst.w || src.h != dst.h;
+  const bool reachesOut = dst.x < 0 || dst.y < 0 || dst.x + dst.w > w || dst.y + dst.h > h;
+  const bool insideClip = dst.x >= clip.x && dst.y >= clip.y && dst.x + dst.w <= clip.x + clip.w &&
+                          dst.y + dst.h <= clip.y + clip.h;
+  if (scaled && !reachesOut && !insideClip) return false;
+  flushSdl();
+  raster::Target target{static_cast<uint32_t*>(m_surface->pixels), w, h, m_surface->pitch / 4};
+  if (!raster::stretchSmooth(target, clip, raster::Source{slot->pixels, slot->width, slot->height}, src, dst)) {
+    return false;
+  }
+  ++m_stats.quadsStretched;
+  return true;
 }
 
 bool SdlRenderer::drawStretched(TextureSlot* slot, const Vec2 (&corners)[4], const Vec2 (&uvs)[4],

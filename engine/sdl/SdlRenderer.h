@@ -4,9 +4,10 @@
 // draw the same queue the same way.
 //
 // Headless, the quads that make up nearly every frame (upright rectangles, filled or
-// copied with nearest sampling, mirrored, tinted, translucent) are drawn by the engine's
-// own rasteriser straight into the surface, to the same pixels SDL's software renderer
-// gives; the rest (turned or smoothly scaled quads, render targets) still goes to SDL.
+// copied with nearest sampling, mirrored, tinted, translucent, and plain pictures
+// stretched smoothly) are drawn by the engine's own rasteriser straight into the
+// surface, to the same pixels SDL's software renderer gives; the rest (turned quads,
+// tinted smooth stretches, render targets) still goes to SDL.
 
 #include <SDL2/SDL.h>
 
@@ -50,6 +51,10 @@ class SdlRenderer : public Renderer {
   // or everything goes to SDL's software renderer (for comparing the two).
   void setOwnRasteriser(bool on) { m_ownRaster = on && m_surface; }
   bool hasOwnRasteriser() const { return m_ownRaster; }
+  // Headless only: whether the own rasteriser stretches smoothly filtered pictures itself
+  // (the default), or SDL stretches them into a picture of their own that the own
+  // rasteriser blends (for comparing the two).
+  void setDirectSmoothStretch(bool on) { m_directSmooth = on; }
 
   SDL_Window* getWindow() const { return m_window; }
   SDL_Renderer* getSdlRenderer() const { return m_renderer; }
@@ -101,7 +106,8 @@ class SdlRenderer : public Renderer {
 
   // A smoothly filtered picture stretched over the screen (the candle's light in a cave)
   // costs SDL a scaled copy through a scratch surface of its whole size every frame.
-  // Headless, SDL stretches it once into a picture of its own, which the own rasteriser
+  // Headless, the own rasteriser draws such a stretch itself (drawSmooth); one it does
+  // not take, SDL stretches once into a picture of its own, which the own rasteriser
   // blends while the quad stays the same: the pixels SDL's blended stretch gives.
   struct Stretched {
     SDL_Surface* surface = nullptr;    // 0xAARRGGBB, the screen's size
@@ -114,6 +120,11 @@ class SdlRenderer : public Renderer {
     raster::IntRect covered;  // the pixels the stretched picture may reach
     bool valid = false;
   } m_stretched;
+  bool m_directSmooth = true;
+  // The same stretch drawn by the own rasteriser straight onto the frame, where SDL's
+  // software renderer would take the quad as one scaled copy of two rectangles; false
+  // leaves it to drawStretched.
+  bool drawSmooth(TextureSlot* slot, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const raster::IntRect& clip);
   bool drawStretched(TextureSlot* slot, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const raster::IntRect& clip,
                      bool clipped);
   void dropStretched();

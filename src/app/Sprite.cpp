@@ -18,7 +18,11 @@ int s_NoTextureReports = 0;
 
 bool IsClothingPart(const char* name) { return std::strncmp(name, "f_", 2) == 0 || std::strncmp(name, "m_", 2) == 0; }
 
-engine::SpriteFrame* FindFrame(const std::string& name) {
+// The frame named stem + suffix, the name put together in one kept buffer: a picture
+// changed in play (the candle's gauge as it burns down) allocates nothing.
+engine::SpriteFrame* FindFrame(const std::string& stem, const char* suffix) {
+  static thread_local std::string name;
+  name.assign(stem).append(suffix);
   return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
 }
 
@@ -47,10 +51,10 @@ c_Sprite::~c_Sprite() = default;
 
 std::vector<engine::SpriteFrame*> c_Sprite::getAnimation(const std::string& stem) {
   std::vector<engine::SpriteFrame*> frames;
-  char number[8];
+  char suffix[16];
   for (int i = 1; i <= kMaxAnimationFrames; ++i) {
-    std::snprintf(number, sizeof number, "_%03d", i);
-    engine::SpriteFrame* frame = FindFrame(stem + number + ".png");
+    std::snprintf(suffix, sizeof suffix, "_%03d.png", i);
+    engine::SpriteFrame* frame = FindFrame(stem, suffix);
     if (!frame) break;
     frames.push_back(frame);
   }
@@ -92,8 +96,8 @@ void c_Sprite::ShowImage(const char* name, bool fromSetImage, bool top) {
       runAction(animate);
     }
   } else {
-    if (!clothing && ChallengeMode()) shown = FindFrame(stem + "_challenge.png");
-    if (!shown) shown = FindFrame(stem + ".png");
+    if (!clothing && ChallengeMode()) shown = FindFrame(stem, "_challenge.png");
+    if (!shown) shown = FindFrame(stem, ".png");
     // A missing image leaves the sprite without texture: nothing is drawn for it.
     setSpriteFrame(shown);
   }

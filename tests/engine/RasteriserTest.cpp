@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -416,3 +417,128 @@ TEST_F(RasteriserTest, AStretchedSmoothPictureMatchesSdl) {
 }
 
 }  // namespace
+
+// A smoothly filtered picture stretched by the own rasteriser straight onto the frame
+// gives the pixels of SDL's stretch of it blended afterwards: a candle's light as it
+// burns down (its scale changing every frame, wide or narrow), across the screen's
+// edges, at fractions of a pixel, shrunk, one to one, cut by a clip rectangle, and from a
+// frame inside a larger texture. A stretch SDL would cut its own way (a scaled copy on
+// the screen whole, cut by a clip) stays with SDL, and gives the same pixels too.
+TEST_F(RasteriserTest, ASmoothStretchDrawnDirectlyMatchesSdlsStretch) {
+  // A light: clear in the middle, sixteen shades, opaque black outside; a corner and a
+  // row of other colours so that a texel taken from the wrong place shows.
+  Image* light = Image::create(128, 128);
+  // Every texel partly clear, colours across: each pixel filtered.
+  Image* soft = Image::create(96, 80);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const float d = std::hypot((static_cast<float>(x) - 61.5f) / 1.1f, static_cast<float>(y) - 66.5f);
+      const int shade = std::clamp(static_cast<int>((d - 20) / 1.6f), 0, 16);
+      uint8_t* p = light->getData().data() + (y * 128 + x) * 4;
+      p[0] = x < 6 && y < 6 ? 200 : 0;
+      p[1] = y == 120 ? 90 : 0;
+      p[2] = 0;
+      p[3] = static_cast<uint8_t>(std::min(255, shade * 16));
+    }
+  }
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 96; ++x) {
+      uint8_t* p = soft->getData().data() + (y * 96 + x) * 4;
+      p[0] = static_cast<uint8_t>(x * 2 + 40);
+      p[1] = static_cast<uint8_t>(y * 3);
+      p[2] = static_cast<uint8_t>((x * y) % 251);
+      p[3] = static_cast<uint8_t>(60 + (x * 7 + y * 5) % 190);
+    }
+  }
+  Texture2D* lightTexture = Texture2D::createWithImage(light);
+  Texture2D* softTexture = Texture2D::createWithImage(soft);
+  ASSERT_TRUE(lightTexture && softTexture);
+  lightTexture->setAntiAliasTexParameters();
+  softTexture->setAntiAliasTexParameters();
+  lightTexture->retain();  // outlive the sprites of every case
+  softTexture->retain();
+  SpriteFrame* part = SpriteFrame::create(softTexture, Rect(13, 9, 57, 41), false, Vec2(0, 0), Size(57, 41));
+  part->retain();
+  struct Case {
+    const char* name;
+    Texture2D* texture;  // null: the frame inside the soft texture
+    float scaleX, scaleY;
+    Vec2 position;
+    Rect clip;  // empty: none
+    bool direct;  // drawn by the own rasteriser's stretch
+  };
+  // The candle's scale is the screen's size over f, f from 58 (widest) to 116.
+  const Vec2 middle(kW / 2.0f, kH / 2.0f + 20);
+  const auto candle = [](float f) { return std::pair<float, float>(kW / f, kH / f); };
+  const Case cases[] = {
+      {"light at its widest", lightTexture, candle(58).first, candle(58).second, middle, Rect(), true},
+      {"light burning down", lightTexture, candle(61.37f).first, candle(61.37f).second, middle, Rect(), true},
+      {"light further down", lightTexture, candle(77.3f).first, candle(77.3f).second, middle, Rect(), true},
+      {"light nearly out", lightTexture, candle(115.8f).first, candle(115.8f).second, middle, Rect(), true},
+      {"light at a fraction", lightTexture, 6.37f, 4.11f, Vec2(301.3f, 190.7f), Rect(), true},
+      {"light over the left edge", lightTexture, 3.3f, 2.9f, Vec2(20.25f, 150.5f), Rect(), true},
+      {"light over the bottom right corner", lightTexture, 2.71f, 3.9f, Vec2(610.6f, 12.4f), Rect(), true},
+      {"light over the top edge", lightTexture, 1.93f, 2.2f, Vec2(330, 350.75f), Rect(), true},
+      {"light on the screen whole", lightTexture, 1.7f, 1.3f, Vec2(200.4f, 150.7f), Rect(), true},
+      {"light one to one (a plain copy)", lightTexture, 1, 1, Vec2(100, 100), Rect(), false},
+      {"light shrunk", lightTexture, 0.61f, 0.47f, Vec2(500.5f, 80.2f), Rect(), true},
+      {"light cut by a clip", lightTexture, candle(70).first, candle(70).second, middle, Rect(37, 21, 411, 250), true},
+      {"light inside a clip", lightTexture, 1.4f, 1.6f, Vec2(300, 180), Rect(150, 40, 320, 300), true},
+      {"light on the screen, cut by a clip", lightTexture, 1.4f, 1.6f, Vec2(300, 180), Rect(250, 100, 120, 90), false},
+      {"soft picture stretched", softTexture, 4.3f, 3.7f, Vec2(250.5f, 170.3f), Rect(), true},
+      {"soft picture across the screen", softTexture, 9.1f, 7.7f, Vec2(90, 300), Rect(), true},
+      {"frame inside a texture", nullptr, 5.25f, 4.5f, Vec2(330.5f, 160.5f), Rect(), true},
+      {"frame on the screen whole", nullptr, 2.1f, 1.9f, Vec2(330.5f, 160.5f), Rect(), true},
+  };
+  for (const Case& c : cases) {
+    scene->removeAllChildren();
+    for (int i = 0; i < 8; ++i) {
+      auto* stripe = LayerColor::create(Color4B(static_cast<uint8_t>(30 * i), 120, static_cast<uint8_t>(200 - 20 * i), 255),
+                                        80, kH);
+      stripe->setPosition(static_cast<float>(i * 80), 0);
+      scene->addChild(stripe);
+    }
+    Sprite* overlay = c.texture ? Sprite::createWithTexture(c.texture) : Sprite::createWithSpriteFrame(part);
+    overlay->setScaleX(c.scaleX);
+    overlay->setScaleY(c.scaleY);
+    overlay->setPosition(c.position);
+    if (c.clip.size.width > 0) {
+      Node* stencil = Node::create();
+      stencil->setContentSize(c.clip.size);
+      stencil->setPosition(c.clip.origin);
+      ClippingNode* clip = ClippingNode::create(stencil);
+      clip->addChild(overlay);
+      scene->addChild(clip);
+    } else {
+      scene->addChild(overlay);
+    }
+    // Stretched directly, eight pixels at a time and four, then by SDL (twice: the second
+    // frame blends the stretch SDL kept from the first).
+    const uint64_t before = renderer->getStats().quadsStretched;
+    Image* direct = capture();
+    raster::useWideCopies(false);
+    Image* narrow = capture();
+    raster::useWideCopies(true);
+    const uint64_t stretched = renderer->getStats().quadsStretched - before;
+    renderer->setDirectSmoothStretch(false);
+    Image* first = capture();
+    Image* kept = capture();
+    renderer->setDirectSmoothStretch(true);
+    ASSERT_TRUE(direct && narrow && first && kept) << c.name;
+    EXPECT_EQ(stretched, c.direct ? 2u : 0u) << c.name;
+    EXPECT_EQ(renderer->getStats().quadsStretched - before, stretched) << c.name << ": SDL's stretch was not asked for";
+    const Difference wide = compare(*direct, *first), four = compare(*narrow, *first), again = compare(*kept, *first);
+    EXPECT_EQ(wide.count, 0) << c.name << ":" << wide.first;
+    EXPECT_EQ(four.count, 0) << c.name << " (four at a time):" << four.first;
+    EXPECT_EQ(again.count, 0) << c.name << " (SDL's kept stretch):" << again.first;
+    if (const char* dir = std::getenv("QM_RASTER_PICTURES")) {
+      direct->saveToPNG(std::string(dir) + "/" + c.name + "-direct.png");
+      first->saveToPNG(std::string(dir) + "/" + c.name + "-sdl.png");
+    }
+    for (Image* image : {direct, narrow, first, kept}) image->release();
+  }
+  scene->removeAllChildren();
+  part->release();
+  lightTexture->release();
+  softTexture->release();
+}
