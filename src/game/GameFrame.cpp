@@ -108,6 +108,8 @@ void c_Game::update(float dt) {
     // A clear overlay is not drawn at all: blending the whole screen for nothing is dear.
     m_NightOverlay->setVisible(night > 0);
   }
+  // The map's windows and fires follow the night (their flicker stands still under a menu).
+  if (m_Map) m_Map->UpdateLights(m_Paused ? 0 : dt);
 
   if (m_TransitionRunning) {
     RunFade(dt);

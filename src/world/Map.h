@@ -85,6 +85,39 @@ class c_Map : public c_Scene, public c_SpawnMap {
   // The earthquake rumbles for `delay` seconds before the ground shakes.
   void StartEarthquake(float delay) { EarthquakeDelay = delay; }
 
+  // ---- Lights (MapLights.cpp) ----
+  // What shines on a tile, the "Light" of the map data: windows, fires, lava, street
+  // lamps and glow-worms. At night outdoors, and always in a cave's darkness, a lit tile
+  // shows its "NAME_lit" frame (when the tiles atlas has one) and a soft glow of its kind,
+  // both drawn above the darkness; by day and indoors nothing of it is drawn.
+  enum { WindowLight = 1, FireLight, LavaLight, LampLight, GlowwormLight, kLightKinds = GlowwormLight };
+  // Above the night's tint and a cave's darkness (2.9), below the cut-scene bars and the HUD (3).
+  static constexpr float kLightDepth = 2.95f;
+  // How strongly lights shine: 0 by day and indoors, rising with the night's tint to 1 at
+  // full night outdoors; always 1 in a cave.
+  static float LightLevel(float clock, int mapType);
+  // The glow frame a kind of light draws, or null for no kind.
+  static const char* LightGlowFrame(int kind);
+  // Gives `tile` the light of `kind`; a kind outside 1 to kLightKinds is logged and left out.
+  void AddLight(c_Tile* tile, int kind, const char* file);
+  // Shows the lights at the level of the game's clock on this map, `dt` seconds on in
+  // their flicker (the gameplay scene calls it each frame beside the night's tint). The
+  // sprites are made the first time they shine; then nothing is allocated.
+  void UpdateLights(float dt);
+  struct s_Light {
+    c_Tile* Tile = nullptr;    // the lit tile (grid or second layer); the sprites are its children
+    c_Sprite* Lit = nullptr;   // its "_lit" frame, or null
+    c_Sprite* Glow = nullptr;  // the glow around it, or null (the next glow of its kind is too near)
+    int Kind = 0;
+    float Phase = 0;           // where in its flicker it is, so that two fires never beat together
+    bool HasGlow = true;
+  };
+  std::vector<s_Light> Lights;
+  // Someone stands in front of a lit tile, so its lit frame is not drawn over them (its glow is).
+  bool LightCovered(const s_Light& light) const;
+  float LightShown = 0;        // the level the lights were last drawn at (0: hidden)
+  float LightClock = 0;        // seconds the lights have been shining, for the flicker
+
   // ---- Monsters (MapMonsters.cpp) ----
   // Starts the death fade of a monster (0.8 s).
   void CreateDeadAnimation(int x, int y, c_MapMonster* monster);

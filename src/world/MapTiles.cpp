@@ -164,6 +164,10 @@ c_Tile* c_Map::CreateTileLayer2(int x, int y, const char* frame) {
 
 void c_Map::DeleteSecondLayerTile(size_t index) {
   c_Tile* tile = SecondLayer[index];
+  // Its light goes with it.
+  for (size_t i = Lights.size(); i-- > 0;) {
+    if (Lights[i].Tile == tile) Lights.erase(Lights.begin() + static_cast<long>(i));
+  }
   tile->RemoveObject();
   tile->removeFromParent();
   SecondLayer.erase(SecondLayer.begin() + static_cast<long>(index));
