@@ -103,7 +103,7 @@ void c_Game::update(float dt) {
   if (!(Clock < 86400) || !(Clock >= 0)) Clock = 0;
 
   if (m_NightOverlay) {
-    const float night = NightOpacity(Clock, m_Map ? m_Map->MapType : c_Map::Inside);
+    const float night = m_Map ? m_Map->DarkOpacity(Clock) : 0;
     m_NightOverlay->SetOpacity(night);
     // A clear overlay is not drawn at all: blending the whole screen for nothing is dear.
     m_NightOverlay->setVisible(night > 0);

@@ -291,6 +291,9 @@ void c_Map::ReadMapInfo(xml_node* info, const char* file) {
     if (value < 0 || value > 255) engine::logError("%s: MapInfo: %s %d is outside 0 to 255", file, key, value);
     return value < 0 ? 0 : value > 255 ? 255 : value;
   };
+  const int shade = IntOf(info, "Shade");
+  if (shade < 0 || shade > 100) engine::logError("%s: MapInfo: Shade %d is outside 0 to 100", file, shade);
+  Shade = shade < 0 ? 0 : shade > 100 ? 100 : shade;
   ColorR = colour("ColorR");
   ColorG = colour("ColorG");
   ColorB = colour("ColorB");

@@ -95,7 +95,10 @@ class c_Map : public c_Scene, public c_SpawnMap {
   static constexpr float kLightDepth = 2.95f;
   // How strongly lights shine: 0 by day and indoors, rising with the night's tint to 1 at
   // full night outdoors; always 1 in a cave.
-  static float LightLevel(float clock, int mapType);
+  static float LightLevel(float clock, int mapType, int shade = 0);
+  // The night overlay's opacity on this map at `clock`: the night outdoors, or the map's
+  // own shade, whichever is darker.
+  float DarkOpacity(float clock) const;
   // The glow frame a kind of light draws, or null for no kind.
   static const char* LightGlowFrame(int kind);
   // Gives `tile` the light of `kind`; a kind outside 1 to kLightKinds is logged and left out.
@@ -176,6 +179,10 @@ class c_Map : public c_Scene, public c_SpawnMap {
   std::string MinimapIcon;
   int ColorR = 0, ColorG = 0, ColorB = 0;
   engine::LayerColor* Background = nullptr;
+  // "Shade" of "MapInfo": a dimness of its own, day and night, in hundredths of the night's
+  // tint at full night (0: none), for a map that is not a cave but lies in the dark; its
+  // lights shine all the time. Only the picture: nothing of play depends on it.
+  int Shade = 0;
 
   // ---- Run time ----
   c_Tile* VisitorTile = nullptr;        // where the visiting NPC stands, from its coming to its going

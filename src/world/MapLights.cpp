@@ -69,8 +69,14 @@ bool c_Map::LightCovered(const s_Light& light) const {
          Player->PosY + 0.5f * t > cy - 0.4f * t && Player->PosY - 1.0f * t < cy + 0.4f * t;
 }
 
-float c_Map::LightLevel(float clock, int mapType) {
-  if (mapType == Cave) return 1;
+float c_Map::DarkOpacity(float clock) const {
+  const float night = c_Game::NightOpacity(clock, MapType);
+  const float shade = static_cast<float>(Shade) / 100 * c_Game::kFullNight;
+  return night > shade ? night : shade;
+}
+
+float c_Map::LightLevel(float clock, int mapType, int shade) {
+  if (mapType == Cave || shade > 0) return 1;
   const float night = c_Game::NightOpacity(clock, mapType) / c_Game::kFullNight;
   return night < 0 ? 0 : night > 1 ? 1 : night;
 }
@@ -103,7 +109,7 @@ void c_Map::AddLight(c_Tile* tile, int kind, const char* file) {
 }
 
 void c_Map::UpdateLights(float dt) {
-  const float level = g_Game ? LightLevel(g_Game->Clock, MapType) : 0;
+  const float level = g_Game ? LightLevel(g_Game->Clock, MapType, Shade) : 0;
   if (!(level > 0)) {
     if (LightShown > 0) {
       for (s_Light& light : Lights) {

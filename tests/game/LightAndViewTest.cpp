@@ -272,6 +272,35 @@ TEST_F(LightAndViewTest, LavaShinesInTheDarkOfACave) {
   EXPECT_LT(Brightness(0, kHeight - 40, 40, 40), 10);
 }
 
+// The first cave is no cave (no candle there yet), but it lies in the dark: dimmer than
+// daylight, its campfire shining; and the player, without a light, stays.
+TEST_F(LightAndViewTest, TheFirstCaveIsDimAndItsCampfireShines) {
+  Enter("dinocave1", 23, 21, 12 * 3600, 0);
+  c_Map* map = g_Player->GetMap();
+  EXPECT_NE(map->MapType, c_Map::Cave) << "a cave would put out a player who holds no candle";
+  ASSERT_GT(map->Shade, 0);
+  const c_Tile* fire = nullptr;
+  int x = 0, y = 0;
+  for (const c_Map::s_Light& light : map->Lights) {
+    if (light.Kind == c_Map::FireLight && OnScreen(light.Tile, x, y)) fire = light.Tile;
+    if (fire) break;
+  }
+  ASSERT_NE(fire, nullptr) << "the campfire is on the screen";
+  Capture();
+  const double dim = Brightness(0, 0, kWidth, kHeight);
+  const double flames = Brightness(x - 8, y - 8, 16, 16);
+  const int shade = map->Shade;
+  map->Shade = 0;  // the same place in plain light
+  Capture();
+  const double plain = Brightness(0, 0, kWidth, kHeight);
+  map->Shade = shade;
+  EXPECT_LT(dim, 0.85 * plain) << "the cave is dimmer than plain light";
+  EXPECT_GT(dim, 0.45 * plain) << "but everything in it can be made out";
+  EXPECT_GT(flames, 2 * dim) << "the campfire shines";
+  Draw(120);
+  EXPECT_EQ(g_Player->GetMap()->getName(), "dinocave1") << "the player without a light stays in the first cave";
+}
+
 struct s_EdgeCase {
   const char* name;
   const char* map;

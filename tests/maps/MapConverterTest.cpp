@@ -67,7 +67,8 @@ TEST(MapConverter, EveryLayerAndPropertyReachesTheGameFile)
     EXPECT_EQ(Attributes(info), (t_Attrs{{"id", "7"}, {"Type", "Cave"}, {"RespawnMap", "home"}, {"RespawnX", "2"},
                                          {"RespawnY", "1"}, {"LightRespawnMap", "yard"}, {"LightRespawnX", "3"},
                                          {"LightRespawnY", "4"}, {"MusicDay", "music_12"}, {"MusicNight", "music_12"},
-                                         {"VolumeDay", "70"}, {"ColorR", "10"}, {"ColorG", "20"}, {"ColorB", "30"}}));
+                                         {"VolumeDay", "70"}, {"ColorR", "10"}, {"ColorG", "20"}, {"ColorB", "30"},
+                                         {"Shade", "25"}}));
     // The game reads every sibling after the first fish as a fish: the crop comes first.
     std::vector<t_Attrs> inInfo = Children(info);
     ASSERT_EQ(inInfo.size(), 3u);

@@ -570,14 +570,15 @@ private:
     {
         std::vector<s_Property> props = ReadProperties(m_Doc, map);
         static const std::set<std::string> ints = {"id", "RespawnX", "RespawnY", "LightRespawnX", "LightRespawnY",
-                                                   "VolumeDay", "VolumeNight", "ColorR", "ColorG", "ColorB"};
+                                                   "VolumeDay", "VolumeNight", "ColorR", "ColorG", "ColorB", "Shade"};
         static const std::set<std::string> texts = {"Type", "RespawnMap", "LightRespawnMap", "MusicDay", "MusicNight"};
         bool hasType = false, hasRespawn = false;
         for (const s_Property& prop : props) {
             if (ints.count(prop.name)) {
                 int value = IntProperty(prop);
                 if ((prop.name == "id" && (value < 0 || value > 69)) ||
-                    (prop.name.rfind("Color", 0) == 0 && (value < 0 || value > 255)))
+                    (prop.name.rfind("Color", 0) == 0 && (value < 0 || value > 255)) ||
+                    (prop.name == "Shade" && (value < 0 || value > 100)))
                     m_Doc.Fail(prop.node, "\"" + prop.name + "\" is out of range");
                 m_Info.emplace_back(prop.name, std::to_string(value));
             } else if (texts.count(prop.name)) {
