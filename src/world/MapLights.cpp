@@ -58,6 +58,8 @@ bool c_Map::LightCovered(const s_Light& light) const {
   // Someone standing in front of the tile: their upper half is drawn over it, and the
   // light (drawn above the night) would paint over them. A person on the tile below
   // stands there for good (the upper half of an NPC is drawn on the lit tile itself).
+  // A tile of the second layer (a lamp's head) is drawn over the figures anyway.
+  if (light.Tile->getGlobalZOrder() >= 0.4f) return false;
   const int x = light.Tile->GridX, y = light.Tile->GridY;
   if (const c_Tile* below = GetTile(x, y + 1); below && (below->NPC || below == VisitorTile)) return true;
   if (!Player) return false;

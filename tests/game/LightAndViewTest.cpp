@@ -272,6 +272,24 @@ TEST_F(LightAndViewTest, LavaShinesInTheDarkOfACave) {
   EXPECT_LT(Brightness(0, kHeight - 40, 40, 40), 10);
 }
 
+// A street lamp's head is a tile of the second layer: when the map takes it away, its
+// light goes with it and the night goes on drawing without it.
+TEST_F(LightAndViewTest, ALightGoesWithItsTile) {
+  Enter("futuretowncenter", 16, 20, 23 * 3600, 0);
+  c_Map* map = g_Player->GetMap();
+  const c_Tile* head = nullptr;
+  for (const c_Map::s_Light& light : map->Lights) {
+    if (light.Kind == c_Map::LampLight && light.Lit) head = light.Tile;
+    if (head) break;
+  }
+  ASSERT_NE(head, nullptr) << "a lamp shines near the player";
+  const size_t before = map->Lights.size();
+  map->RemoveTile2(head->GridX, head->GridY);
+  Draw(3);
+  EXPECT_EQ(map->Lights.size(), before - 1);
+  for (const c_Map::s_Light& light : map->Lights) EXPECT_NE(light.Tile, head);
+}
+
 // The first cave is no cave (no candle there yet), but it lies in the dark: dimmer than
 // daylight, its campfire shining; and the player, without a light, stays.
 TEST_F(LightAndViewTest, TheFirstCaveIsDimAndItsCampfireShines) {
