@@ -55,18 +55,26 @@ void PlaceOnTile(c_Sprite* sprite, float x, float y) {
 }  // namespace
 
 bool c_Map::LightCovered(const s_Light& light) const {
-  // Someone standing in front of the tile: their upper half is drawn over it, and the
-  // light (drawn above the night) would paint over them. A person on the tile below
+  // Someone standing in front of the tile (or smoke over it): their upper half is drawn
+  // over it, and the light (drawn above the night) would paint over them. A person on the tile below
   // stands there for good (the upper half of an NPC is drawn on the lit tile itself).
   // A tile of the second layer (a lamp's head) is drawn over the figures anyway.
   if (light.Tile->getGlobalZOrder() >= 0.4f) return false;
   const int x = light.Tile->GridX, y = light.Tile->GridY;
   if (const c_Tile* below = GetTile(x, y + 1); below && (below->NPC || below == VisitorTile)) return true;
+  const float t = static_cast<float>(g_TileSize * g_GlobalScaling);
+  const float cx = static_cast<float>(x) * t, cy = static_cast<float>(y) * t;
+  // Under the thick of a drifting cloud of smoke (its middle three fifths), which the
+  // night tints: the glow still shows through it.
+  for (const s_Cloud& cloud : Clouds) {
+    const c_Sprite* c = cloud.Sprite;
+    const float w = c->getContentSize().width * c->getScaleX(), h = c->getContentSize().height * c->getScaleY();
+    const float left = c->getPositionX(), top = c->getPositionY();
+    if (cx > left + 0.2f * w && cx < left + 0.8f * w && cy > top + 0.2f * h && cy < top + 0.8f * h) return true;
+  }
   if (!Player) return false;
   // The player's figure: about 0.8 tiles wide, from a tile above its feet' tile to half
   // a tile below; the shining part of the tile, its middle 0.8 by 0.8.
-  const float t = static_cast<float>(g_TileSize * g_GlobalScaling);
-  const float cx = static_cast<float>(x) * t, cy = static_cast<float>(y) * t;
   return Player->PosX + 0.4f * t > cx - 0.4f * t && Player->PosX - 0.4f * t < cx + 0.4f * t &&
          Player->PosY + 0.5f * t > cy - 0.4f * t && Player->PosY - 1.0f * t < cy + 0.4f * t;
 }
