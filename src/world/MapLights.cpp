@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteFrame.h"
 #include "game/Game.h"
+#include "monsters/MapMonster.h"
 #include "player/Player.h"
 #include "world/Map.h"
 #include "world/Tile.h"
@@ -72,11 +73,17 @@ bool c_Map::LightCovered(const s_Light& light) const {
     const float left = c->getPositionX(), top = c->getPositionY();
     if (cx > left + 0.2f * w && cx < left + 0.8f * w && cy > top + 0.2f * h && cy < top + 0.8f * h) return true;
   }
-  if (!Player) return false;
-  // The player's figure: about 0.8 tiles wide, from a tile above its feet' tile to half
-  // a tile below; the shining part of the tile, its middle 0.8 by 0.8.
-  return Player->PosX + 0.4f * t > cx - 0.4f * t && Player->PosX - 0.4f * t < cx + 0.4f * t &&
-         Player->PosY + 0.5f * t > cy - 0.4f * t && Player->PosY - 1.0f * t < cy + 0.4f * t;
+  // A figure standing at (px, py) map pixels: about 0.8 tiles wide, from a tile above its
+  // feet's tile to half a tile below; the shining part of the tile, its middle 0.8 by 0.8.
+  const auto over = [&](float px, float py) {
+    return px + 0.4f * t > cx - 0.4f * t && px - 0.4f * t < cx + 0.4f * t && py + 0.5f * t > cy - 0.4f * t &&
+           py - 1.0f * t < cy + 0.4f * t;
+  };
+  if (Player && over(Player->PosX, Player->PosY)) return true;
+  for (const c_MapMonster* monster : Monsters) {
+    if (over(monster->PixelX, monster->PixelY)) return true;
+  }
+  return false;
 }
 
 float c_Map::DarkOpacity(float clock) const {
