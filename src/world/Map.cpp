@@ -491,6 +491,7 @@ void c_Map::ReadConditions(xml_node* conditions, const char* file) {
     }
     ReadDoT(tile, node);
     ReadBox(tile, node);
+    if (const int light = IntOf(node, "Light")) ConditionLights.emplace_back(tile, light);
     PlaceTile(tile, x, y, scale, 0.7f, TilePicture(tile->GetTile().c_str()).c_str());
     if (tile->SecondLayer) tile->setGlobalZOrder(0.4f);
     if (Has(node, "fulltop")) tile->setGlobalZOrder(1.0f);

@@ -116,6 +116,11 @@ class c_Map : public c_Scene, public c_SpawnMap {
     bool HasGlow = true;
   };
   std::vector<s_Light> Lights;
+  // The "Light" of condition tiles: a condition tile brings it onto the grid tile it is
+  // applied to (and a grid tile it is applied to loses its own).
+  std::vector<std::pair<const c_Tile*, int>> ConditionLights;
+  // `tile` shines with `kind` from now on (0: not at all); its old light's sprites go.
+  void SetTileLight(c_Tile* tile, int kind);
   // Someone stands in front of a lit tile, so its lit frame is not drawn over them (its glow is).
   bool LightCovered(const s_Light& light) const;
   float LightShown = 0;        // the level the lights were last drawn at (0: hidden)

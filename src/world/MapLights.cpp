@@ -125,6 +125,18 @@ void c_Map::AddLight(c_Tile* tile, int kind, const char* file) {
   Lights.push_back(light);
 }
 
+void c_Map::SetTileLight(c_Tile* tile, int kind) {
+  for (size_t i = Lights.size(); i-- > 0;) {
+    if (Lights[i].Tile != tile) continue;
+    for (c_Sprite* sprite : {Lights[i].Lit, Lights[i].Glow}) {
+      if (sprite) sprite->removeFromParent();
+    }
+    Lights.erase(Lights.begin() + static_cast<long>(i));
+  }
+  // The sprites of the new light are made from the tile's picture as it is then.
+  if (kind != 0) AddLight(tile, kind, getName().c_str());
+}
+
 void c_Map::UpdateLights(float dt) {
   const float level = g_Game ? LightLevel(g_Game->Clock, MapType, Shade) : 0;
   if (!(level > 0)) {

@@ -88,6 +88,11 @@ void c_Map::ApplyConditionTile(c_Tile* t) {
   g->SetDoT(t->Hurts, t->Damage, t->DamageAnimationName.empty() ? nullptr : t->DamageAnimationName.c_str());
   for (int side = 0; side < 4; ++side) g->NoCross[side] = t->NoCross[side];
   if (t->HasBoundingBox) g->SetBoundingBox(t->BoundingBox);
+  int light = 0;
+  for (const auto& [tile, kind] : ConditionLights) {
+    if (tile == t) light = kind;
+  }
+  SetTileLight(g, light);
 }
 
 void c_Map::ReloadTiles() {

@@ -1,7 +1,8 @@
 // What the player sees of the world on a real start of the game, drawn headless at
 // 1280 x 720 with the HUD hidden: a candle lights a circle around the player and the
-// cave is dark beyond it, nights are dark outdoors, and the tiles drawn cover the whole
-// screen wherever the camera stops at a map's edge.
+// cave is dark beyond it, nights are dark outdoors, windows, fires and lava shine in the
+// dark and not by day, the first cave is dim, and the tiles drawn cover the whole screen
+// wherever the camera stops at a map's edge.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -288,6 +289,31 @@ TEST_F(LightAndViewTest, ALightGoesWithItsTile) {
   Draw(3);
   EXPECT_EQ(map->Lights.size(), before - 1);
   for (const c_Map::s_Light& light : map->Lights) EXPECT_NE(light.Tile, head);
+}
+
+// A tile a story condition puts in place brings its light: the glow-worms that appear in
+// the second dinosaur cave shine there once they are in place.
+TEST_F(LightAndViewTest, ATileAConditionPutsInPlaceBringsItsLight) {
+  Enter("dinocave2", 36, 17, 12 * 3600, 1);
+  c_Map* map = g_Player->GetMap();
+  auto lit = [&] {
+    for (const c_Map::s_Light& light : map->Lights) {
+      if (light.Tile->GridX == 36 && light.Tile->GridY == 15) return light.Kind;
+    }
+    return 0;
+  };
+  ASSERT_EQ(lit(), 0) << "nothing shines there before";
+  g_UserData->Condition[113] = 1;
+  map->SetConditionsTiles(113, -1);
+  EXPECT_EQ(lit(), c_Map::GlowwormLight);
+  Draw(2);
+  for (const c_Map::s_Light& light : map->Lights) {
+    if (light.Tile->GridX == 36 && light.Tile->GridY == 15) {
+      // (Unless the player stands right in front of them, whose head they are not drawn over.)
+      EXPECT_TRUE(light.Lit && (light.Lit->isVisible() || map->LightCovered(light))) << "the glow-worms shine";
+      EXPECT_TRUE(light.Glow && light.Glow->isVisible()) << "and glow";
+    }
+  }
 }
 
 // The first cave is no cave (no candle there yet), but it lies in the dark: dimmer than
