@@ -47,6 +47,7 @@ enum class KeyCode : int {
   F11 = 57,
   F12 = 58,
   MENU = 136,  // M on the desktop, Start on a controller
+  E = 128,     // E on the desktop, the west button (X) on a controller
   // One notch of the mouse wheel, sent as a press and a release.
   WHEEL_UP = 62,
   WHEEL_DOWN = 63,

@@ -64,7 +64,7 @@ const struct {
     {"enter", KeyCode::ENTER},     {"back", KeyCode::BACK},         {"escape", KeyCode::BACK},
     {"backspace", KeyCode::BACKSPACE}, {"f9", KeyCode::F9},          {"f11", KeyCode::F11}, {"f12", KeyCode::F12},
     {"wheelup", KeyCode::WHEEL_UP},    {"wheeldown", KeyCode::WHEEL_DOWN}, {"m", KeyCode::MENU},
-    {"menu", KeyCode::MENU},
+    {"menu", KeyCode::MENU},       {"e", KeyCode::E},
 };
 
 constexpr float kMaxFrameTime = 1.0f;

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="273" columns="16">
- <image source="../../build/data/maps/tileset.png" width="512" height="576"/>
+<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="383" columns="16">
+ <image source="../../build/data/maps/tileset.png" width="512" height="768"/>
  <tile id="0">
   <properties>
    <property name="name" value="t1000"/>
@@ -1542,6 +1542,580 @@
  <tile id="272">
   <properties>
    <property name="name" value="t1242"/>
+  </properties>
+ </tile>
+ <tile id="273">
+  <properties>
+   <property name="name" value="t1700"/>
+  </properties>
+ </tile>
+ <tile id="274">
+  <properties>
+   <property name="name" value="t1701"/>
+  </properties>
+ </tile>
+ <tile id="275">
+  <properties>
+   <property name="name" value="t1702"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="276">
+  <properties>
+   <property name="name" value="t1703"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="277">
+  <properties>
+   <property name="name" value="t1704"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="278">
+  <properties>
+   <property name="name" value="t1705"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="279">
+  <properties>
+   <property name="name" value="t1706"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="280">
+  <properties>
+   <property name="name" value="t1707"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="281">
+  <properties>
+   <property name="name" value="t1708"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="282">
+  <properties>
+   <property name="name" value="t1709"/>
+   <property name="Light" type="int" value="4"/>
+  </properties>
+ </tile>
+ <tile id="283">
+  <properties>
+   <property name="name" value="t1710"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="284">
+  <properties>
+   <property name="name" value="t1711"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="285">
+  <properties>
+   <property name="name" value="t1870"/>
+  </properties>
+ </tile>
+ <tile id="286">
+  <properties>
+   <property name="name" value="t1871"/>
+  </properties>
+ </tile>
+ <tile id="287">
+  <properties>
+   <property name="name" value="t1872"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="288">
+  <properties>
+   <property name="name" value="t1873"/>
+   <property name="Light" type="int" value="6"/>
+  </properties>
+ </tile>
+ <tile id="289">
+  <properties>
+   <property name="name" value="t1100"/>
+  </properties>
+ </tile>
+ <tile id="290">
+  <properties>
+   <property name="name" value="t1101"/>
+  </properties>
+ </tile>
+ <tile id="291">
+  <properties>
+   <property name="name" value="t1102"/>
+  </properties>
+ </tile>
+ <tile id="292">
+  <properties>
+   <property name="name" value="t1103"/>
+  </properties>
+ </tile>
+ <tile id="293">
+  <properties>
+   <property name="name" value="t1104"/>
+  </properties>
+ </tile>
+ <tile id="294">
+  <properties>
+   <property name="name" value="t1105"/>
+  </properties>
+ </tile>
+ <tile id="295">
+  <properties>
+   <property name="name" value="t1106"/>
+  </properties>
+ </tile>
+ <tile id="296">
+  <properties>
+   <property name="name" value="t1107"/>
+  </properties>
+ </tile>
+ <tile id="297">
+  <properties>
+   <property name="name" value="t1108"/>
+  </properties>
+ </tile>
+ <tile id="298">
+  <properties>
+   <property name="name" value="t1109"/>
+  </properties>
+ </tile>
+ <tile id="299">
+  <properties>
+   <property name="name" value="t1110"/>
+  </properties>
+ </tile>
+ <tile id="300">
+  <properties>
+   <property name="name" value="t1111"/>
+  </properties>
+ </tile>
+ <tile id="301">
+  <properties>
+   <property name="name" value="t1112"/>
+  </properties>
+ </tile>
+ <tile id="302">
+  <properties>
+   <property name="name" value="t1113"/>
+  </properties>
+ </tile>
+ <tile id="303">
+  <properties>
+   <property name="name" value="t1114"/>
+  </properties>
+ </tile>
+ <tile id="304">
+  <properties>
+   <property name="name" value="t1115"/>
+  </properties>
+ </tile>
+ <tile id="305">
+  <properties>
+   <property name="name" value="t1116"/>
+  </properties>
+ </tile>
+ <tile id="306">
+  <properties>
+   <property name="name" value="t1117"/>
+  </properties>
+ </tile>
+ <tile id="307">
+  <properties>
+   <property name="name" value="t1118"/>
+  </properties>
+ </tile>
+ <tile id="308">
+  <properties>
+   <property name="name" value="t1119"/>
+  </properties>
+ </tile>
+ <tile id="309">
+  <properties>
+   <property name="name" value="t1120"/>
+  </properties>
+ </tile>
+ <tile id="310">
+  <properties>
+   <property name="name" value="t1121"/>
+  </properties>
+ </tile>
+ <tile id="311">
+  <properties>
+   <property name="name" value="t1122"/>
+  </properties>
+ </tile>
+ <tile id="312">
+  <properties>
+   <property name="name" value="t1123"/>
+  </properties>
+ </tile>
+ <tile id="313">
+  <properties>
+   <property name="name" value="t1124"/>
+  </properties>
+ </tile>
+ <tile id="314">
+  <properties>
+   <property name="name" value="t1125"/>
+  </properties>
+ </tile>
+ <tile id="315">
+  <properties>
+   <property name="name" value="t1126"/>
+  </properties>
+ </tile>
+ <tile id="316">
+  <properties>
+   <property name="name" value="t1127"/>
+  </properties>
+ </tile>
+ <tile id="317">
+  <properties>
+   <property name="name" value="t1128"/>
+  </properties>
+ </tile>
+ <tile id="318">
+  <properties>
+   <property name="name" value="t1129"/>
+  </properties>
+ </tile>
+ <tile id="319">
+  <properties>
+   <property name="name" value="t1130"/>
+  </properties>
+ </tile>
+ <tile id="320">
+  <properties>
+   <property name="name" value="t1131"/>
+  </properties>
+ </tile>
+ <tile id="321">
+  <properties>
+   <property name="name" value="t1132"/>
+  </properties>
+ </tile>
+ <tile id="322">
+  <properties>
+   <property name="name" value="t1133"/>
+  </properties>
+ </tile>
+ <tile id="323">
+  <properties>
+   <property name="name" value="t1134"/>
+  </properties>
+ </tile>
+ <tile id="324">
+  <properties>
+   <property name="name" value="t1135"/>
+  </properties>
+ </tile>
+ <tile id="325">
+  <properties>
+   <property name="name" value="t1136"/>
+  </properties>
+ </tile>
+ <tile id="326">
+  <properties>
+   <property name="name" value="t1137"/>
+  </properties>
+ </tile>
+ <tile id="327">
+  <properties>
+   <property name="name" value="t1138"/>
+  </properties>
+ </tile>
+ <tile id="328">
+  <properties>
+   <property name="name" value="t1139"/>
+  </properties>
+ </tile>
+ <tile id="329">
+  <properties>
+   <property name="name" value="t1140"/>
+  </properties>
+ </tile>
+ <tile id="330">
+  <properties>
+   <property name="name" value="t1141"/>
+  </properties>
+ </tile>
+ <tile id="331">
+  <properties>
+   <property name="name" value="t1142"/>
+  </properties>
+ </tile>
+ <tile id="332">
+  <properties>
+   <property name="name" value="t1143"/>
+  </properties>
+ </tile>
+ <tile id="333">
+  <properties>
+   <property name="name" value="t1144"/>
+  </properties>
+ </tile>
+ <tile id="334">
+  <properties>
+   <property name="name" value="t1145"/>
+  </properties>
+ </tile>
+ <tile id="335">
+  <properties>
+   <property name="name" value="t1146"/>
+  </properties>
+ </tile>
+ <tile id="336">
+  <properties>
+   <property name="name" value="t1147"/>
+  </properties>
+ </tile>
+ <tile id="337">
+  <properties>
+   <property name="name" value="t1148"/>
+  </properties>
+ </tile>
+ <tile id="338">
+  <properties>
+   <property name="name" value="t1149"/>
+  </properties>
+ </tile>
+ <tile id="339">
+  <properties>
+   <property name="name" value="t1150"/>
+  </properties>
+ </tile>
+ <tile id="340">
+  <properties>
+   <property name="name" value="t1151"/>
+  </properties>
+ </tile>
+ <tile id="341">
+  <properties>
+   <property name="name" value="t1152"/>
+  </properties>
+ </tile>
+ <tile id="342">
+  <properties>
+   <property name="name" value="t1153"/>
+  </properties>
+ </tile>
+ <tile id="343">
+  <properties>
+   <property name="name" value="t1154"/>
+  </properties>
+ </tile>
+ <tile id="344">
+  <properties>
+   <property name="name" value="t1155"/>
+  </properties>
+ </tile>
+ <tile id="345">
+  <properties>
+   <property name="name" value="t1156"/>
+  </properties>
+ </tile>
+ <tile id="346">
+  <properties>
+   <property name="name" value="t1157"/>
+  </properties>
+ </tile>
+ <tile id="347">
+  <properties>
+   <property name="name" value="t1158"/>
+  </properties>
+ </tile>
+ <tile id="348">
+  <properties>
+   <property name="name" value="t1159"/>
+  </properties>
+ </tile>
+ <tile id="349">
+  <properties>
+   <property name="name" value="t1160"/>
+  </properties>
+ </tile>
+ <tile id="350">
+  <properties>
+   <property name="name" value="t1161"/>
+  </properties>
+ </tile>
+ <tile id="351">
+  <properties>
+   <property name="name" value="t1162"/>
+  </properties>
+ </tile>
+ <tile id="352">
+  <properties>
+   <property name="name" value="t1163"/>
+  </properties>
+ </tile>
+ <tile id="353">
+  <properties>
+   <property name="name" value="t1164"/>
+  </properties>
+ </tile>
+ <tile id="354">
+  <properties>
+   <property name="name" value="t1165"/>
+  </properties>
+ </tile>
+ <tile id="355">
+  <properties>
+   <property name="name" value="t1166"/>
+  </properties>
+ </tile>
+ <tile id="356">
+  <properties>
+   <property name="name" value="t1167"/>
+  </properties>
+ </tile>
+ <tile id="357">
+  <properties>
+   <property name="name" value="t1168"/>
+  </properties>
+ </tile>
+ <tile id="358">
+  <properties>
+   <property name="name" value="t1169"/>
+  </properties>
+ </tile>
+ <tile id="359">
+  <properties>
+   <property name="name" value="t1170"/>
+  </properties>
+ </tile>
+ <tile id="360">
+  <properties>
+   <property name="name" value="t1171"/>
+  </properties>
+ </tile>
+ <tile id="361">
+  <properties>
+   <property name="name" value="t1172"/>
+  </properties>
+ </tile>
+ <tile id="362">
+  <properties>
+   <property name="name" value="t1173"/>
+  </properties>
+ </tile>
+ <tile id="363">
+  <properties>
+   <property name="name" value="t1174"/>
+  </properties>
+ </tile>
+ <tile id="364">
+  <properties>
+   <property name="name" value="t1175"/>
+  </properties>
+ </tile>
+ <tile id="365">
+  <properties>
+   <property name="name" value="t1176"/>
+  </properties>
+ </tile>
+ <tile id="366">
+  <properties>
+   <property name="name" value="t1177"/>
+  </properties>
+ </tile>
+ <tile id="367">
+  <properties>
+   <property name="name" value="t1178"/>
+  </properties>
+ </tile>
+ <tile id="368">
+  <properties>
+   <property name="name" value="t1179"/>
+  </properties>
+ </tile>
+ <tile id="369">
+  <properties>
+   <property name="name" value="t1180"/>
+   <property name="Sleep" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="370">
+  <properties>
+   <property name="name" value="t1181"/>
+   <property name="Sleep" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="371">
+  <properties>
+   <property name="name" value="t1182"/>
+   <property name="Sleep" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="372">
+  <properties>
+   <property name="name" value="t1183"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="373">
+  <properties>
+   <property name="name" value="t1184"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="374">
+  <properties>
+   <property name="name" value="t1185"/>
+  </properties>
+ </tile>
+ <tile id="375">
+  <properties>
+   <property name="name" value="t1186"/>
+  </properties>
+ </tile>
+ <tile id="376">
+  <properties>
+   <property name="name" value="t1187"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="377">
+  <properties>
+   <property name="name" value="t1188"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="378">
+  <properties>
+   <property name="name" value="t1189"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="379">
+  <properties>
+   <property name="name" value="t1190"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="380">
+  <properties>
+   <property name="name" value="t1191"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="381">
+  <properties>
+   <property name="name" value="t1192"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="382">
+  <properties>
+   <property name="name" value="t1193"/>
+   <property name="block" type="int" value="1"/>
   </properties>
  </tile>
 </tileset>

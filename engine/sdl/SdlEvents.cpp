@@ -40,6 +40,7 @@ KeyCode SdlInput::keyFromSdl(SDL_Keycode key) {
     case SDLK_F11: return KeyCode::F11;
     case SDLK_F12: return KeyCode::F12;
     case SDLK_m: return KeyCode::MENU;
+    case SDLK_e: return KeyCode::E;
     default: return KeyCode::NONE;
   }
 }
@@ -51,6 +52,7 @@ KeyCode SdlInput::keyFromControllerButton(int button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::UP_ARROW;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::DOWN_ARROW;
     case SDL_CONTROLLER_BUTTON_A: return KeyCode::SPACE;  // the south button: the action key
+    case SDL_CONTROLLER_BUTTON_X: return KeyCode::E;      // the west button: the eat key
     case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::BACK;
     case SDL_CONTROLLER_BUTTON_START: return KeyCode::MENU;
     default: return KeyCode::NONE;

@@ -57,6 +57,8 @@ void c_Input::Init() {
   m_ActionKey = false;
   m_ActionKeyDown = m_ActionKeyWasDown = m_ActionKeyPressed = false;
   m_ActionKeySpent = false;
+  m_EatKeyDown = m_EatKeyWasDown = m_EatKeyPressed = false;
+  m_EatKeySpent = false;
   m_NavCount = 0;
   if (m_TouchListener) return;
 
@@ -121,6 +123,7 @@ void c_Input::ReleaseHeldKeys() {
   m_KeyLeft = m_KeyRight = m_KeyUp = m_KeyDown = false;
   m_ActionKey = false;
   if (m_ActionKeyDown || m_ActionKeyPressed) m_ActionKeySpent = true;
+  if (m_EatKeyDown || m_EatKeyPressed) m_EatKeySpent = true;
   DropQueuedPresses();
 }
 
@@ -149,6 +152,13 @@ void c_Input::OnKeyPressed(engine::KeyCode key) {
         m_ActionKeySpent = false;
       }
       m_ActionKeyDown = true;
+      break;
+    case engine::KeyCode::E:
+      if (!m_EatKeyDown) {
+        m_EatKeyPressed = true;
+        m_EatKeySpent = false;
+      }
+      m_EatKeyDown = true;
       break;
     case engine::KeyCode::F11: c_DesktopSettings::ToggleFullscreen(); break;
     default: break;
@@ -230,6 +240,11 @@ void c_Input::OnKeyReleased(engine::KeyCode key) {
       break;
     case engine::KeyCode::SPACE:
     case engine::KeyCode::ENTER: m_ActionKeyDown = false; break;
+    case engine::KeyCode::E:
+      m_EatKeyDown = false;
+      // As a lifted finger: the long press on the food button is over.
+      ResetHudHoldTimer();
+      break;
     case engine::KeyCode::LEFT_ARROW:
     case engine::KeyCode::A: m_KeyLeft = false; break;
     case engine::KeyCode::RIGHT_ARROW:
@@ -262,6 +277,9 @@ void c_Input::Update() {
   if (!m_ActionKeyDown) m_ActionKeySpent = false;
   m_ActionKeyWasDown = m_ActionKeyDown;
   m_ActionKeyPressed = false;
+  if (!m_EatKeyDown) m_EatKeySpent = false;
+  m_EatKeyWasDown = m_EatKeyDown;
+  m_EatKeyPressed = false;
   m_NavCount = 0;
 }
 
@@ -269,6 +287,11 @@ void c_Input::Reset(int slot) {
   if (slot == kKeySlot) {
     m_ActionKeyWasDown = false;
     m_ActionKeyPressed = false;
+    return;
+  }
+  if (slot == kEatKeySlot) {
+    m_EatKeyWasDown = false;
+    m_EatKeyPressed = false;
     return;
   }
   if (slot < 0 || slot >= kSlots) return;
@@ -290,6 +313,18 @@ bool c_Input::IsTap(int slot) const {
 
 int c_Input::KeyDirectionX() const { return (m_KeyRight ? 1 : 0) - (m_KeyLeft ? 1 : 0); }
 int c_Input::KeyDirectionY() const { return (m_KeyDown ? 1 : 0) - (m_KeyUp ? 1 : 0); }
+
+bool c_Input::KeySlotDown(int slot) const {
+  if (slot == kKeySlot) return ActionKeyDown();
+  if (slot == kEatKeySlot) return EatKeyDown();
+  return false;
+}
+
+bool c_Input::KeySlotReleased(int slot) const {
+  if (slot == kKeySlot) return ActionKeyReleased();
+  if (slot == kEatKeySlot) return EatKeyReleased();
+  return false;
+}
 
 bool c_Input::ConsumeActionKey() {
   const bool pressed = m_ActionKey && !m_ActionKeySpent;

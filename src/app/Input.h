@@ -4,8 +4,8 @@
 // frame, where it started and whether it was dragged; their per-frame movement keeps
 // decaying after release, for flick scrolling. Scenes read this state during their
 // update, top-most first; a touch acts on release, when the slot goes from down to up
-// without a drag. On the desktop the arrow keys and WASD give a held direction and
-// Space or Enter presses the action button.
+// without a drag. On the desktop the arrow keys and WASD give a held direction, Space or
+// Enter presses the action button and E (a controller's west button) the food button.
 
 #include <vector>
 
@@ -29,6 +29,10 @@ class c_Input {
   // The action key (Space, Enter, the controller's south button) as a slot of its own:
   // it presses the HUD's action button.
   static constexpr int kKeySlot = -1;
+  // The eat key (E, the controller's west button) as another: it presses the HUD's food
+  // button as a finger would, a short press eating and a long one opening the food
+  // selector.
+  static constexpr int kEatKeySlot = -2;
 
   // Registers the touch and keyboard listeners with the root node's graph priority.
   explicit c_Input(engine::Node* root);
@@ -74,6 +78,13 @@ class c_Input {
   bool ActionKeyReleased() const {
     return !m_ActionKeySpent && !m_ActionKeyDown && (m_ActionKeyWasDown || m_ActionKeyPressed);
   }
+  // The eat key is held now; it was let go this frame (or pressed and let go within
+  // it). Held, it does not repeat; a press that a window over the game took is neither.
+  bool EatKeyDown() const { return m_EatKeyDown && !m_EatKeySpent; }
+  bool EatKeyReleased() const { return !m_EatKeySpent && !m_EatKeyDown && (m_EatKeyWasDown || m_EatKeyPressed); }
+  // A key slot (kKeySlot or kEatKeySlot) held now, or let go this frame.
+  bool KeySlotDown(int slot) const;
+  bool KeySlotReleased(int slot) const;
   // The action button took the press: a menu it opens does not take it as well.
   void SpendActionPresses();
   // Lets go of every held key (a window that takes the keys opened over the game).
@@ -107,6 +118,8 @@ class c_Input {
   bool m_ActionKey = false;
   bool m_ActionKeyDown = false, m_ActionKeyWasDown = false, m_ActionKeyPressed = false;
   bool m_ActionKeySpent = false;  // this press has acted already
+  bool m_EatKeyDown = false, m_EatKeyWasDown = false, m_EatKeyPressed = false;
+  bool m_EatKeySpent = false;  // taken by a window over the game
   std::vector<engine::KeyCode> m_TakenKeys;  // pressed into a window that takes the keys
   void DropQueuedPresses();
   static constexpr int kNavQueue = 16;

@@ -70,6 +70,9 @@ class c_MainInterface : public c_Interface {
   // While a selector is open, and until the key that chose in it is let go, the action
   // key is the selector's, not the action button's.
   bool TakesActionKey() const override { return !m_SelectorHasActionKey; }
+  // The food button where it shows, else the empty picture in its place: the eat key
+  // presses whichever a finger would.
+  c_InterfaceTouch* EatKeyButton() const override;
 
   // The clock text and the sky picture of a time of day (seconds).
   static std::string ClockText(unsigned seconds);

@@ -171,6 +171,13 @@ void c_MainInterface::CloseSeedSelector() {
   if (g_Game && !(g_SceneManager && g_SceneManager->GetMenuCount() > 0)) g_Game->SetGamePaused(false);
 }
 
+c_InterfaceTouch* c_MainInterface::EatKeyButton() const {
+  // The two lie on the same spot; one of them shows.
+  c_InterfaceTouch* food = FindButton("action_item_0");
+  if (food && food->isVisible()) return food;
+  return FindButton("emptyfood");
+}
+
 void c_MainInterface::NavigateSelector() {
   if (!g_Input) return;
   const bool seeds = SeedSelectorOpen();

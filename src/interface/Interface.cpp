@@ -424,15 +424,26 @@ void c_Interface::ProcessTouches(float dt) {
   // Space, Enter or the controller's south button press the layer's action button,
   // but not through a menu opened over it.
   const bool menuOpen = g_SceneManager && g_SceneManager->GetMenuCount() > 0;
+  const bool transition = Seams.TransitionRunning && Seams.TransitionRunning();
   if (!g_TouchProcessed && !menuOpen && TakesActionKey() && (g_Input->ActionKeyDown() || g_Input->ActionKeyReleased()) &&
-      !(Seams.TransitionRunning && Seams.TransitionRunning())) {
+      !transition) {
     if (c_InterfaceTouch* button = FindButton(kActionButtonName)) {
       const bool released = g_Input->ActionKeyReleased();
-      if (button->CheckforKey(dt)) {
+      if (button->CheckforKey(dt, c_Input::kKeySlot)) {
         g_TouchProcessed = true;
         g_Input->SpendActionPresses();
       }
       if (released) g_Input->Reset(c_Input::kKeySlot);
+    }
+  }
+  // E or the controller's west button press the layer's food button. The key is one more
+  // finger: a touch or the action key taken by this layer this frame does not stop it,
+  // as a second finger's touch is offered after the first's.
+  if (!menuOpen && !transition && (g_Input->EatKeyDown() || g_Input->EatKeyReleased())) {
+    if (c_InterfaceTouch* button = EatKeyButton()) {
+      const bool released = g_Input->EatKeyReleased();
+      if (button->CheckforKey(dt, c_Input::kEatKeySlot)) g_TouchProcessed = true;
+      if (released) g_Input->Reset(c_Input::kEatKeySlot);
     }
   }
 }

@@ -73,6 +73,8 @@ class c_Interface : public c_Scene {
   virtual const char* BackButton() const { return nullptr; }
   // Whether the action key presses the layer's action button this frame.
   virtual bool TakesActionKey() const { return true; }
+  // The button the eat key presses this frame, or null (a layer without a food button).
+  virtual c_InterfaceTouch* EatKeyButton() const { return nullptr; }
 
   // Set by the layers that take the keyboard (the menus).
   bool m_KeyboardFocus = false;

@@ -156,17 +156,17 @@ bool c_InterfaceTouch::CheckforTouch(unsigned x, unsigned y, int slot, float dt)
   return false;
 }
 
-bool c_InterfaceTouch::CheckforKey(float dt) {
+bool c_InterfaceTouch::CheckforKey(float dt, int keySlot) {
   if (!g_Input || !isVisible() || (m_parent && !m_parent->isVisible())) return false;
   const c_TouchActions::s_Entry* entry = c_TouchActions::Find(GetAction());
   if (!entry) return false;
   const engine::Rect box = getBoundingBox();
   const s_TouchEvent event{this, static_cast<unsigned>(std::max(0.0f, box.getMidX())),
-                           static_cast<unsigned>(std::max(0.0f, box.getMidY())), c_Input::kKeySlot, dt};
-  if (g_Input->ActionKeyDown()) {
+                           static_cast<unsigned>(std::max(0.0f, box.getMidY())), keySlot, dt};
+  if (g_Input->KeySlotDown(keySlot)) {
     if (entry->Held) entry->Held(event);
     return true;
   }
-  if (g_Input->ActionKeyReleased()) return entry->Release ? entry->Release(event) : false;
+  if (g_Input->KeySlotReleased(keySlot)) return entry->Release ? entry->Release(event) : false;
   return false;
 }

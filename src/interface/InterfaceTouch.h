@@ -94,9 +94,9 @@ class c_InterfaceTouch : public c_Sprite {
   void CheckforTooltip(unsigned x, unsigned y);
   // Offers one slot's touch; true when the button took it.
   bool CheckforTouch(unsigned x, unsigned y, int slot, float dt);
-  // Offers the action key as a press of this button (held, then released); true when
-  // the button took it.
-  bool CheckforKey(float dt);
+  // Offers a key (the action key, c_Input::kKeySlot, or the eat key, kEatKeySlot) as a
+  // press of this button (held, then released); true when the button took it.
+  bool CheckforKey(float dt, int keySlot);
 
   const char* GetAction() const { return m_HasAction ? m_Action.c_str() : nullptr; }
   const char* GetParameterString() const { return m_HasParameterString ? m_ParameterString.c_str() : nullptr; }

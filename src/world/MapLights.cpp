@@ -1,4 +1,4 @@
-// Light at night: windows, fires, lava, street lamps and glow-worms shine through the
+// Light at night: windows, fires, lava, lamps, glow-worms and frost-lights shine through the
 // night's tint outdoors and through the darkness of a cave, and by day nothing of them
 // is drawn. Each lit tile gets two children: its "NAME_lit" frame (the panes, the flames)
 // drawn as it is, and a soft glow of its kind's colour added to the picture around it.
@@ -41,6 +41,8 @@ const s_LightKind kKinds[c_Map::kLightKinds] = {
     {"glow_small", engine::Color3B(255, 216, 140), 0.75f, 16, 21, 0, 0},
     // Glow-worms: a faint green shimmer.
     {"glow_small", engine::Color3B(150, 232, 120), 0.35f, 16, 16, 0.25f, 0.8f},
+    // Frost-lights in the ice caves: a cold blue shimmer.
+    {"glow_small", engine::Color3B(140, 210, 255), 0.4f, 16, 16, 0.2f, 0.6f},
 };
 
 // Places `sprite` at (x, y) of its tile's 32 x 32 picture, rows from the top. Tile

@@ -319,3 +319,68 @@ TEST_F(CreatureArt, TheFrostWyrmsLowerHalfStandsOutFromItsIceFloor)
         EXPECT_LT(ice * 10, opaque) << name << ": " << ice << " of " << opaque << " pixels are the ice floor's colour";
     }
 }
+
+// One outline for every figure on the map: the player and the monsters are drawn at 32
+// pixels a tile with a one-pixel ink rim, so the people, drawn at 96 (and 64) pixels a
+// tile, carry an ink rim of three (two) pixels round their outside. Measured on the
+// figure's outer edge, inwards from every side but the one where the two halves meet.
+TEST_F(CreatureArt, PeopleHaveTheOutlineWeightOfThePlayerAndTheMonsters)
+{
+    s_Data npcs;
+    ASSERT_TRUE(npcs.Parse("scenes/NPC.data"));
+    rapidxml::xml_node<>* list = npcs.doc.first_node("root")->first_node("Npcs");
+    ASSERT_NE(list, nullptr);
+    struct s_Half {
+        const char* suffix;
+        int depth;   // screen pixels of one 32-per-tile pixel at this tile size
+        int seamDy;  // the side where the other half goes on (not an outer edge)
+    };
+    const s_Half halves[] = {{"_B", 3, -1}, {"_T", 3, 1}, {"_B_small", 2, -1}, {"_T_small", 2, 1}};
+    int seen = 0;
+    for (rapidxml::xml_node<>* npc = list->first_node("NPC"); npc; npc = npc->next_sibling("NPC")) {
+        const std::string base = Attr(npc, "Resource");
+        for (const s_Half& half : halves) {
+            std::vector<s_Frame> shown = frames.Animation(base + half.suffix);
+            if (shown.empty())
+                continue;
+            const s_Frame& f = shown[0];
+            s_Picture& page = pages[f.atlas];
+            if (!page.Loaded())
+                page = LoadPicture(DataPath("res/" + f.atlas + ".png"));
+            ASSERT_TRUE(page.Loaded()) << f.atlas;
+            auto opaque = [&](int x, int y) {
+                return x >= 0 && y >= 0 && x < f.rect.w && y < f.rect.h && page.Alpha(f.rect.x + x, f.rect.y + y) > 127;
+            };
+            auto ink = [&](int x, int y) {
+                const uint8_t* p = page.At(f.rect.x + x, f.rect.y + y);
+                return p[0] == 0x1c && p[1] == 0x1a && p[2] == 0x2a;
+            };
+            int edges = 0, thin = 0;
+            for (int y = 0; y < f.rect.h; ++y)
+                for (int x = 0; x < f.rect.w; ++x) {
+                    if (!opaque(x, y))
+                        continue;
+                    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                        if (dy == half.seamDy || opaque(x + dx, y + dy))
+                            continue;
+                        // A figure cut by its canvas has no outer edge there.
+                        const int cx = f.rect.colourX + x + dx, cy = f.rect.colourY + y + dy;
+                        if (cx < 0 || cy < 0 || cx >= f.rect.sourceW || cy >= f.rect.sourceH)
+                            continue;
+                        ++edges;
+                        // Inwards from the edge: ink for `depth` pixels, or the figure ends first.
+                        for (int d = 0; d < half.depth && opaque(x - dx * d, y - dy * d); ++d)
+                            if (!ink(x - dx * d, y - dy * d)) {
+                                ++thin;
+                                break;
+                            }
+                    }
+                }
+            ++seen;
+            EXPECT_GT(edges, 0) << base << half.suffix;
+            EXPECT_LE(thin * 50, edges) << base << half.suffix << ": " << thin << " of " << edges
+                                        << " edge pixels have an outline thinner than " << half.depth;
+        }
+    }
+    EXPECT_GT(seen, 0);
+}

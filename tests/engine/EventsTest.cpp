@@ -314,7 +314,8 @@ TEST_F(SdlInputTest, KeyboardKeysMapToTheGamesKeyCodes) {
       {SDLK_DOWN, KeyCode::DOWN_ARROW}, {SDLK_w, KeyCode::W},               {SDLK_a, KeyCode::A},
       {SDLK_s, KeyCode::S},             {SDLK_d, KeyCode::D},               {SDLK_SPACE, KeyCode::SPACE},
       {SDLK_RETURN, KeyCode::ENTER},    {SDLK_KP_ENTER, KeyCode::ENTER},    {SDLK_ESCAPE, KeyCode::BACK},
-      {SDLK_F12, KeyCode::F12},         {SDLK_F3, KeyCode::F3},             {SDLK_q, KeyCode::NONE},
+      {SDLK_F12, KeyCode::F12},         {SDLK_F3, KeyCode::F3},             {SDLK_m, KeyCode::MENU},
+      {SDLK_e, KeyCode::E},             {SDLK_q, KeyCode::NONE},
   };
   for (const auto& row : table) EXPECT_EQ(SdlInput::keyFromSdl(row.sdl), row.key) << SDL_GetKeyName(row.sdl);
   EXPECT_EQ(static_cast<int>(SdlInput::keyFromSdl(SDLK_ESCAPE)), 6);
@@ -343,7 +344,11 @@ TEST_F(SdlInputTest, AControllerArrivesAsKeys) {
   Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
   Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_BACK);
   Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-  EXPECT_EQ(log, (std::vector<std::string>{"press 32", "release 32", "press 6", "press 29"}));
+  Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X);  // the west button eats, as E
+  Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X);
+  Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_Y);  // not a game button
+  EXPECT_EQ(log, (std::vector<std::string>{"press 32", "release 32", "press 6", "press 29", "press 128",
+                                           "release 128"}));
   log.clear();
   Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, -20000);  // pushed left
   Pad(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, -12000);  // still held

@@ -286,8 +286,8 @@ TEST_F(StoryScreensTest, TheLowHeartsHighlightIsAsWideAsTheHearts) {
   }
 }
 
-// The in-game Keys screen lists every key the game answers, M (the in-game menu) among
-// them, one row each, none over another, all inside the window.
+// The in-game Keys screen lists every key the game answers, M (the in-game menu) and E
+// (the food button) among them, one row each, none over another, all inside the window.
 TEST_F(StoryScreensTest, TheKeysScreenListsEveryKeyOnRowsOfTheirOwn) {
   Start();
   c_Interface* keys = Open<c_Interface>("controls", 0);
@@ -301,9 +301,13 @@ TEST_F(StoryScreensTest, TheKeysScreenListsEveryKeyOnRowsOfTheirOwn) {
     listed.insert(label->GetText());
   }
   for (const char* key : {"Escape", "F11", "F12", "F9", "F3"}) EXPECT_TRUE(listed.count(key)) << key;
-  bool menuKey = false;
-  for (const std::string& text : listed) menuKey = menuKey || text.rfind("M,", 0) == 0 || text == "M";
+  bool menuKey = false, eatKey = false;
+  for (const std::string& text : listed) {
+    menuKey = menuKey || text.rfind("M,", 0) == 0 || text == "M";
+    eatKey = eatKey || text.rfind("E,", 0) == 0;
+  }
   EXPECT_TRUE(menuKey) << "M opens the in-game menu";
+  EXPECT_TRUE(eatKey) << "E presses the food button";
   const engine::Rect window = Button(keys, "window")->getBoundingBox();
   for (size_t i = 0; i < rows.size(); ++i) {
     const engine::Rect a = rows[i]->getBoundingBox();

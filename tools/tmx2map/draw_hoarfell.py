@@ -20,6 +20,8 @@ ICECORNERS, ICEINNER = ("t1850", "t1851", "t1852", "t1853"), ("t1854", "t1855", 
 SNOWCLIFF, SNOWCLIFFTOP, SNOWMOUTH, SNOWRAIL, SNOWPOST, SNOWSTUMP, SNOWWELL, SNOWPAD = (
     "t1860", "t1861", "t1862", "t1865", "t1866", "t1867", "t1868", "t1085")
 SNOWSIGN = "t1869"
+# the ice caves: packed snow, drifts and rock lying on the ice, frost-lights for glow-worms
+CAVESNOW, CAVEDRIFT, ICEROCK, FROSTLIGHT = "t1870", "t1871", "t1872", "t1873"
 LAVA, BASALT, BWALL, BROCK, ASH, VENT, FIREDOOR, SEAL = (
     "t1820", "t1821", "t1822", "t1823", "t1824", "t1825", "t1826", "t1827")
 HALLFLOOR, HALLWALL, FURBED, LOTUSPOOL, GLASS = "t1830", "t1831", "t1832", "t1833", "t1834"
@@ -52,7 +54,7 @@ def reach(res, rooms):
 
 def ice_cave(m, res, rooms, seed):
     shapes = rooms + reach(res, rooms)
-    carve(m, shapes, seed, floor=ICEFLOOR, alt=(SNOW, DRIFT, FROZENROCK), alt_pct=(7, 4, 2), face=ICEWALL,
+    carve(m, shapes, seed, floor=ICEFLOOR, alt=(CAVESNOW, CAVEDRIFT, ICEROCK), alt_pct=(7, 4, 2), face=ICEWALL,
           rock=ICETOP, edge=None)
 
 
@@ -332,10 +334,10 @@ def icecave1():
              ("path", [(10, 11), (10, 14)], 1), ("path", [(26, 6), (28, 6)], 1), ("path", [(16, 25), (18, 25)], 1),
              ("path", [(12, 6), (15, 6)], 1), ("path", [(30, 13), (30, 16)], 1)]
     ice_cave(m, res, rooms, 21)
-    pillars(m, res, (ICEFLOOR, SNOW, DRIFT), ICEWALL, 6, 2)
+    pillars(m, res, (ICEFLOOR, CAVESNOW, CAVEDRIFT), ICEWALL, 6, 2)
     for (x, y) in ((6, 6), (20, 7), (32, 8), (7, 19), (19, 16), (32, 22), (11, 26)):
         if res.free(x, y):
-            m.set(x, y, GLOW)
+            m.set(x, y, FROSTLIGHT)
     m.transition(20, 29, "icekingdom", 5, 31)
     m.set(20, 29, ICEFLOOR)
     settle(m, res, ICEFLOOR, starts=[(20, 28)])
@@ -352,7 +354,7 @@ def icedragoncave1():
              ("path", [(14, 6), (16, 6)], 1), ("path", [(25, 6), (26, 6)], 1), ("path", [(30, 15), (31, 15)], 1),
              ("path", [(16, 24), (17, 24)], 1), ("path", [(24, 25), (25, 25)], 1), ("path", [(8, 10), (8, 12)], 1)]
     ice_cave(m, res, rooms, 33)
-    pillars(m, res, (ICEFLOOR, SNOW, DRIFT), ICEWALL, 6, 3)
+    pillars(m, res, (ICEFLOOR, CAVESNOW, CAVEDRIFT), ICEWALL, 6, 3)
     # the ice wall at (20, 2): a thawing charge melts it (condition 127), and the way to the Wyrm opens
     for (x, y) in ((19, 0), (20, 0), (21, 0), (19, 1), (21, 1), (19, 2), (21, 2)):
         m.set(x, y, ICETOP)

@@ -33,6 +33,10 @@ BRIDGE_EW, BRIDGE_NS, FORD, SIGNPOST = "t1080", "t1081", "t1082", "t1083"
 CLIFF, CLIFFTOP, CLIFFMOUTH, CLIFFFOOT, STEPS, TIMESTONE, TIMESTONE_SNOW = (
     "t1090", "t1091", "t1092", "t1093", "t1094", "t1095", "t1096")
 PAD, STONEPAD = "t2399", "t1084"
+# the old mine: its own floor, rock and timber
+MINE_FLOOR, MINE_CHIPS, MINE_PROP, MINE_FACE, MINE_ROCK, MINE_ORE, MINE_LIP, MINE_RUBBLE, MINE_PROPS, MINE_LAMP = (
+    "t1700", "t1701", "t1702", "t1703", "t1704", "t1705", "t1706", "t1707", "t1708", "t1709")
+MINE_BARREL, MINE_CRATE = "t1710", "t1711"
 # Oakmarch
 COBBLE, CWALL, BATTLEMENT, CGATE, WHEAT = "t1600", "t1601", "t1602", "t1603", "t1604"
 TWALL, TWINDOW, TDOOR, BROOF, BRIDGE = "t1605", "t1606", "t1607", "t1608", "t1609"
@@ -572,28 +576,36 @@ def medievalmine():
               ("path", [(26, 25), (29, 25)], 1), ("path", [(24, 8), (24, 13)], 2), ("path", [(8, 10), (8, 14)], 2)]
     for x, y in res.cells:
         shapes.append(("room", x - 1, y - 1, x + 1, y + 1))
-    carve(m, shapes, 5, alt=(RUBBLE, STALAGMITE), alt_pct=(2, 2))
+    carve(m, shapes, 5, floor=MINE_FLOOR, alt=(MINE_RUBBLE, MINE_PROPS, MINE_CHIPS), alt_pct=(2, 2, 6),
+          face=MINE_FACE, rock=MINE_ROCK, edge=MINE_LIP)
     for (x, y) in list(res.cells):
-        if m.get(x, y) in (RUBBLE, STALAGMITE):
-            m.set(x, y, CAVE_FLOOR)
-    # the tracks of the old workings: barrels, crates, glow-worm lights
+        if m.get(x, y) in (MINE_RUBBLE, MINE_PROPS):
+            m.set(x, y, MINE_FLOOR)
+    # the tracks of the old workings: barrels, crates, the miners' lamps
     for x, y in ((4, 3), (15, 3), (33, 2), (9, 21), (19, 22), (33, 27)):
         if res.free(x, y):
-            m.set(x, y, BARREL if (x + y) % 2 else "t2012")
+            m.set(x, y, MINE_BARREL if (x + y) % 2 else MINE_CRATE)
     for x, y in ((6, 14), (20, 5), (12, 17), (25, 20), (31, 24)):
         if res.free(x, y):
-            m.set(x, y, GLOW)
+            m.set(x, y, MINE_LAMP)
     # the rockfall in front of Grint's quarry: a blasting charge clears it (condition 81)
-    fill(m, 28, 21, 28, 29, CAVE_ROCK)
-    m.set(28, 24, CAVE_FACE)
-    m.set(28, 25, RUBBLE)
-    socket(m, 28, 25, 81, 117, CAVE_FLOOR)
+    fill(m, 28, 21, 28, 29, MINE_ROCK)
+    m.set(28, 24, MINE_FACE)
+    m.set(28, 25, MINE_RUBBLE)
+    socket(m, 28, 25, 81, 117, MINE_FLOOR)
     m.transition(0, 15, "medievalland", 58, 25)
-    m.set(0, 15, CAVE_FLOOR)
+    m.set(0, 15, MINE_FLOOR)
+    # a pit prop under every third stretch of the wall faces, ore veins in some of the rock
+    for y in range(m.height):
+        for x in range(m.width):
+            if m.get(x, y) == MINE_FACE and x % 3 == 1:
+                m.set(x, y, MINE_PROP)
+            elif m.get(x, y) == MINE_ROCK and h(x, y, 11) < 12:
+                m.set(x, y, MINE_ORE)
     m.npc(5, 5, 51)
     m.npc(30, 25, 62)
     res.cells.discard((28, 25))
-    settle(m, res, CAVE_FLOOR, starts=[(1, 15)])
+    settle(m, res, MINE_FLOOR, starts=[(1, 15)])
     m.write()
 
 

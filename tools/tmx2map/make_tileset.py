@@ -18,7 +18,7 @@ POND, ICE, SEA, SEWER = water(1), water(2), water(3), water(6)
 
 # What shines at night (and in a cave's darkness): the game draws the tile's "_lit" frame
 # and a glow of the kind's colour over the dark.
-WINDOW_LIGHT, FIRE_LIGHT, LAVA_LIGHT, LAMP_LIGHT, GLOWWORM_LIGHT = 1, 2, 3, 4, 5
+WINDOW_LIGHT, FIRE_LIGHT, LAVA_LIGHT, LAMP_LIGHT, GLOWWORM_LIGHT, FROST_LIGHT = 1, 2, 3, 4, 5, 6
 
 def lit(props, kind):  # the tile's properties with its light
     return dict(props, Light=kind)
@@ -96,6 +96,18 @@ TILES = [
     ("t1260", B), ("t1261", B), ("t1262", W), ("t1263", W), ("t1264", W),    ("t1432", W), ("t1433", W),
     # The cave sockets with their cogs set (shown once the cog is placed)
     ("t1241", W), ("t1242", W),
+    # The old mine under Oakmarch: floor, wall faces with and without props, rock with ore,
+    # the rock's lower lip, fallen rock, stacked props, a lamp, a barrel, a crate
+    ("t1700", W), ("t1701", W), ("t1702", B), ("t1703", B), ("t1704", B), ("t1705", B), ("t1706", B),
+    ("t1707", B), ("t1708", B), ("t1709", lit(W, LAMP_LIGHT)), ("t1710", B), ("t1711", B),
+    # The ice caves' packed snow and drifts on ice, frozen rock on ice, frost-lights
+    ("t1870", W), ("t1871", W), ("t1872", B), ("t1873", lit(W, FROST_LIGHT)),
+    # Rugs laid from their sides (five styles of sixteen tiles), and each house's own beds,
+    # tables, chairs, plants and shelves: the same blocking as the first set's
+    *[("t%d" % (1100 + i), W) for i in range(80)],
+    ("t1180", {"Sleep": 1}), ("t1181", {"Sleep": 1}), ("t1182", {"Sleep": 1}),
+    ("t1183", B), ("t1184", B), ("t1185", W), ("t1186", W),
+    ("t1187", B), ("t1188", B), ("t1189", B), ("t1190", B), ("t1191", B), ("t1192", B), ("t1193", B),
 ]
 
 COLUMNS = 16

@@ -95,6 +95,8 @@ class Map:
         self.objects["tileprops"].append((x, y, w, h, "", props, None))
 
     def write(self):
+        from interiors import furnish  # each house's own rug and furniture
+        furnish(self)
         ids = tile_ids()
         for y in range(self.height):
             for x in range(self.width):

@@ -6,7 +6,9 @@ drawn as simple shapes in figure space (x from the middle, u upwards from the
 feet, in pixels of the 96-per-tile art), sampled at three scales: the map figure
 for 96-pixel tiles ("_T" over "_B"), the one for 64-pixel tiles ("_small") and
 the dialogue portrait ("_face"). Each shape gets its own one-pixel ink rim, so
-arms read against the chest and hats against the hair. The written .art holds
+arms read against the chest and hats against the hair; on the map figures the outer
+rim is widened to one pixel of the 32-per-tile art, the weight of the player's and the
+monsters' outlines. The written .art holds
 plain grids: edit the traits here and run it again, or touch up the grids.
 """
 import math
@@ -63,6 +65,17 @@ class Canvas:
 
     def ink(self, inside, colour=INK):
         self.shape(inside, colour, rim=False, shade=False)
+
+    def thicken(self, extra):
+        """Widens the figure's outer ink outline by `extra` pixels all round, so that on the
+        map it is as heavy as the player's and the monsters': one pixel of the 32-per-tile
+        art (three of these pixels on 96-pixel tiles, two on 64-pixel tiles)."""
+        for _ in range(extra):
+            grow = [(i, j) for j in range(self.h) for i in range(self.w) if self.px[j][i] == '.' and any(
+                0 <= i + a < self.w and 0 <= j + b < self.h and self.px[j + b][i + a] != '.'
+                for a in (-1, 0, 1) for b in (-1, 0, 1))]
+            for (i, j) in grow:
+                self.px[j][i] = INK
 
     def crop_rows(self, j0, j1):
         return [row[:] for row in self.px[j0:j1]]
@@ -448,10 +461,12 @@ def main():
         # reaches 146 up and its lowest 32 rows, behind the lower half, stay clear.
         big = Canvas(64, 160, 32, 156, 4.0 / 3.0)
         draw_person(big, p)
+        big.thicken(2)
         # 64-pixel tiles: the same third larger, 40 wide, upper 88 and lower 40 high, seam 22
         # above the centre, feet 16 below.
         small = Canvas(40, 128, 20, 126, 8.0 / 9.0)
         draw_person(small, p)
+        small.thicken(1)
         face = Canvas(48, 48, 24, 22 + HEAD_U * 1.5, 1.5)
         draw_person(face, p, portrait=True)
         out.append('# %s' % name)
