@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/DataFile.h"
+#include "app/Quillmoor.h"
 #include "content/ContentXml.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrame.h"
@@ -297,6 +298,18 @@ class c_MapChecker {
       const std::string& key = frame.name;
       if (key.size() > 4 && key.compare(key.size() - 4, 4, ".png") == 0) m_Frames.insert(key.substr(0, key.size() - 4));
     }
+    // The glows of the lights come with the atlases of the world's loading step.
+    for (const char* other : LoadingStepAtlases(0, 1)) {
+      engine::AtlasContents contents;
+      if (!engine::FileUtils::getInstance()->readFile(other, bytes, error) ||
+          !engine::readAtlas(other, bytes.data(), bytes.size(), contents, problems)) {
+        continue;
+      }
+      for (const engine::AtlasFrame& frame : contents.frames) {
+        const std::string& key = frame.name;
+        if (key.size() > 4 && key.compare(key.size() - 4, 4, ".png") == 0) m_Loaded.insert(key.substr(0, key.size() - 4));
+      }
+    }
   }
 
   void CheckFrames(const s_MapFile& map) {
@@ -318,8 +331,8 @@ class c_MapChecker {
       if (!glow) {
         Fault(map.file, Tile(x, y), "\"Light\" " + std::to_string(kind) + " is not a kind of light (1 to " +
                                         std::to_string(c_Map::kLightKinds) + ")");
-      } else if (!m_Frames.count(glow) && reported.insert(glow).second) {
-        Fault(map.file, Tile(x, y), std::string("its light's glow \"") + glow + "\" is not in res/tiles.plist");
+      } else if (!m_Frames.count(glow) && !m_Loaded.count(glow) && reported.insert(glow).second) {
+        Fault(map.file, Tile(x, y), std::string("its light's glow \"") + glow + "\" is in none of the world's atlases");
       }
     }
   }
@@ -545,6 +558,7 @@ class c_MapChecker {
   int m_Faults = 0;
   std::map<std::string, s_MapFile> m_Maps;
   std::set<std::string> m_Frames, m_SpawnMaps;
+  std::set<std::string> m_Loaded;  // the frames of the other atlases the world loads
   std::set<int> m_PlacedNpcs;
 };
 

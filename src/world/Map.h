@@ -87,9 +87,9 @@ class c_Map : public c_Scene, public c_SpawnMap {
 
   // ---- Lights (MapLights.cpp) ----
   // What shines on a tile, the "Light" of the map data: windows, fires, lava, lamps,
-  // glow-worms and frost-lights. At night outdoors, and always in a cave's darkness, a lit tile
-  // shows its "NAME_lit" frame (when the tiles atlas has one) and a soft glow of its kind,
-  // both drawn above the darkness; by day and indoors nothing of it is drawn.
+  // glow-worms and frost-lights. At night outdoors, and always in a cave's darkness (or a
+  // shaded map's), a lit tile shows its "NAME_lit" frame (lava: the tile itself) and a soft
+  // glow of its kind, both drawn above the darkness; by day and indoors nothing of it is drawn.
   enum { WindowLight = 1, FireLight, LavaLight, LampLight, GlowwormLight, FrostLight, kLightKinds = FrostLight };
   // Above the night's tint and a cave's darkness (2.9), below the cut-scene bars and the HUD (3).
   static constexpr float kLightDepth = 2.95f;

@@ -161,7 +161,10 @@ void c_Map::UpdateLights(float dt) {
     // the picture's, which the children are placed in).
     if (!light.Lit && !light.Glow) {
       if (!light.Tile->isVisible()) continue;
-      const std::string lit = TilePicture(light.Tile->GetTile().c_str()) + "_lit";
+      const std::string picture = TilePicture(light.Tile->GetTile().c_str());
+      std::string lit = picture + "_lit";
+      // Lava without a lit frame of its own shines whole.
+      if (light.Kind == LavaLight && !frames->getSpriteFrameByName(lit + ".png")) lit = picture;
       if (frames->getSpriteFrameByName(lit + ".png")) {
         light.Lit = new c_Sprite(lit.c_str(), 0, true);
         PlaceOnTile(light.Lit, 16, 16);
