@@ -11,9 +11,11 @@
 // the screen around the player; goal 2 ms or less and no allocation a frame
 // (new_per_frame). `stretched` counts the smooth stretches the own rasteriser drew a frame.
 // BM_MapFrame/NAME is every shipped map, with the median and 99th percentile of its
-// frames (p50_ms, p99_ms); goal 2 ms or less for both.
+// frames (p50_ms, p99_ms); goal 2 ms or less for both. BM_NightFrame/NAME is an outdoor
+// land at 23:00 where its windows, fires, lamps or lava shine on the screen, with the
+// same figures and the allocations a frame (new_per_frame, goal 0).
 //
-//   build/bench/quillmoor_bench --benchmark_filter='ProgramFrame|BusyFrame|MapFrame'
+//   build/bench/quillmoor_bench --benchmark_filter='ProgramFrame|BusyFrame|MapFrame|NightFrame'
 //   xvfb-run -s "-screen 0 1280x720x24" build/bench/quillmoor_bench --benchmark_filter=ProgramFrameWindow
 
 #include <benchmark/benchmark.h>
@@ -248,6 +250,43 @@ const bool kMapFramesRegistered = [] {
   }
   return true;
 }();
+
+// The lands at night, each where the most of its lights are on the screen.
+void BM_NightFrame(benchmark::State& state, const char* map, int x, int y) {
+  const s_Place place{map, x, y, [](c_UserData& record) {
+                        record.Time = 23 * 3600;
+                        for (uint8_t& read : record.TutorialRead) read = 1;
+                      }};
+  std::string error;
+  if (!GameAt(place, true, error)) {
+    state.SkipWithError(error.c_str());
+    for (auto _ : state) {
+    }
+    return;
+  }
+  engine::Director* director = engine::Director::getInstance();
+  g_Game->Clock = 23 * 3600;
+  director->drawFrame(kDt);  // the lights are made the first night frame
+  std::vector<double> frames;
+  frames.reserve(100000);
+  const size_t newBefore = BenchNewCalls();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    director->drawFrame(kDt);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  const size_t newCalls = BenchNewCalls() - newBefore;
+  if (frames.empty()) return;
+  state.counters["new_per_frame"] = static_cast<double>(newCalls) / static_cast<double>(frames.size());
+  std::sort(frames.begin(), frames.end());
+  state.counters["p50_ms"] = frames[frames.size() / 2];
+  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+}
+BENCHMARK_CAPTURE(BM_NightFrame, medievalland, "medievalland", 22, 15)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NightFrame, ending, "ending", 14, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NightFrame, futuretowncenter, "futuretowncenter", 16, 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NightFrame, icekingdom, "icekingdom", 62, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NightFrame, dinoland, "dinoland", 38, 46)->Unit(benchmark::kMillisecond);
 
 constexpr int kBusyMonsters = 40;
 

@@ -156,6 +156,7 @@
   <properties>
    <property name="name" value="t1051"/>
    <property name="block" type="int" value="1"/>
+   <property name="Light" type="int" value="1"/>
   </properties>
  </tile>
  <tile id="28">
@@ -388,6 +389,7 @@
  <tile id="69">
   <properties>
    <property name="name" value="t1234"/>
+   <property name="Light" type="int" value="5"/>
   </properties>
  </tile>
  <tile id="70">
@@ -395,6 +397,7 @@
    <property name="name" value="t1235"/>
    <property name="block" type="int" value="1"/>
    <property name="Fire" type="int" value="1"/>
+   <property name="Light" type="int" value="2"/>
   </properties>
  </tile>
  <tile id="71">
@@ -480,6 +483,7 @@
   <properties>
    <property name="name" value="t1402"/>
    <property name="block" type="int" value="1"/>
+   <property name="Light" type="int" value="1"/>
   </properties>
  </tile>
  <tile id="86">
@@ -503,6 +507,7 @@
  <tile id="89">
   <properties>
    <property name="name" value="t1406"/>
+   <property name="Light" type="int" value="4"/>
   </properties>
  </tile>
  <tile id="90">
@@ -629,6 +634,7 @@
   <properties>
    <property name="name" value="t1606"/>
    <property name="block" type="int" value="1"/>
+   <property name="Light" type="int" value="1"/>
   </properties>
  </tile>
  <tile id="112">
@@ -685,6 +691,7 @@
    <property name="name" value="t1616"/>
    <property name="block" type="int" value="1"/>
    <property name="Fire" type="int" value="1"/>
+   <property name="Light" type="int" value="2"/>
   </properties>
  </tile>
  <tile id="122">
@@ -698,6 +705,7 @@
    <property name="name" value="t1618"/>
    <property name="block" type="int" value="1"/>
    <property name="Fire" type="int" value="1"/>
+   <property name="Light" type="int" value="2"/>
   </properties>
  </tile>
  <tile id="124">
@@ -794,6 +802,7 @@
   <properties>
    <property name="name" value="t1820"/>
    <property name="block" type="int" value="1"/>
+   <property name="Light" type="int" value="3"/>
   </properties>
  </tile>
  <tile id="141">
@@ -824,6 +833,7 @@
   <properties>
    <property name="name" value="t1825"/>
    <property name="block" type="int" value="1"/>
+   <property name="Light" type="int" value="3"/>
   </properties>
  </tile>
  <tile id="146">
@@ -1589,6 +1599,7 @@
  <tile id="282">
   <properties>
    <property name="name" value="t1709"/>
+   <property name="Light" type="int" value="4"/>
   </properties>
  </tile>
  <tile id="283">
@@ -1622,6 +1633,7 @@
  <tile id="288">
   <properties>
    <property name="name" value="t1873"/>
+   <property name="Light" type="int" value="6"/>
   </properties>
  </tile>
  <tile id="289">

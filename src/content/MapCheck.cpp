@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/DataFile.h"
+#include "app/Quillmoor.h"
 #include "content/ContentXml.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrame.h"
+#include "world/Map.h"
 #include "world/MapCheck.h"
 
 using namespace content;
@@ -34,6 +36,7 @@ struct s_MapFile {
   int width = 0, height = 0;
   std::vector<std::string> tiles;  // grid names, row-major
   std::vector<int> blocks;
+  std::vector<std::pair<int, int>> lights;  // (cell, "Light") of the grid and the second layer
   std::vector<s_MapTransition> transitions;
   std::map<int, int> npcs;  // cell -> NPC id
   std::set<int> fishWaters;  // water types the fish list serves (-1 any)
@@ -241,11 +244,20 @@ class c_MapChecker {
       const char* tileName = Attribute(t, "name");
       map.tiles.push_back(tileName ? tileName : "");
       map.blocks.push_back(IntAttribute(t, "block"));
+      if (HasAttribute(t, "Light")) map.lights.emplace_back(static_cast<int>(map.tiles.size()) - 1, IntAttribute(t, "Light"));
     }
     if (map.tiles.size() != static_cast<size_t>(map.width * map.height)) {
       Fault(file, "tiles", std::to_string(map.tiles.size()) + " tiles for a grid of " + std::to_string(map.width) +
                                " x " + std::to_string(map.height));
       return;
+    }
+    if (xml_node* layer = root->first_node("layer2")) {
+      for (xml_node* t = layer->first_node(); t; t = t->next_sibling()) {
+        const int x = IntAttribute(t, "posX"), y = IntAttribute(t, "posY");
+        if (t->type() == rapidxml::node_element && HasAttribute(t, "Light") && map.Inside(x, y)) {
+          map.lights.emplace_back(map.Cell(x, y), IntAttribute(t, "Light"));
+        }
+      }
     }
     for (xml_node* n = FirstElement(root->first_node("NPCs"), "NPC"); n; n = NextElement(n)) {
       int x = IntAttribute(n, "x"), y = IntAttribute(n, "y");
@@ -286,6 +298,18 @@ class c_MapChecker {
       const std::string& key = frame.name;
       if (key.size() > 4 && key.compare(key.size() - 4, 4, ".png") == 0) m_Frames.insert(key.substr(0, key.size() - 4));
     }
+    // The glows of the lights come with the atlases of the world's loading step.
+    for (const char* other : LoadingStepAtlases(0, 1)) {
+      engine::AtlasContents contents;
+      if (!engine::FileUtils::getInstance()->readFile(other, bytes, error) ||
+          !engine::readAtlas(other, bytes.data(), bytes.size(), contents, problems)) {
+        continue;
+      }
+      for (const engine::AtlasFrame& frame : contents.frames) {
+        const std::string& key = frame.name;
+        if (key.size() > 4 && key.compare(key.size() - 4, 4, ".png") == 0) m_Loaded.insert(key.substr(0, key.size() - 4));
+      }
+    }
   }
 
   void CheckFrames(const s_MapFile& map) {
@@ -298,6 +322,17 @@ class c_MapChecker {
       if (!m_Frames.count(frame) && !m_Frames.count(frame + "_001") && reported.insert(name).second) {
         int x = static_cast<int>(i) % map.width, y = static_cast<int>(i) / map.width;
         Fault(map.file, Tile(x, y), "tile \"" + name + "\" shows frame \"" + frame + "\", which res/tiles.plist lacks");
+      }
+    }
+    // Each light is a kind the game draws, and the tiles atlas has its glow.
+    for (const auto& [cell, kind] : map.lights) {
+      const int x = cell % map.width, y = cell / map.width;
+      const char* glow = c_Map::LightGlowFrame(kind);
+      if (!glow) {
+        Fault(map.file, Tile(x, y), "\"Light\" " + std::to_string(kind) + " is not a kind of light (1 to " +
+                                        std::to_string(c_Map::kLightKinds) + ")");
+      } else if (!m_Frames.count(glow) && !m_Loaded.count(glow) && reported.insert(glow).second) {
+        Fault(map.file, Tile(x, y), std::string("its light's glow \"") + glow + "\" is in none of the world's atlases");
       }
     }
   }
@@ -523,6 +558,7 @@ class c_MapChecker {
   int m_Faults = 0;
   std::map<std::string, s_MapFile> m_Maps;
   std::set<std::string> m_Frames, m_SpawnMaps;
+  std::set<std::string> m_Loaded;  // the frames of the other atlases the world loads
   std::set<int> m_PlacedNpcs;
 };
 

@@ -190,7 +190,9 @@ void c_Game::AddOverlays() {
   addChild(m_LowerBar);
 
   m_LightOverlay = new c_Sprite("black_big", 0, true);
-  m_LightOverlay->setGlobalZOrder(3);
+  // Below the map's own lights (lava and fires shine in the dark), the cut-scene bars and
+  // the HUD; above everything else of the map.
+  m_LightOverlay->setGlobalZOrder(2.9f);
   m_LightOverlay->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   m_LightOverlay->setScaleX(w / 116);
   m_LightOverlay->setScaleY(h / 116);

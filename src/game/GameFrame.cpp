@@ -112,11 +112,13 @@ void c_Game::update(float dt) {
   }
 
   if (m_NightOverlay) {
-    const float night = NightOpacity(Clock, m_Map ? m_Map->MapType : c_Map::Inside);
+    const float night = m_Map ? m_Map->DarkOpacity(Clock) : 0;
     m_NightOverlay->SetOpacity(night);
     // A clear overlay is not drawn at all: blending the whole screen for nothing is dear.
     m_NightOverlay->setVisible(night > 0);
   }
+  // The map's windows and fires follow the night (their flicker stands still under a menu).
+  if (m_Map) m_Map->UpdateLights(m_Paused ? 0 : dt);
 
   if (m_TransitionRunning) {
     RunFade(dt);

@@ -73,7 +73,7 @@ int ReadInt(const char* text) {
 struct s_TileAttributes {
   enum Key {
     Name, Block, NoMonster, DoT, DoTAnimation, AcceptCondition, Fire, RockCrusher, NoCrossEast, NoCrossWest,
-    NoCrossNorth, NoCrossSouth, Sleep, Seed, BoxLeft, BoxRight, BoxTop, BoxBottom, Count
+    NoCrossNorth, NoCrossSouth, Sleep, Seed, BoxLeft, BoxRight, BoxTop, BoxBottom, Light, Count
   };
   // Only the entries whose bit is set in Found are written (a map has thousands of tiles).
   const char* Values[Count];
@@ -101,7 +101,7 @@ struct s_TileAttributes {
       case 4:
         return is("name") ? Name : is("Fire") ? Fire : is("seed") ? Seed : Count;
       case 5:
-        return is("block") ? Block : is("Sleep") ? Sleep : Count;
+        return is("block") ? Block : is("Sleep") ? Sleep : is("Light") ? Light : Count;
       case 9:
         return is("nomonster") ? NoMonster : Count;
       case 11:
@@ -291,6 +291,9 @@ void c_Map::ReadMapInfo(xml_node* info, const char* file) {
     if (value < 0 || value > 255) engine::logError("%s: MapInfo: %s %d is outside 0 to 255", file, key, value);
     return value < 0 ? 0 : value > 255 ? 255 : value;
   };
+  const int shade = IntOf(info, "Shade");
+  if (shade < 0 || shade > 100) engine::logError("%s: MapInfo: Shade %d is outside 0 to 100", file, shade);
+  Shade = shade < 0 ? 0 : shade > 100 ? 100 : shade;
   ColorR = colour("ColorR");
   ColorG = colour("ColorG");
   ColorB = colour("ColorB");
@@ -405,6 +408,7 @@ void c_Map::ReadTiles(xml_node* tiles, const char* file) {
     }
     tile->setTag(c_Tile::kGroundTag);
     TileRoot->addChild(tile);
+    if (a.Has(s_TileAttributes::Light)) AddLight(tile, a.Int(s_TileAttributes::Light), file);
   }
   if (index < expected) {
     engine::logError("%s: tiles: %lld tile elements for a %d x %d map; the missing tiles are blocked", file,
@@ -431,7 +435,7 @@ void c_Map::ReadSecondLayer(xml_node* layer, const char* file) {
   const int scale = g_TileSize * g_GlobalScaling / 32;
   for (xml_node* node = layer->first_node(); node; node = node->next_sibling()) {
     // One pass over the attributes, as for the grid (the first of each name counts).
-    const char *name = nullptr, *posX = nullptr, *posY = nullptr;
+    const char *name = nullptr, *posX = nullptr, *posY = nullptr, *light = nullptr;
     bool fullTop = false;
     for (const rapidxml::xml_attribute<char>* a = node->first_attribute(); a; a = a->next_attribute()) {
       const char* n = a->name();
@@ -440,6 +444,7 @@ void c_Map::ReadSecondLayer(xml_node* layer, const char* file) {
       if (size == 4 && !posX && std::memcmp(n, "posX", 4) == 0) posX = a->value();
       if (size == 4 && !posY && std::memcmp(n, "posY", 4) == 0) posY = a->value();
       if (size == 7 && std::memcmp(n, "fulltop", 7) == 0) fullTop = true;
+      if (size == 5 && !light && std::memcmp(n, "Light", 5) == 0) light = a->value();
     }
     const int x = ReadInt(posX), y = ReadInt(posY);
     if (!IsInGrid(x, y)) {
@@ -455,6 +460,7 @@ void c_Map::ReadSecondLayer(xml_node* layer, const char* file) {
     tile->Block = 0;
     tile->setGlobalZOrder(fullTop ? 1.0f : 0.4f);
     AddSecondLayerTile(tile, false);
+    if (light) AddLight(tile, ReadInt(light), file);
   }
 }
 
@@ -485,6 +491,7 @@ void c_Map::ReadConditions(xml_node* conditions, const char* file) {
     }
     ReadDoT(tile, node);
     ReadBox(tile, node);
+    if (const int light = IntOf(node, "Light")) ConditionLights.emplace_back(tile, light);
     PlaceTile(tile, x, y, scale, 0.7f, TilePicture(tile->GetTile().c_str()).c_str());
     if (tile->SecondLayer) tile->setGlobalZOrder(0.4f);
     if (Has(node, "fulltop")) tile->setGlobalZOrder(1.0f);

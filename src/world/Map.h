@@ -85,6 +85,47 @@ class c_Map : public c_Scene, public c_SpawnMap {
   // The earthquake rumbles for `delay` seconds before the ground shakes.
   void StartEarthquake(float delay) { EarthquakeDelay = delay; }
 
+  // ---- Lights (MapLights.cpp) ----
+  // What shines on a tile, the "Light" of the map data: windows, fires, lava, lamps,
+  // glow-worms and frost-lights. At night outdoors, and always in a cave's darkness (or a
+  // shaded map's), a lit tile shows its "NAME_lit" frame (lava: the tile itself) and a soft
+  // glow of its kind, both drawn above the darkness; by day and indoors nothing of it is drawn.
+  enum { WindowLight = 1, FireLight, LavaLight, LampLight, GlowwormLight, FrostLight, kLightKinds = FrostLight };
+  // Above the night's tint and a cave's darkness (2.9), below the cut-scene bars and the HUD (3).
+  static constexpr float kLightDepth = 2.95f;
+  // How strongly lights shine: 0 by day and indoors, rising with the night's tint to 1 at
+  // full night outdoors; always 1 in a cave.
+  static float LightLevel(float clock, int mapType, int shade = 0);
+  // The night overlay's opacity on this map at `clock`: the night outdoors, or the map's
+  // own shade, whichever is darker.
+  float DarkOpacity(float clock) const;
+  // The glow frame a kind of light draws, or null for no kind.
+  static const char* LightGlowFrame(int kind);
+  // Gives `tile` the light of `kind`; a kind outside 1 to kLightKinds is logged and left out.
+  void AddLight(c_Tile* tile, int kind, const char* file);
+  // Shows the lights at the level of the game's clock on this map, `dt` seconds on in
+  // their flicker (the gameplay scene calls it each frame beside the night's tint). The
+  // sprites are made the first time they shine; then nothing is allocated.
+  void UpdateLights(float dt);
+  struct s_Light {
+    c_Tile* Tile = nullptr;    // the lit tile (grid or second layer); the sprites are its children
+    c_Sprite* Lit = nullptr;   // its "_lit" frame, or null
+    c_Sprite* Glow = nullptr;  // the glow around it, or null (the next glow of its kind is too near)
+    int Kind = 0;
+    float Phase = 0;           // where in its flicker it is, so that two fires never beat together
+    bool HasGlow = true;
+  };
+  std::vector<s_Light> Lights;
+  // The "Light" of condition tiles: a condition tile brings it onto the grid tile it is
+  // applied to (and a grid tile it is applied to loses its own).
+  std::vector<std::pair<const c_Tile*, int>> ConditionLights;
+  // `tile` shines with `kind` from now on (0: not at all); its old light's sprites go.
+  void SetTileLight(c_Tile* tile, int kind);
+  // Someone stands in front of a lit tile, so its lit frame is not drawn over them (its glow is).
+  bool LightCovered(const s_Light& light) const;
+  float LightShown = 0;        // the level the lights were last drawn at (0: hidden)
+  float LightClock = 0;        // seconds the lights have been shining, for the flicker
+
   // ---- Monsters (MapMonsters.cpp) ----
   // Starts the death fade of a monster (0.8 s).
   void CreateDeadAnimation(int x, int y, c_MapMonster* monster);
@@ -143,6 +184,10 @@ class c_Map : public c_Scene, public c_SpawnMap {
   std::string MinimapIcon;
   int ColorR = 0, ColorG = 0, ColorB = 0;
   engine::LayerColor* Background = nullptr;
+  // "Shade" of "MapInfo": a dimness of its own, day and night, in hundredths of the night's
+  // tint at full night (0: none), for a map that is not a cave but lies in the dark; its
+  // lights shine all the time. Only the picture: nothing of play depends on it.
+  int Shade = 0;
 
   // ---- Run time ----
   c_Tile* VisitorTile = nullptr;        // where the visiting NPC stands, from its coming to its going

@@ -56,6 +56,9 @@ void CheckMapInfo(const xml_node* info, c_Report& report) {
       report.Problem("MapInfo: ", key, " ", value, " is outside 0 to ", c_Map::kMaxSide - 1);
     }
   }
+  if (const int shade = IntOf(info, "Shade"); shade < 0 || shade > 100) {
+    report.Problem("MapInfo: Shade ", shade, " is outside 0 to 100");
+  }
   for (const char* key : {"ColorR", "ColorG", "ColorB"}) {
     const int value = IntOf(info, key);
     if (value < 0 || value > 255) report.Problem("MapInfo: ", key, " ", value, " is outside 0 to 255");

@@ -88,6 +88,11 @@ void c_Map::ApplyConditionTile(c_Tile* t) {
   g->SetDoT(t->Hurts, t->Damage, t->DamageAnimationName.empty() ? nullptr : t->DamageAnimationName.c_str());
   for (int side = 0; side < 4; ++side) g->NoCross[side] = t->NoCross[side];
   if (t->HasBoundingBox) g->SetBoundingBox(t->BoundingBox);
+  int light = 0;
+  for (const auto& [tile, kind] : ConditionLights) {
+    if (tile == t) light = kind;
+  }
+  SetTileLight(g, light);
 }
 
 void c_Map::ReloadTiles() {
@@ -164,6 +169,10 @@ c_Tile* c_Map::CreateTileLayer2(int x, int y, const char* frame) {
 
 void c_Map::DeleteSecondLayerTile(size_t index) {
   c_Tile* tile = SecondLayer[index];
+  // Its light goes with it.
+  for (size_t i = Lights.size(); i-- > 0;) {
+    if (Lights[i].Tile == tile) Lights.erase(Lights.begin() + static_cast<long>(i));
+  }
   tile->RemoveObject();
   tile->removeFromParent();
   SecondLayer.erase(SecondLayer.begin() + static_cast<long>(index));

@@ -67,7 +67,8 @@ TEST(MapConverter, EveryLayerAndPropertyReachesTheGameFile)
     EXPECT_EQ(Attributes(info), (t_Attrs{{"id", "7"}, {"Type", "Cave"}, {"RespawnMap", "home"}, {"RespawnX", "2"},
                                          {"RespawnY", "1"}, {"LightRespawnMap", "yard"}, {"LightRespawnX", "3"},
                                          {"LightRespawnY", "4"}, {"MusicDay", "music_12"}, {"MusicNight", "music_12"},
-                                         {"VolumeDay", "70"}, {"ColorR", "10"}, {"ColorG", "20"}, {"ColorB", "30"}}));
+                                         {"VolumeDay", "70"}, {"ColorR", "10"}, {"ColorG", "20"}, {"ColorB", "30"},
+                                         {"Shade", "25"}}));
     // The game reads every sibling after the first fish as a fish: the crop comes first.
     std::vector<t_Attrs> inInfo = Children(info);
     ASSERT_EQ(inInfo.size(), 3u);
@@ -82,17 +83,19 @@ TEST(MapConverter, EveryLayerAndPropertyReachesTheGameFile)
     std::vector<t_Attrs> grid = Children(tiles);
     ASSERT_EQ(grid.size(), 12u);
     // Row-major: (x, y) is entry x + 4 y. Tileset properties, then the map's own tile properties.
-    EXPECT_EQ(grid[0], (t_Attrs{{"name", "t1050"}, {"block", "1"}, {"nomonster", "0"}}));
+    EXPECT_EQ(grid[0], (t_Attrs{{"name", "t1050"}, {"block", "1"}, {"Light", "1"}, {"nomonster", "0"}}));
     EXPECT_EQ(grid[4], (t_Attrs{{"name", "t1000"}}));
     EXPECT_EQ(grid[5], (t_Attrs{{"name", "t1064"}, {"Sleep", "1"}, {"bbL", "-10"}, {"bbR", "10"}, {"bbT", "-8"},
                                 {"bbB", "12"}, {"seed", "20"}, {"AcceptCondition", "1"}}));
     EXPECT_EQ(grid[6], (t_Attrs{{"name", "t1000"}, {"seed", "21"}, {"AcceptCondition", "1"}}));
-    EXPECT_EQ(grid[7], (t_Attrs{{"name", "t1068"}, {"block", "1"}, {"Fire", "1"}, {"DoT", "2"}, {"DoTAnimation", "1"}}));
+    EXPECT_EQ(grid[7], (t_Attrs{{"name", "t1068"}, {"block", "1"}, {"Fire", "1"}, {"DoT", "2"}, {"DoTAnimation", "1"},
+                                {"Light", "2"}}));
     EXPECT_EQ(grid[8], (t_Attrs{{"name", "tsewer_water"}, {"block", "7"}, {"nomonster", "1"}}));
 
     std::vector<t_Attrs> tops = Children(root->first_node("layer2"));
     ASSERT_EQ(tops.size(), 2u);
-    EXPECT_EQ(tops[0], (t_Attrs{{"name", "t1050"}, {"posX", "3"}, {"posY", "2"}}));
+    // What shines shines above the player too.
+    EXPECT_EQ(tops[0], (t_Attrs{{"name", "t1050"}, {"posX", "3"}, {"posY", "2"}, {"Light", "1"}}));
     EXPECT_EQ(tops[1], (t_Attrs{{"name", "t1000"}, {"posX", "0"}, {"posY", "0"}, {"fulltop", "1"}}));
 
     std::vector<t_Attrs> conditions = Children(root->first_node("conditions"));

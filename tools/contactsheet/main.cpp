@@ -3,7 +3,8 @@
 // candle in the caves, each picture a quarter the size on one sheet, labelled. For each
 // picture it prints how dark its corners, its middle and the whole are.
 //
-//   quillmoor-contact-sheet --data DIR --out FILE.png [--maps a,b,c] [--shots DIR]
+//   quillmoor-contact-sheet --data DIR --out FILE.png [--maps a,b:X:Y,c] [--shots DIR]
+// A map named with ":X:Y" is drawn from that tile instead of its centre.
 // --shots also writes every picture at its full size into DIR, as MAP-noon.png,
 // MAP-night.png and MAP-candle.png.
 #include <algorithm>
@@ -63,6 +64,8 @@ bool Shoot(const std::string& data, const std::filesystem::path& save, const std
   bool ok = g_Game && g_Player && g_UserData;
   if (ok) {
     g_UserData->FirstLaunch = 1;
+    // The pages that would open over the land (night falls, a new land) are read.
+    for (uint8_t& read : g_UserData->TutorialRead) read = 1;
     director->runWithScene(root);
     for (const s_Shot& shot : shots) {
       g_UserData->Inventory[kCandle] = shot.candle ? 1 : c_UserData::kNeverOwned;
@@ -178,7 +181,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--maps") == 0) {
       only = "," + std::string(argv[i + 1]) + ",";
     } else {
-      std::fprintf(stderr, "usage: %s --data DIR --out FILE.png [--maps a,b,c] [--shots DIR]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s --data DIR --out FILE.png [--maps a,b:X:Y,c] [--shots DIR]\n", argv[0]);
       return 2;
     }
   }
@@ -199,8 +202,23 @@ int main(int argc, char** argv) {
   int drawn = 0;
   for (const auto& file : maps) {
     const std::string name = file.stem().string();
-    if (!only.empty() && only.find("," + name + ",") == std::string::npos) continue;
+    // "name," or "name:X:Y," in the list.
+    size_t listed = only.find("," + name + ",");
+    if (listed == std::string::npos) listed = only.find("," + name + ":");
+    if (!only.empty() && listed == std::string::npos) continue;
     const s_MapHead head = ReadHead(file);
+    int x = head.width / 2, y = head.height / 2;
+    if (!only.empty() && only[listed + 1 + name.size()] == ':') {
+      int atX = 0, atY = 0;
+      if (std::sscanf(only.c_str() + listed + 2 + name.size(), "%d:%d", &atX, &atY) == 2 && atX >= 0 && atY >= 0 &&
+          atX < head.width && atY < head.height) {
+        x = atX;
+        y = atY;
+      } else {
+        std::fprintf(stderr, "%s: %s: the tile after the name is not X:Y inside the map; drawn from its centre\n",
+                     argv[0], name.c_str());
+      }
+    }
     const std::string& type = head.type;
     std::vector<s_Shot> shots;
     if (type == "Cave") {
@@ -211,8 +229,8 @@ int main(int argc, char** argv) {
       shots = {{name, name + "  12:00", "noon", 12 * 3600, false}};
     }
     std::vector<std::vector<uint8_t>> got;
-    // From the map's centre (the game moves the player to a free tile if it is none).
-    if (!Shoot(data, save, name, head.width / 2, head.height / 2, shots, shotDir, &got)) {
+    // From the map's centre or the tile named (the game moves the player to a free tile if it is none).
+    if (!Shoot(data, save, name, x, y, shots, shotDir, &got)) {
       std::fprintf(stderr, "%s: %s could not be drawn\n", argv[0], name.c_str());
       got.clear();
     }

@@ -156,7 +156,7 @@ const std::map<std::string, e_Kind>& TileAttributeKinds()
         {"RockCrusher", e_Kind::Flag},  {"Sleep", e_Kind::Flag},       {"nocrosseast", e_Kind::Flag},
         {"nocrosswest", e_Kind::Flag},  {"nocrossnorth", e_Kind::Flag}, {"nocrosssouth", e_Kind::Flag},
         {"fulltop", e_Kind::Flag},      {"layer2", e_Kind::Flag},      {"level1", e_Kind::Flag},
-        {"level2", e_Kind::Flag},       {"Button", e_Kind::Flag},
+        {"level2", e_Kind::Flag},       {"Button", e_Kind::Flag},       {"Light", e_Kind::Int},
     };
     return kinds;
 }
@@ -372,7 +372,12 @@ private:
                 m_Grid.push_back(kind);
             } else if (gid != 0) {
                 const s_TileKind& kind = Kind(data, gid, start);
-                m_Layer2.push_back({kind.name, x, y, fulltop});
+                // What shines of a tile above the player shines there too.
+                std::string light;
+                for (const auto& attribute : kind.attributes)
+                    if (attribute.first == "Light")
+                        light = attribute.second;
+                m_Layer2.push_back({kind.name, x, y, fulltop, light});
             }
         }
         if (count != total)
@@ -565,14 +570,15 @@ private:
     {
         std::vector<s_Property> props = ReadProperties(m_Doc, map);
         static const std::set<std::string> ints = {"id", "RespawnX", "RespawnY", "LightRespawnX", "LightRespawnY",
-                                                   "VolumeDay", "VolumeNight", "ColorR", "ColorG", "ColorB"};
+                                                   "VolumeDay", "VolumeNight", "ColorR", "ColorG", "ColorB", "Shade"};
         static const std::set<std::string> texts = {"Type", "RespawnMap", "LightRespawnMap", "MusicDay", "MusicNight"};
         bool hasType = false, hasRespawn = false;
         for (const s_Property& prop : props) {
             if (ints.count(prop.name)) {
                 int value = IntProperty(prop);
                 if ((prop.name == "id" && (value < 0 || value > 69)) ||
-                    (prop.name.rfind("Color", 0) == 0 && (value < 0 || value > 255)))
+                    (prop.name.rfind("Color", 0) == 0 && (value < 0 || value > 255)) ||
+                    (prop.name == "Shade" && (value < 0 || value > 100)))
                     m_Doc.Fail(prop.node, "\"" + prop.name + "\" is out of range");
                 m_Info.emplace_back(prop.name, std::to_string(value));
             } else if (texts.count(prop.name)) {
@@ -664,7 +670,8 @@ private:
             out << " <layer2>\n";
             for (const s_Top& top : m_Layer2)
                 out << "  <tile name=\"" << Escape(top.name) << "\" posX=\"" << top.x << "\" posY=\"" << top.y << '"'
-                    << (top.fulltop ? " fulltop=\"1\"" : "") << "/>\n";
+                    << (top.fulltop ? " fulltop=\"1\"" : "")
+                    << (top.light.empty() ? "" : " Light=\"" + top.light + '"') << "/>\n";
             out << " </layer2>\n";
         }
         auto list = [&](const char* group, const char* element, const std::vector<t_Attributes>& items) {
@@ -689,6 +696,7 @@ private:
         std::string name;
         int x, y;
         bool fulltop;
+        std::string light;  // the tile's "Light", or empty
     };
 
     c_Document m_Doc;

@@ -276,7 +276,10 @@ def dinocave1():
     crusher base, the two cog sockets, the sealed shrine in the south-west, the rubble-choked way
     out to the north."""
     m = Map("dinocave1", 40, 40, id=1, Type="Inside", RespawnMap="dinocave1", RespawnX=23, RespawnY=20,
-            ColorR=14, ColorG=12, ColorB=20, **CAVE_MUSIC)
+            ColorR=14, ColorG=12, ColorB=20, **CAVE_MUSIC,
+            # Not a cave (the game starts here without a candle), but dim: the campfire and
+            # the glow-worms shine.
+            Shade=45)
     fixed = [(24, 24), (23, 24), (25, 24), (23, 20), (24, 27), (25, 27), (23, 26), (20, 2), (8, 31), (11, 32), (11, 35)]
     plan = Plan(m, fixed)
     c = Cave(m)

@@ -16,6 +16,13 @@ def water(kind):  # a water tile of water type `kind` (block = kind + 1)
 
 POND, ICE, SEA, SEWER = water(1), water(2), water(3), water(6)
 
+# What shines at night (and in a cave's darkness): the game draws the tile's "_lit" frame
+# and a glow of the kind's colour over the dark.
+WINDOW_LIGHT, FIRE_LIGHT, LAVA_LIGHT, LAMP_LIGHT, GLOWWORM_LIGHT, FROST_LIGHT = 1, 2, 3, 4, 5, 6
+
+def lit(props, kind):  # the tile's properties with its light
+    return dict(props, Light=kind)
+
 TILES = [
     # Quillmoor Hollow and shared outdoor ground
     ("t1000", W), ("t1001", W), ("t1002", W), ("t1003", W),
@@ -24,7 +31,7 @@ TILES = [
     ("t1025", POND), ("t1026", POND), ("t1027", POND), ("t1028", POND), ("t1029", W),
     ("t1030", B), ("t1031", W), ("t1032", B), ("t1033", B), ("t1034", B),
     ("t1040", B), ("t1041", B),
-    ("t1050", B), ("t1051", B), ("t1052", W), ("t1053", W), ("t1054", W), ("t1055", W),
+    ("t1050", B), ("t1051", lit(B, WINDOW_LIGHT)), ("t1052", W), ("t1053", W), ("t1054", W), ("t1055", W),
     ("t1060", W), ("t1061", B), ("t1062", B), ("t1063", B), ("t1064", {"Sleep": 1}),
     ("t1065", B), ("t1066", B), ("t1067", W), ("t1068", {"block": 1, "Fire": 1}), ("t1069", W),
     ("t1070", W), ("t1071", W), ("t1072", B), ("t1073", B),
@@ -33,26 +40,26 @@ TILES = [
     ("t1210", B), ("t1211", W), ("t1212", B), ("t1213", B), ("t1214", W),
     ("triver_water", POND), ("t1221", POND), ("t1222", POND), ("t1223", POND), ("t1224", POND),
     ("tcave_floor", W), ("tcave_moss", W), ("t1230", B), ("t1231", B), ("t1232", B), ("t1233", B),
-    ("t1234", W), ("t1235", {"block": 1, "Fire": 1}), ("t1236", B), ("t1237", B), ("t1238", W),
+    ("t1234", lit(W, GLOWWORM_LIGHT)), ("t1235", lit({"block": 1, "Fire": 1}, FIRE_LIGHT)), ("t1236", B), ("t1237", B), ("t1238", W),
     ("t1239", W), ("t1240", {"block": 1, "RockCrusher": 1}),
     ("t1250", B), ("t1251", W), ("t1252", W), ("t1253", W), ("t1254", {"Sleep": 1}),
     ("t1255", {"block": 1, "Fire": 1}), ("t1256", B),
     # Gleamspire
-    ("t1400", W), ("t1401", W), ("t1402", B), ("t1403", B), ("t1404", B), ("t1405", B), ("t1406", W),
+    ("t1400", W), ("t1401", W), ("t1402", lit(B, WINDOW_LIGHT)), ("t1403", B), ("t1404", B), ("t1405", B), ("t1406", lit(W, LAMP_LIGHT)),
     ("t1407", W), ("t1410", POND), ("t1411", POND), ("t1412", POND), ("t1413", POND), ("t1414", POND),
     ("t1420", W), ("t1421", B), ("t1422", B), ("t1423", W), ("t1424", {"Sleep": 1}), ("t1425", B),
     ("t1426", B), ("t1427", B), ("t1428", {"block": 1, "Fire": 1}),
     # Oakmarch
-    ("t1600", W), ("t1601", B), ("t1602", W), ("t1603", W), ("t1604", W), ("t1605", B), ("t1606", B),
+    ("t1600", W), ("t1601", B), ("t1602", W), ("t1603", W), ("t1604", W), ("t1605", B), ("t1606", lit(B, WINDOW_LIGHT)),
     ("t1607", W), ("t1608", W), ("t1609", W), ("t1610", W), ("t1611", B), ("t1612", B), ("t1613", B),
-    ("t1614", W), ("t1615", B), ("t1616", {"block": 1, "Fire": 1}), ("t1617", B),
-    ("t1618", {"block": 1, "Fire": 1}), ("t1619", B), ("t1620", W),
+    ("t1614", W), ("t1615", B), ("t1616", lit({"block": 1, "Fire": 1}, FIRE_LIGHT)), ("t1617", B),
+    ("t1618", lit({"block": 1, "Fire": 1}, FIRE_LIGHT)), ("t1619", B), ("t1620", W),
     # Hoarfell and the fire mountain
     ("t1800", W), ("t1801", W), ("t1802", W), ("t1803", B), ("t1804", W), ("t1805", W), ("t1806", B),
     ("tice_water", ICE), ("t1811", ICE), ("t1812", ICE), ("t1813", ICE), ("t1814", ICE),
     ("t1815", B), ("t1816", B),
-    ("t1820", B), ("t1821", W), ("t1822", B), ("t1823", B),
-    ("t1824", {"DoT": 5, "DoTAnimation": 1}), ("t1825", B), ("t1826", B), ("t1827", B),
+    ("t1820", lit(B, LAVA_LIGHT)), ("t1821", W), ("t1822", B), ("t1823", B),
+    ("t1824", {"DoT": 5, "DoTAnimation": 1}), ("t1825", lit(B, LAVA_LIGHT)), ("t1826", B), ("t1827", B),
     ("t1830", W), ("t1831", B), ("t1832", {"Sleep": 1}), ("t1833", B), ("t1834", W),
     # The ship, the sewer, the void
     ("t2000", W), ("t3559", W), ("t133", W), ("t2001", B), ("t2002", B), ("t2003", B), ("t2004", W),
@@ -92,9 +99,9 @@ TILES = [
     # The old mine under Oakmarch: floor, wall faces with and without props, rock with ore,
     # the rock's lower lip, fallen rock, stacked props, a lamp, a barrel, a crate
     ("t1700", W), ("t1701", W), ("t1702", B), ("t1703", B), ("t1704", B), ("t1705", B), ("t1706", B),
-    ("t1707", B), ("t1708", B), ("t1709", W), ("t1710", B), ("t1711", B),
+    ("t1707", B), ("t1708", B), ("t1709", lit(W, LAMP_LIGHT)), ("t1710", B), ("t1711", B),
     # The ice caves' packed snow and drifts on ice, frozen rock on ice, frost-lights
-    ("t1870", W), ("t1871", W), ("t1872", B), ("t1873", W),
+    ("t1870", W), ("t1871", W), ("t1872", B), ("t1873", lit(W, FROST_LIGHT)),
     # Rugs laid from their sides (five styles of sixteen tiles), and each house's own beds,
     # tables, chairs, plants and shelves: the same blocking as the first set's
     *[("t%d" % (1100 + i), W) for i in range(80)],
