@@ -55,6 +55,72 @@ std::vector<s_Tile> c_Walker::FindPath(const s_WalkGoal& goal) const {
   return path.empty() ? Search(goal, false) : path;
 }
 
+const std::vector<unsigned char>& c_Walker::Reach(const c_Map& map, const s_Tile& start, bool throughMonsters) const {
+  s_Reach& reach = m_Reach[throughMonsters ? 1 : 0];
+  if (reach.Epoch == m_Pilot.Epoch() && reach.Map == &map && reach.Start == start) return reach.Cells;
+  reach.Epoch = m_Pilot.Epoch();
+  reach.Map = &map;
+  reach.Start = start;
+  const int w = map.Width, h = map.Height;
+  reach.Cells.assign(static_cast<size_t>(w * h), 0);
+  reach.Open.clear();
+  // No goal: no transition is a way in, and the rest does not depend on the goal.
+  s_WalkGoal none{{-1, -1}, false, false};
+  none.ThroughMonsters = throughMonsters;
+  reach.Cells[static_cast<size_t>(start.X + start.Y * w)] = 1;
+  reach.Open.push_back(start.X + start.Y * w);
+  static constexpr int kDX[4] = {0, 1, 0, -1};
+  static constexpr int kDY[4] = {-1, 0, 1, 0};
+  for (size_t i = 0; i < reach.Open.size(); ++i) {
+    const s_Tile t{reach.Open[i] % w, reach.Open[i] / w};
+    for (int d = 0; d < 4; ++d) {
+      const s_Tile n{t.X + kDX[d], t.Y + kDY[d]};
+      if (n.X < 0 || n.Y < 0 || n.X >= w || n.Y >= h) continue;
+      unsigned char& seen = reach.Cells[static_cast<size_t>(n.X + n.Y * w)];
+      if (seen || !Passable(map, *g_Player, t, n, none)) continue;
+      seen = 1;
+      reach.Open.push_back(n.X + n.Y * w);
+    }
+  }
+  return reach.Cells;
+}
+
+bool c_Walker::CanReach(const s_WalkGoal& goal) const {
+  // The search around harmful tiles finds a way only where the plain one does too, so
+  // the plain one decides.
+  if (!g_Player || !g_Player->GetMap()) return false;
+  const c_Map& map = *g_Player->GetMap();
+  const int w = map.Width, h = map.Height;
+  const s_Tile start{g_Player->GridX, g_Player->GridY};
+  if (start.X < 0 || start.Y < 0 || start.X >= w || start.Y >= h) return false;
+  const std::vector<unsigned char>& cells = Reach(map, start, goal.ThroughMonsters);
+  auto reached = [&](const s_Tile& t) {
+    return t.X >= 0 && t.Y >= 0 && t.X < w && t.Y < h && cells[static_cast<size_t>(t.X + t.Y * w)] != 0;
+  };
+  static constexpr int kDX[4] = {0, 1, 0, -1};
+  static constexpr int kDY[4] = {-1, 0, 1, 0};
+  if (!goal.Beside) {
+    if (reached(goal.Tile)) return true;
+    // A transition is entered (when it is the goal) from a reached tile beside it.
+    for (int d = 0; d < 4; ++d) {
+      const s_Tile t{goal.Tile.X + kDX[d], goal.Tile.Y + kDY[d]};
+      if (reached(t) && Passable(map, *g_Player, t, goal.Tile, goal)) return true;
+    }
+    return false;
+  }
+  // Beside: a reached tile next to the goal with no no-cross flag on the shared edge.
+  const c_Tile* other = map.GetTile(goal.Tile.X, goal.Tile.Y);
+  if (!other) return false;
+  for (int d = 0; d < 4; ++d) {
+    const s_Tile t{goal.Tile.X + kDX[d], goal.Tile.Y + kDY[d]};
+    if (!reached(t)) continue;
+    const c_Tile* own = map.GetTile(t.X, t.Y);
+    const int side = FacingTowards(t, goal.Tile);
+    if (own && !own->NoCross[side] && !other->NoCross[(side + 2) % 4]) return true;
+  }
+  return false;
+}
+
 std::vector<s_Tile> c_Walker::Search(const s_WalkGoal& goal, bool avoidHarm) const {
   std::vector<s_Tile> path;
   if (!g_Player || !g_Player->GetMap()) return path;

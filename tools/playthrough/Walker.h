@@ -37,7 +37,9 @@ class c_Walker {
   // The tiles from the player's tile to the goal (the player's own tile first); empty
   // when no way is open now.
   std::vector<s_Tile> FindPath(const s_WalkGoal& goal) const;
-  bool CanReach(const s_WalkGoal& goal) const { return !FindPath(goal).empty(); }
+  // Whether FindPath would find a way: answered from the tiles reachable now, which are
+  // worked out once for every goal asked about until the game may have changed.
+  bool CanReach(const s_WalkGoal& goal) const;
   // Steps from the player's tile to every tile of the live map (x + y * width), -1 where
   // no way leads; transitions are ends, not ways through.
   std::vector<int> Distances() const;
@@ -56,6 +58,19 @@ class c_Walker {
 
  private:
   std::vector<s_Tile> Search(const s_WalkGoal& goal, bool avoidHarm) const;
+  // The tiles of the live map a walk from the player's tile gets to (x + y * width): the
+  // player's own tile and every other that is no transition (a transition ends a walk,
+  // so it leads nowhere further, whatever the goal). Kept while the pilot's epoch, the map
+  // and the player's tile stay the same.
+  struct s_Reach {
+    long Epoch = -1;
+    const c_Map* Map = nullptr;
+    s_Tile Start{-1, -1};
+    std::vector<unsigned char> Cells;
+    std::vector<int> Open;
+  };
+  const std::vector<unsigned char>& Reach(const c_Map& map, const s_Tile& start, bool throughMonsters) const;
+  mutable s_Reach m_Reach[2];  // without and with beatable monsters counted as open
   c_Pilot& m_Pilot;
   std::vector<s_Tile> m_Path;
   s_WalkGoal m_Goal;
