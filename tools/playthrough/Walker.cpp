@@ -26,8 +26,12 @@ int c_Walker::FacingTowards(const s_Tile& from, const s_Tile& to) {
 
 bool c_Walker::Passable(const c_Map& map, const c_Player& player, const s_Tile& a, const s_Tile& b,
                         const s_WalkGoal& goal) {
-  const c_Tile* from = map.GetTile(a.X, a.Y);
-  const c_Tile* to = map.GetTile(b.X, b.Y);
+  auto tile = [&map](const s_Tile& t) -> const c_Tile* {
+    if (t.X < 0 || t.Y < 0 || t.X >= map.Width || t.Y >= map.Height) return nullptr;
+    return map.Grid[static_cast<size_t>(t.X) + static_cast<size_t>(t.Y) * static_cast<size_t>(map.Width)];
+  };
+  const c_Tile* from = tile(a);
+  const c_Tile* to = tile(b);
   if (!from || !to) return false;
   const int side = FacingTowards(a, b);
   if (from->NoCross[side] || to->NoCross[(side + 2) % 4]) return false;
@@ -55,34 +59,39 @@ std::vector<s_Tile> c_Walker::FindPath(const s_WalkGoal& goal) const {
   return path.empty() ? Search(goal, false) : path;
 }
 
-const std::vector<unsigned char>& c_Walker::Reach(const c_Map& map, const s_Tile& start, bool throughMonsters) const {
-  s_Reach& reach = m_Reach[throughMonsters ? 1 : 0];
-  if (reach.Epoch == m_Pilot.Epoch() && reach.Map == &map && reach.Start == start) return reach.Cells;
-  reach.Epoch = m_Pilot.Epoch();
-  reach.Map = &map;
-  reach.Start = start;
+bool c_Walker::Reached(const c_Map& map, const s_Tile& start, bool throughMonsters, const s_Tile& t) const {
   const int w = map.Width, h = map.Height;
-  reach.Cells.assign(static_cast<size_t>(w * h), 0);
-  reach.Open.clear();
+  if (t.X < 0 || t.Y < 0 || t.X >= w || t.Y >= h) return false;
+  s_Reach& reach = m_Reach[throughMonsters ? 1 : 0];
+  if (reach.Epoch != m_Pilot.Epoch() || reach.Map != &map || reach.Start != start) {
+    reach.Epoch = m_Pilot.Epoch();
+    reach.Map = &map;
+    reach.Start = start;
+    reach.Cells.assign(static_cast<size_t>(w * h), 0);
+    reach.Open.clear();
+    reach.Cells[static_cast<size_t>(start.X + start.Y * w)] = 1;
+    reach.Open.push_back(start.X + start.Y * w);
+    reach.Next = 0;
+  }
   // No goal: no transition is a way in, and the rest does not depend on the goal.
   s_WalkGoal none{{-1, -1}, false, false};
   none.ThroughMonsters = throughMonsters;
-  reach.Cells[static_cast<size_t>(start.X + start.Y * w)] = 1;
-  reach.Open.push_back(start.X + start.Y * w);
   static constexpr int kDX[4] = {0, 1, 0, -1};
   static constexpr int kDY[4] = {-1, 0, 1, 0};
-  for (size_t i = 0; i < reach.Open.size(); ++i) {
-    const s_Tile t{reach.Open[i] % w, reach.Open[i] / w};
+  const size_t cell = static_cast<size_t>(t.X + t.Y * w);
+  while (!reach.Cells[cell] && reach.Next < reach.Open.size()) {
+    const int at = reach.Open[reach.Next++];
+    const s_Tile from{at % w, at / w};
     for (int d = 0; d < 4; ++d) {
-      const s_Tile n{t.X + kDX[d], t.Y + kDY[d]};
+      const s_Tile n{from.X + kDX[d], from.Y + kDY[d]};
       if (n.X < 0 || n.Y < 0 || n.X >= w || n.Y >= h) continue;
       unsigned char& seen = reach.Cells[static_cast<size_t>(n.X + n.Y * w)];
-      if (seen || !Passable(map, *g_Player, t, n, none)) continue;
+      if (seen || !Passable(map, *g_Player, from, n, none)) continue;
       seen = 1;
       reach.Open.push_back(n.X + n.Y * w);
     }
   }
-  return reach.Cells;
+  return reach.Cells[cell] != 0;
 }
 
 bool c_Walker::CanReach(const s_WalkGoal& goal) const {
@@ -93,10 +102,7 @@ bool c_Walker::CanReach(const s_WalkGoal& goal) const {
   const int w = map.Width, h = map.Height;
   const s_Tile start{g_Player->GridX, g_Player->GridY};
   if (start.X < 0 || start.Y < 0 || start.X >= w || start.Y >= h) return false;
-  const std::vector<unsigned char>& cells = Reach(map, start, goal.ThroughMonsters);
-  auto reached = [&](const s_Tile& t) {
-    return t.X >= 0 && t.Y >= 0 && t.X < w && t.Y < h && cells[static_cast<size_t>(t.X + t.Y * w)] != 0;
-  };
+  auto reached = [&](const s_Tile& t) { return Reached(map, start, goal.ThroughMonsters, t); };
   static constexpr int kDX[4] = {0, 1, 0, -1};
   static constexpr int kDY[4] = {-1, 0, 1, 0};
   if (!goal.Beside) {

@@ -58,18 +58,20 @@ class c_Walker {
 
  private:
   std::vector<s_Tile> Search(const s_WalkGoal& goal, bool avoidHarm) const;
-  // The tiles of the live map a walk from the player's tile gets to (x + y * width): the
-  // player's own tile and every other that is no transition (a transition ends a walk,
-  // so it leads nowhere further, whatever the goal). Kept while the pilot's epoch, the map
-  // and the player's tile stay the same.
+  // Whether a walk from the player's tile gets to tile t of the live map: t is the
+  // player's own tile or any other that is no transition (a transition ends a walk, so it
+  // leads nowhere further, whatever the goal). The walk over the map goes only as far as
+  // the questions asked so far need, and is kept while the pilot's epoch, the map and the
+  // player's tile stay the same.
   struct s_Reach {
     long Epoch = -1;
     const c_Map* Map = nullptr;
     s_Tile Start{-1, -1};
-    std::vector<unsigned char> Cells;
-    std::vector<int> Open;
+    std::vector<unsigned char> Cells;  // x + y * width: 1 once reached
+    std::vector<int> Open;             // the reached tiles in the order found
+    size_t Next = 0;                   // the first of them whose neighbours are not looked at yet
   };
-  const std::vector<unsigned char>& Reach(const c_Map& map, const s_Tile& start, bool throughMonsters) const;
+  bool Reached(const c_Map& map, const s_Tile& start, bool throughMonsters, const s_Tile& t) const;
   mutable s_Reach m_Reach[2];  // without and with beatable monsters counted as open
   c_Pilot& m_Pilot;
   std::vector<s_Tile> m_Path;
