@@ -1,5 +1,6 @@
 #include "Walker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -59,39 +60,79 @@ std::vector<s_Tile> c_Walker::FindPath(const s_WalkGoal& goal) const {
   return path.empty() ? Search(goal, false) : path;
 }
 
-bool c_Walker::Reached(const c_Map& map, const s_Tile& start, bool throughMonsters, const s_Tile& t) const {
+bool c_Walker::ReachesAny(const c_Map& map, const s_Tile& start, bool throughMonsters,
+                          const std::vector<s_Tile>& targets) const {
   const int w = map.Width, h = map.Height;
-  if (t.X < 0 || t.Y < 0 || t.X >= w || t.Y >= h) return false;
+  const size_t cells = static_cast<size_t>(w * h);
   s_Reach& reach = m_Reach[throughMonsters ? 1 : 0];
   if (reach.Epoch != m_Pilot.Epoch() || reach.Map != &map || reach.Start != start) {
     reach.Epoch = m_Pilot.Epoch();
     reach.Map = &map;
     reach.Start = start;
-    reach.Cells.assign(static_cast<size_t>(w * h), 0);
+    reach.Cells.assign(cells, 0);
     reach.Open.clear();
     reach.Cells[static_cast<size_t>(start.X + start.Y * w)] = 1;
     reach.Open.push_back(start.X + start.Y * w);
     reach.Next = 0;
+  }
+  auto tileAt = [&map](int x, int y) {
+    return map.Grid[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(map.Width)];
+  };
+  // The walk back from the targets, marked with this question's stamp.
+  if (m_Back.size() != cells) m_Back.assign(cells, 0);
+  if (++m_BackStamp == 0) {
+    std::fill(m_Back.begin(), m_Back.end(), 0u);
+    m_BackStamp = 1;
+  }
+  m_BackOpen.clear();
+  for (const s_Tile& t : targets) {
+    if (t.X < 0 || t.Y < 0 || t.X >= w || t.Y >= h) continue;
+    const size_t cell = static_cast<size_t>(t.X + t.Y * w);
+    if (reach.Cells[cell]) return true;
+    // The walk from the player never goes onto a transition (its own tile is reached already).
+    if (tileAt(t.X, t.Y)->IsTransition || m_Back[cell] == m_BackStamp) continue;
+    m_Back[cell] = m_BackStamp;
+    m_BackOpen.push_back(static_cast<int>(cell));
   }
   // No goal: no transition is a way in, and the rest does not depend on the goal.
   s_WalkGoal none{{-1, -1}, false, false};
   none.ThroughMonsters = throughMonsters;
   static constexpr int kDX[4] = {0, 1, 0, -1};
   static constexpr int kDY[4] = {-1, 0, 1, 0};
-  const size_t cell = static_cast<size_t>(t.X + t.Y * w);
-  while (!reach.Cells[cell] && reach.Next < reach.Open.size()) {
+  // A step of each walk in turn, until they meet or one has gone everywhere it can: the
+  // answer costs about what the smaller of the two regions does. The walk from the player
+  // is kept for the next question; each of its tiles has its neighbours looked at whole.
+  size_t backNext = 0;
+  while (true) {
+    if (reach.Next >= reach.Open.size()) return false;  // every tile the player can get to is known
+    if (backNext >= m_BackOpen.size()) return false;    // every tile that leads to a target is known
+    bool met = false;
     const int at = reach.Open[reach.Next++];
     const s_Tile from{at % w, at / w};
     for (int d = 0; d < 4; ++d) {
       const s_Tile n{from.X + kDX[d], from.Y + kDY[d]};
       if (n.X < 0 || n.Y < 0 || n.X >= w || n.Y >= h) continue;
-      unsigned char& seen = reach.Cells[static_cast<size_t>(n.X + n.Y * w)];
-      if (seen || !Passable(map, *g_Player, from, n, none)) continue;
-      seen = 1;
-      reach.Open.push_back(n.X + n.Y * w);
+      const size_t cell = static_cast<size_t>(n.X + n.Y * w);
+      if (reach.Cells[cell] || !Passable(map, *g_Player, from, n, none)) continue;
+      reach.Cells[cell] = 1;
+      reach.Open.push_back(static_cast<int>(cell));
+      met = met || m_Back[cell] == m_BackStamp;
+    }
+    if (met) return true;
+    const int back = m_BackOpen[backNext++];
+    const s_Tile to{back % w, back / w};
+    for (int d = 0; d < 4; ++d) {
+      const s_Tile p{to.X + kDX[d], to.Y + kDY[d]};
+      if (p.X < 0 || p.Y < 0 || p.X >= w || p.Y >= h) continue;
+      const size_t cell = static_cast<size_t>(p.X + p.Y * w);
+      if (m_Back[cell] == m_BackStamp || !Passable(map, *g_Player, p, to, none)) continue;
+      if (reach.Cells[cell]) return true;
+      // A transition other than the player's own tile is never a way through.
+      if (tileAt(p.X, p.Y)->IsTransition) continue;
+      m_Back[cell] = m_BackStamp;
+      m_BackOpen.push_back(static_cast<int>(cell));
     }
   }
-  return reach.Cells[cell] != 0;
 }
 
 bool c_Walker::CanReach(const s_WalkGoal& goal) const {
@@ -102,29 +143,30 @@ bool c_Walker::CanReach(const s_WalkGoal& goal) const {
   const int w = map.Width, h = map.Height;
   const s_Tile start{g_Player->GridX, g_Player->GridY};
   if (start.X < 0 || start.Y < 0 || start.X >= w || start.Y >= h) return false;
-  auto reached = [&](const s_Tile& t) { return Reached(map, start, goal.ThroughMonsters, t); };
   static constexpr int kDX[4] = {0, 1, 0, -1};
   static constexpr int kDY[4] = {-1, 0, 1, 0};
+  std::vector<s_Tile>& targets = m_Targets;
+  targets.clear();
   if (!goal.Beside) {
-    if (reached(goal.Tile)) return true;
+    if (goal.Tile == start) return true;
+    targets.push_back(goal.Tile);
     // A transition is entered (when it is the goal) from a reached tile beside it.
     for (int d = 0; d < 4; ++d) {
       const s_Tile t{goal.Tile.X + kDX[d], goal.Tile.Y + kDY[d]};
-      if (reached(t) && Passable(map, *g_Player, t, goal.Tile, goal)) return true;
+      if (Passable(map, *g_Player, t, goal.Tile, goal)) targets.push_back(t);
     }
-    return false;
+  } else {
+    // Beside: a reached tile next to the goal with no no-cross flag on the shared edge.
+    const c_Tile* other = map.GetTile(goal.Tile.X, goal.Tile.Y);
+    if (!other) return false;
+    for (int d = 0; d < 4; ++d) {
+      const s_Tile t{goal.Tile.X + kDX[d], goal.Tile.Y + kDY[d]};
+      const c_Tile* own = map.GetTile(t.X, t.Y);
+      const int side = FacingTowards(t, goal.Tile);
+      if (own && !own->NoCross[side] && !other->NoCross[(side + 2) % 4]) targets.push_back(t);
+    }
   }
-  // Beside: a reached tile next to the goal with no no-cross flag on the shared edge.
-  const c_Tile* other = map.GetTile(goal.Tile.X, goal.Tile.Y);
-  if (!other) return false;
-  for (int d = 0; d < 4; ++d) {
-    const s_Tile t{goal.Tile.X + kDX[d], goal.Tile.Y + kDY[d]};
-    if (!reached(t)) continue;
-    const c_Tile* own = map.GetTile(t.X, t.Y);
-    const int side = FacingTowards(t, goal.Tile);
-    if (own && !own->NoCross[side] && !other->NoCross[(side + 2) % 4]) return true;
-  }
-  return false;
+  return ReachesAny(map, start, goal.ThroughMonsters, targets);
 }
 
 std::vector<s_Tile> c_Walker::Search(const s_WalkGoal& goal, bool avoidHarm) const {

@@ -58,11 +58,12 @@ class c_Walker {
 
  private:
   std::vector<s_Tile> Search(const s_WalkGoal& goal, bool avoidHarm) const;
-  // Whether a walk from the player's tile gets to tile t of the live map: t is the
-  // player's own tile or any other that is no transition (a transition ends a walk, so it
-  // leads nowhere further, whatever the goal). The walk over the map goes only as far as
-  // the questions asked so far need, and is kept while the pilot's epoch, the map and the
-  // player's tile stay the same.
+  // Whether a walk from the player's tile gets to any of the targets on the live map. The
+  // tiles it gets to are the player's own and others that are no transition (a transition
+  // ends a walk, so it leads nowhere further, whatever the goal). The walk from the
+  // player goes only as far as the questions asked so far needed, and is kept while the
+  // pilot's epoch, the map and the player's tile stay the same; each question also walks
+  // back from its targets, so that a way shut off in a small corner is known for shut soon.
   struct s_Reach {
     long Epoch = -1;
     const c_Map* Map = nullptr;
@@ -71,7 +72,11 @@ class c_Walker {
     std::vector<int> Open;             // the reached tiles in the order found
     size_t Next = 0;                   // the first of them whose neighbours are not looked at yet
   };
-  bool Reached(const c_Map& map, const s_Tile& start, bool throughMonsters, const s_Tile& t) const;
+  bool ReachesAny(const c_Map& map, const s_Tile& start, bool throughMonsters, const std::vector<s_Tile>& targets) const;
+  mutable std::vector<unsigned> m_Back;  // the tiles the question's walk back has marked
+  mutable unsigned m_BackStamp = 0;
+  mutable std::vector<int> m_BackOpen;
+  mutable std::vector<s_Tile> m_Targets;
   mutable s_Reach m_Reach[2];  // without and with beatable monsters counted as open
   c_Pilot& m_Pilot;
   std::vector<s_Tile> m_Path;
