@@ -3,6 +3,7 @@
 // objects that block, monsters in the way, closed ways) and the walking keys that follow
 // them, tile centre by tile centre, as a player steering with the keys does.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Pilot.h"
@@ -69,11 +70,22 @@ class c_Walker {
     const c_Map* Map = nullptr;
     s_Tile Start{-1, -1};
     std::vector<unsigned char> Cells;  // x + y * width: 1 once reached
+    std::vector<int> Parent;           // the tile the walk came from, -1 at the player's
     std::vector<int> Open;             // the reached tiles in the order found
     size_t Next = 0;                   // the first of them whose neighbours are not looked at yet
   };
-  bool ReachesAny(const c_Map& map, const s_Tile& start, bool throughMonsters, const std::vector<s_Tile>& targets) const;
+  // True with the walk found (cells x + y * width, from the player's tile to a target) in
+  // `walk`.
+  bool ReachesAny(const c_Map& map, const s_Tile& start, bool throughMonsters, const std::vector<s_Tile>& targets,
+                  std::vector<int>* walk) const;
+  // A walk found for a goal before, tried again first: the same question is asked frame
+  // after frame, and a walk that is still open answers it at the cost of its length.
+  bool StillOpen(const c_Map& map, const s_Tile& start, bool throughMonsters, const std::vector<s_Tile>& targets,
+                 const std::vector<int>& walk) const;
+  mutable std::vector<int> m_Toward;     // the tile the walk back came from (towards a target), -1 at one
   mutable std::vector<unsigned> m_Back;  // the tiles the question's walk back has marked
+  mutable const c_Map* m_WalksMap = nullptr;
+  mutable std::unordered_map<unsigned long long, std::vector<int>> m_Walks;  // by goal
   mutable unsigned m_BackStamp = 0;
   mutable std::vector<int> m_BackOpen;
   mutable std::vector<s_Tile> m_Targets;
