@@ -5,12 +5,20 @@
 //   build/bench/quillmoor_bench --benchmark_filter='GameFrame|GameUpdate|MapExchange'
 // Goals: a frame 3 ms or less, its update under 0.3 ms with no heap allocation in a
 // steady frame (new_per_frame), an exchange under 8 ms.
+// Also on dinoland: a walking key pressed and let go (its listeners put in order), and
+// the playthrough driver's questions of one frame, whether each way out can be walked to:
+//   build/bench/quillmoor_bench --benchmark_filter='KeyInWorld|DriverWays'
 
 #include <benchmark/benchmark.h>
 
+#include "app/Input.h"
 #include "bench/Allocations.h"
 #include "bench/GameBenchSetup.h"
+#include "Knowledge.h"
+#include "Pilot.h"
+#include "Walker.h"
 #include "engine/Director.h"
+#include "engine/Events.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "game/Game.h"
@@ -96,5 +104,54 @@ void BM_MapExchange(benchmark::State& state) {
   state.counters["objects"] = ObjectsOnMap(game->m_Map);
 }
 BENCHMARK(BM_MapExchange)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_KeyInWorld(benchmark::State& state) {
+  DinolandGame();
+  // The program's input listens on the root of the running scene, as the game's does.
+  static c_Input* input = [] {
+    auto* made = new c_Input(engine::Director::getInstance()->getRunningScene());
+    made->Init();
+    return made;
+  }();
+  benchmark::DoNotOptimize(input);
+  engine::EventDispatcher* dispatcher = engine::EventDispatcher::getInstance();
+  for (auto _ : state) {
+    dispatcher->dispatchKeyPressed(engine::KeyCode::RIGHT_ARROW);
+    dispatcher->dispatchKeyReleased(engine::KeyCode::RIGHT_ARROW);
+  }
+}
+BENCHMARK(BM_KeyInWorld)->Unit(benchmark::kMicrosecond);
+
+// As the driver asks every frame while on its way to another map.
+void BM_DriverWays(benchmark::State& state) {
+  DinolandGame();
+  static playthrough::c_Knowledge knowledge;
+  static const bool loaded = [] {
+    std::string error;
+    return knowledge.Load(&error);
+  }();
+  const playthrough::s_MapFacts* facts = loaded ? knowledge.Map("dinoland") : nullptr;
+  if (!facts) {
+    state.SkipWithError("the maps cannot be read");
+    return;
+  }
+  playthrough::c_Pilot pilot;
+  playthrough::c_Walker walker(pilot);
+  int open = 0;
+  for (auto _ : state) {
+    // A new frame: what was worked out before no longer holds.
+    pilot.BeginFrame(*engine::EventDispatcher::getInstance());
+    open = 0;
+    for (const playthrough::s_Way& way : facts->Ways) {
+      playthrough::s_WalkGoal goal{{way.X, way.Y}, false, true, true};
+      goal.ThroughMonsters = true;
+      open += walker.CanReach(goal);
+    }
+    benchmark::DoNotOptimize(open);
+  }
+  state.counters["ways"] = static_cast<double>(facts->Ways.size());
+  state.counters["open"] = open;
+}
+BENCHMARK(BM_DriverWays)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

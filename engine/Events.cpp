@@ -1,6 +1,7 @@
 #include "engine/Events.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "engine/Director.h"
@@ -35,16 +36,33 @@ struct EventDispatcher::ActiveTouch {
 
 namespace {
 
-// The nodes of a tree in the order they are drawn (see Node::visit and the render
-// queue's sort by global Z order).
-void collectDrawOrder(Node* node, std::vector<Node*>& out) {
-  std::vector<Node*> children = node->getChildren();
-  std::stable_sort(children.begin(), children.end(),
-                   [](const Node* l, const Node* r) { return l->getLocalZOrder() < r->getLocalZOrder(); });
-  size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(children[i], out);
-  out.push_back(node);
-  for (; i < children.size(); ++i) collectDrawOrder(children[i], out);
+// Where a node comes in the drawing of the tree whose root is `root` (see Node::visit and
+// the render queue's sort by global Z order): its global Z first, then its place in the
+// tree's walk, as the steps from the root down to it. A step to a child is (0 when the
+// child goes before its parent, else 2; the child's local Z; its index among the
+// children), and the node itself ends the path as (1, 0, 0), so that comparing two paths
+// compares where the walk meets them. Only the path from the node up is looked at, not the
+// whole tree. False when the node is not in that tree.
+struct DrawPlace {
+  float globalZ = 0;
+  std::vector<std::array<int, 3>> path;
+  bool operator<(const DrawPlace& o) const { return globalZ != o.globalZ ? globalZ < o.globalZ : path < o.path; }
+};
+
+bool placeInDrawing(const Node* node, const Node* root, DrawPlace& place) {
+  place.globalZ = node->getGlobalZOrder();
+  place.path.assign(1, {1, 0, 0});
+  const Node* at = node;
+  for (; at != root; at = at->getParent()) {
+    const Node* parent = at->getParent();
+    if (!parent) return false;
+    const std::vector<Node*>& siblings = parent->getChildren();
+    const auto index = std::find(siblings.begin(), siblings.end(), at) - siblings.begin();
+    const int z = at->getLocalZOrder();
+    place.path.push_back({z < 0 ? 0 : 2, z, static_cast<int>(index)});
+  }
+  std::reverse(place.path.begin(), place.path.end());
+  return true;
 }
 
 }  // namespace
@@ -117,22 +135,22 @@ std::vector<EventDispatcher::Registration*> EventDispatcher::listenersInOrder(bo
     chosen.push_back(r);
     anyGraph = anyGraph || r->node;
   }
-  std::unordered_map<const Node*, size_t> depthRank;  // 0 is the top-most node
+  // Where each listener's node is drawn; the one drawn last is the top-most.
+  std::unordered_map<const Node*, DrawPlace> places;
   if (anyGraph) {
-    if (Scene* running = Director::getInstance()->getRunningScene()) {
-      std::vector<Node*> drawn;
-      collectDrawOrder(running, drawn);
-      std::stable_sort(drawn.begin(), drawn.end(),
-                       [](const Node* l, const Node* r) { return l->getGlobalZOrder() < r->getGlobalZOrder(); });
-      for (size_t i = 0; i < drawn.size(); ++i) depthRank[drawn[i]] = drawn.size() - 1 - i;
+    const Scene* running = Director::getInstance()->getRunningScene();
+    for (const Registration* r : chosen) {
+      if (!r->node || places.count(r->node)) continue;
+      DrawPlace place;
+      if (running && placeInDrawing(r->node, running, place)) places.emplace(r->node, std::move(place));
     }
     // Listeners of nodes outside the running scene hear nothing.
-    std::erase_if(chosen, [&](const Registration* r) { return r->node && !depthRank.count(r->node); });
+    std::erase_if(chosen, [&](const Registration* r) { return r->node && !places.count(r->node); });
   }
   auto group = [](const Registration* r) { return r->node ? 1 : (r->priority < 0 ? 0 : 2); };
   std::stable_sort(chosen.begin(), chosen.end(), [&](const Registration* l, const Registration* r) {
     if (group(l) != group(r)) return group(l) < group(r);
-    if (l->node) return depthRank.at(l->node) < depthRank.at(r->node);
+    if (l->node) return places.at(r->node) < places.at(l->node);
     if (l->priority != r->priority) return l->priority < r->priority;
     return l->order < r->order;
   });

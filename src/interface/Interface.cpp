@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/Input.h"
 #include "app/Localization.h"
@@ -350,12 +351,14 @@ void c_Interface::AddClipper(const xml_node* element, const char* file, int inde
 
 c_InterfaceLabel* c_Interface::FindLabel(const char* name) const {
   if (!name) return nullptr;
+  // Asked every frame: the lengths are compared before any letter.
+  const std::string_view wanted(name);
   for (c_InterfaceLabel* label : m_Labels) {
-    if (label->getParent() == this && label->getName() == name) return label;
+    if (label->getParent() == this && std::string_view(label->getName()) == wanted) return label;
   }
   for (c_ClippingNode* clipper : m_Clippers) {
     for (c_InterfaceLabel* label : m_Labels) {
-      if (label->getParent() == clipper && label->getName() == name) return label;
+      if (label->getParent() == clipper && std::string_view(label->getName()) == wanted) return label;
     }
   }
   return nullptr;
@@ -363,12 +366,14 @@ c_InterfaceLabel* c_Interface::FindLabel(const char* name) const {
 
 c_InterfaceTouch* c_Interface::FindButton(const char* name) const {
   if (!name) return nullptr;
+  // Asked every frame: the lengths are compared before any letter.
+  const std::string_view wanted(name);
   for (c_InterfaceTouch* touch : m_Touches) {
-    if (touch->getParent() == this && touch->getName() == name) return touch;
+    if (touch->getParent() == this && std::string_view(touch->getName()) == wanted) return touch;
   }
   for (c_ClippingNode* clipper : m_Clippers) {
     for (c_InterfaceTouch* touch : m_Touches) {
-      if (touch->getParent() == clipper && touch->getName() == name) return touch;
+      if (touch->getParent() == clipper && std::string_view(touch->getName()) == wanted) return touch;
     }
   }
   return nullptr;
@@ -376,8 +381,10 @@ c_InterfaceTouch* c_Interface::FindButton(const char* name) const {
 
 c_ClippingNode* c_Interface::FindClipping(const char* name) const {
   if (!name) return nullptr;
+  // Asked every frame: the lengths are compared before any letter.
+  const std::string_view wanted(name);
   for (c_ClippingNode* clipper : m_Clippers) {
-    if (clipper->getParent() == this && clipper->getName() == name) return clipper;
+    if (clipper->getParent() == this && std::string_view(clipper->getName()) == wanted) return clipper;
   }
   return nullptr;
 }

@@ -36,10 +36,12 @@ int32_t WholeSeconds(float seconds) {
 }  // namespace
 
 void c_SpawnList::Spawn() {
-  c_Map* map = LiveMap();
-  s_SpawnSlot* slot = SlotOf(Id);
-  if (!map || !slot || map->getName() != Map) return;
+  // Every spawn point of every map is asked every frame: the cheap answers first.
   if (Countdown > 0) return;
+  s_SpawnSlot* slot = SlotOf(Id);
+  if (!slot) return;
+  c_Map* map = LiveMap();
+  if (!map || map->getName() != Map) return;
   if (NightOnly && IsDay(g_Game->Clock)) return;
   int x = X, y = Y;
   if (RandomPosition) {
@@ -72,9 +74,10 @@ void c_SpawnList::update(float dt) {
   s_SpawnSlot* slot = SlotOf(Id);
   if (!slot || !g_Game) return;
   // A night object lying on another map is gone by day.
-  const c_Map* map = LiveMap();
-  const bool otherMap = !map || map->getName() != Map;
-  if (otherMap && slot->Present && NightOnly && IsDay(g_Game->Clock)) HasBeenPickedUp();
+  if (slot->Present && NightOnly && IsDay(g_Game->Clock)) {
+    const c_Map* map = LiveMap();
+    if (!map || map->getName() != Map) HasBeenPickedUp();
+  }
   if (slot->Present) return;
   Countdown -= dt;
   if (Countdown < 0) Countdown = 0;

@@ -209,6 +209,52 @@ TEST(EventDispatcherTest, NodeListenersAreOfferedTouchesTopMostFirstWhileTheirSc
   AutoreleasePool::getInstance()->clear();
 }
 
+TEST(EventDispatcherTest, NestedNodeListenersHearInTheOrderTheTreeIsDrawnTopMostFirst) {
+  // The scene draws: back (below its parent), panel, label, icon, button (local Z 2 after
+  // label's 1 though added first), hud. A node in a tree that is not the scene's hears nothing.
+  EventDispatcher d;
+  Scene* scene = Scene::create();
+  Node* panel = Node::create();
+  Node* hud = Node::create();
+  Node* back = Node::create();
+  Node* button = Node::create();
+  Node* label = Node::create();
+  Node* icon = Node::create();
+  Node* loose = Node::create();
+  Node* lost = Node::create();
+  scene->addChild(panel);
+  scene->addChild(hud);
+  panel->addChild(back, -1);
+  panel->addChild(button, 2);
+  panel->addChild(label, 1);
+  label->addChild(icon);
+  loose->addChild(lost);
+  loose->retain();
+
+  std::vector<std::string> order;
+  struct Named {
+    const char* name;
+    Node* node;
+    EventListenerKeyboard listener;
+  } listeners[] = {{"icon", icon, {}},   {"button", button, {}}, {"back", back, {}}, {"hud", hud, {}},
+                   {"panel", panel, {}}, {"label", label, {}},   {"lost", lost, {}}, {"button2", button, {}}};
+  for (Named& n : listeners) {
+    n.listener.onKeyPressed = [&order, name = n.name](KeyCode) { order.push_back(name); };
+    d.addEventListenerWithSceneGraphPriority(&n.listener, n.node);
+  }
+  Director::getInstance()->runWithScene(scene);
+  d.dispatchKeyPressed(KeyCode::BACK);
+  EXPECT_EQ(order, (std::vector<std::string>{"hud", "button", "button2", "icon", "label", "panel", "back"}));
+  // A global Z order lifts a node above the rest, whatever its place in the tree.
+  order.clear();
+  back->setGlobalZOrder(1);
+  d.dispatchKeyPressed(KeyCode::BACK);
+  EXPECT_EQ(order, (std::vector<std::string>{"back", "hud", "button", "button2", "icon", "label", "panel"}));
+  Director::getInstance()->runWithScene(nullptr);
+  loose->release();
+  AutoreleasePool::getInstance()->clear();
+}
+
 // --- SDL's events ----------------------------------------------------------------
 
 class SdlInputTest : public ::testing::Test {

@@ -1,11 +1,13 @@
 // The playthrough's paths on the live map, on a real start of the game: a door is walked
 // onto only when the door is where the walk goes, a path never steps onto a blocked
-// tile or skips one, and "beside" ends next to its tile.
+// tile or skips one, and "beside" ends next to its tile; whether a tile can be reached is
+// answered as a search for a path would answer it, in any order of questions and frames.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "Pilot.h"
+#include "engine/Events.h"
 #include "Walker.h"
 #include "tests/game/RealGame.h"
 #include "player/Player.h"
@@ -67,6 +69,54 @@ TEST_F(WalkerTest, DoorsAreEndsOfWalksNeverWaysThrough) {
   EXPECT_EQ(distance[static_cast<size_t>(door.X + door.Y * map->Width)], -1) << "the door is no tile to walk through";
   const s_Tile last = beside.back();
   EXPECT_EQ(distance[static_cast<size_t>(last.X + last.Y * map->Width)], static_cast<int>(beside.size()) - 1);
+}
+
+TEST_F(WalkerTest, CanReachAnswersAsAPathSearchDoesForEveryTileAndKindOfGoal) {
+  Start(1280, 720);
+  ASSERT_NE(g_Player, nullptr);
+  const c_Map* map = g_Player->GetMap();
+  ASSERT_NE(map, nullptr);
+  playthrough::c_Pilot pilot;
+  playthrough::c_Walker walker(pilot);
+  struct s_Kind {
+    const char* name;
+    bool beside, intoTransition, assumeLight, throughMonsters;
+  } const kinds[] = {
+      {"on the tile", false, false, false, false},      {"beside it", true, false, false, false},
+      {"into a door", false, true, false, false},       {"into a door, a light assumed", false, true, true, false},
+      {"through monsters", false, false, false, true},  {"beside, through monsters", true, false, false, true},
+      {"a way out, as routes ask", false, true, true, true},
+  };
+  const int w = map->Width, h = map->Height;
+  const int cells = w * h;
+  auto askAll = [&](const char* when) {
+    int reached = 0, doors = 0;
+    for (const s_Kind& kind : kinds) {
+      // A scattered order, so that later answers come from a walk the earlier ones left
+      // part-way; and a few goals off the grid.
+      for (int i = -2; i < cells; ++i) {
+        const int cell = i < 0 ? 0 : static_cast<int>((static_cast<long>(i) * 7919) % cells);
+        const s_Tile tile = i == -2 ? s_Tile{-1, 3} : i == -1 ? s_Tile{w, 0} : s_Tile{cell % w, cell / w};
+        s_WalkGoal goal{tile, kind.beside, kind.intoTransition, kind.assumeLight};
+        goal.ThroughMonsters = kind.throughMonsters;
+        const bool found = !walker.FindPath(goal).empty();
+        ASSERT_EQ(walker.CanReach(goal), found)
+            << when << ": " << kind.name << " at " << tile.X << "," << tile.Y;
+        reached += found;
+        const c_Tile* t = map->GetTile(tile.X, tile.Y);
+        doors += found && t && t->IsTransition;
+      }
+    }
+    EXPECT_GT(reached, 0) << when;
+    EXPECT_GT(doors, 0) << when << ": some door is reached when it is the goal";
+  };
+  askAll("at the start");
+  // Frames later (monsters have moved, the pilot's epoch moved on): no stale answer.
+  for (int frame = 0; frame < 90; ++frame) {
+    pilot.BeginFrame(*engine::EventDispatcher::getInstance());
+    m_Root->update(1.0f / 60);
+  }
+  askAll("90 frames later");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ using engine::KeyCode;
 
 void c_Pilot::BeginFrame(engine::EventDispatcher& dispatcher) {
   m_Dispatcher = &dispatcher;
+  ++m_Epoch;
   for (KeyCode key : m_Pending) dispatcher.dispatchKeyReleased(key);
   m_Pending.clear();
   if (m_TapDown && m_HoldFrames > 0) {
@@ -20,6 +21,7 @@ void c_Pilot::Hold(KeyCode key, bool down) {
   if (!m_Dispatcher) return;
   const bool held = m_Held.count(key) != 0;
   if (down == held) return;
+  ++m_Epoch;
   if (down) {
     m_Held.insert(key);
     m_Dispatcher->dispatchKeyPressed(key);
@@ -38,6 +40,7 @@ void c_Pilot::Walk(int dx, int dy) {
 
 void c_Pilot::Press(KeyCode key) {
   if (!m_Dispatcher) return;
+  ++m_Epoch;
   m_Dispatcher->dispatchKeyPressed(key);
   m_Pending.push_back(key);
 }
@@ -49,6 +52,7 @@ void c_Pilot::Hold(float x, float y, int frames) {
 
 void c_Pilot::Tap(float x, float y) {
   if (!m_Dispatcher || m_TapDown) return;
+  ++m_Epoch;
   m_TapAt = engine::Vec2(x, y);
   m_Dispatcher->dispatchTouchBegan(0, m_TapAt);
   m_TapDown = true;

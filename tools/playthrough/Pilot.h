@@ -26,6 +26,9 @@ class c_Pilot {
   // Nothing pressed, tapped or held is waiting to be let go.
   bool Idle() const { return m_Pending.empty() && !m_TapDown; }
   long Taps() const { return m_TapCount; }
+  // Moves on with every frame and every event given: what was read of the game before
+  // holds as long as this stays the same (events are delivered at once, and may change it).
+  long Epoch() const { return m_Epoch; }
 
  private:
   void Hold(engine::KeyCode key, bool down);
@@ -36,6 +39,7 @@ class c_Pilot {
   int m_HoldFrames = 0;  // frames the finger stays down before it lifts
   engine::Vec2 m_TapAt;
   long m_TapCount = 0;
+  long m_Epoch = 0;
 };
 
 }  // namespace playthrough

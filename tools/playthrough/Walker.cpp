@@ -1,5 +1,6 @@
 #include "Walker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -26,8 +27,12 @@ int c_Walker::FacingTowards(const s_Tile& from, const s_Tile& to) {
 
 bool c_Walker::Passable(const c_Map& map, const c_Player& player, const s_Tile& a, const s_Tile& b,
                         const s_WalkGoal& goal) {
-  const c_Tile* from = map.GetTile(a.X, a.Y);
-  const c_Tile* to = map.GetTile(b.X, b.Y);
+  auto tile = [&map](const s_Tile& t) -> const c_Tile* {
+    if (t.X < 0 || t.Y < 0 || t.X >= map.Width || t.Y >= map.Height) return nullptr;
+    return map.Grid[static_cast<size_t>(t.X) + static_cast<size_t>(t.Y) * static_cast<size_t>(map.Width)];
+  };
+  const c_Tile* from = tile(a);
+  const c_Tile* to = tile(b);
   if (!from || !to) return false;
   const int side = FacingTowards(a, b);
   if (from->NoCross[side] || to->NoCross[(side + 2) % 4]) return false;
@@ -53,6 +58,158 @@ std::vector<s_Tile> c_Walker::FindPath(const s_WalkGoal& goal) const {
   // Around the tiles that hurt when there is a way round them.
   std::vector<s_Tile> path = Search(goal, true);
   return path.empty() ? Search(goal, false) : path;
+}
+
+bool c_Walker::StillOpen(const c_Map& map, const s_Tile& start, bool throughMonsters,
+                         const std::vector<s_Tile>& targets, const std::vector<int>& walk) const {
+  const int w = map.Width, h = map.Height;
+  if (walk.empty() || walk.front() != start.X + start.Y * w) return false;
+  s_WalkGoal none{{-1, -1}, false, false};
+  none.ThroughMonsters = throughMonsters;
+  for (size_t i = 1; i < walk.size(); ++i) {
+    const s_Tile a{walk[i - 1] % w, walk[i - 1] / w}, b{walk[i] % w, walk[i] / w};
+    if (b.X < 0 || b.Y < 0 || b.X >= w || b.Y >= h || std::abs(a.X - b.X) + std::abs(a.Y - b.Y) != 1) return false;
+    // Never onto a transition: the walk from the player goes on no other.
+    if (!Passable(map, *g_Player, a, b, none)) return false;
+  }
+  const s_Tile end{walk.back() % w, walk.back() / w};
+  return std::find(targets.begin(), targets.end(), end) != targets.end();
+}
+
+bool c_Walker::ReachesAny(const c_Map& map, const s_Tile& start, bool throughMonsters,
+                          const std::vector<s_Tile>& targets, std::vector<int>* walk) const {
+  const int w = map.Width, h = map.Height;
+  const size_t cells = static_cast<size_t>(w * h);
+  s_Reach& reach = m_Reach[throughMonsters ? 1 : 0];
+  if (reach.Epoch != m_Pilot.Epoch() || reach.Map != &map || reach.Start != start) {
+    reach.Epoch = m_Pilot.Epoch();
+    reach.Map = &map;
+    reach.Start = start;
+    reach.Cells.assign(cells, 0);
+    reach.Parent.assign(cells, -1);
+    reach.Open.clear();
+    reach.Cells[static_cast<size_t>(start.X + start.Y * w)] = 1;
+    reach.Open.push_back(start.X + start.Y * w);
+    reach.Next = 0;
+  }
+  auto tileAt = [&map](int x, int y) {
+    return map.Grid[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(map.Width)];
+  };
+  // The walk back from the targets, marked with this question's stamp.
+  if (m_Back.size() != cells) {
+    m_Back.assign(cells, 0);
+    m_Toward.assign(cells, -1);
+  }
+  // The walk from the player to `from`, then on from `to` (-1: none) back to a target.
+  auto found = [&](int from, int to) {
+    walk->clear();
+    for (int c = from; c != -1; c = reach.Parent[static_cast<size_t>(c)]) walk->push_back(c);
+    std::reverse(walk->begin(), walk->end());
+    for (int c = to; c != -1; c = m_Toward[static_cast<size_t>(c)]) walk->push_back(c);
+    return true;
+  };
+  if (++m_BackStamp == 0) {
+    std::fill(m_Back.begin(), m_Back.end(), 0u);
+    m_BackStamp = 1;
+  }
+  m_BackOpen.clear();
+  for (const s_Tile& t : targets) {
+    if (t.X < 0 || t.Y < 0 || t.X >= w || t.Y >= h) continue;
+    const size_t cell = static_cast<size_t>(t.X + t.Y * w);
+    if (reach.Cells[cell]) return found(static_cast<int>(cell), -1);
+    // The walk from the player never goes onto a transition (its own tile is reached already).
+    if (tileAt(t.X, t.Y)->IsTransition || m_Back[cell] == m_BackStamp) continue;
+    m_Back[cell] = m_BackStamp;
+    m_Toward[cell] = -1;
+    m_BackOpen.push_back(static_cast<int>(cell));
+  }
+  // No goal: no transition is a way in, and the rest does not depend on the goal.
+  s_WalkGoal none{{-1, -1}, false, false};
+  none.ThroughMonsters = throughMonsters;
+  static constexpr int kDX[4] = {0, 1, 0, -1};
+  static constexpr int kDY[4] = {-1, 0, 1, 0};
+  // A step of each walk in turn, until they meet or one has gone everywhere it can: the
+  // answer costs about what the smaller of the two regions does. The walk from the player
+  // is kept for the next question; each of its tiles has its neighbours looked at whole.
+  size_t backNext = 0;
+  while (true) {
+    if (reach.Next >= reach.Open.size()) return false;  // every tile the player can get to is known
+    if (backNext >= m_BackOpen.size()) return false;    // every tile that leads to a target is known
+    int met = -1;
+    const int at = reach.Open[reach.Next++];
+    const s_Tile from{at % w, at / w};
+    for (int d = 0; d < 4; ++d) {
+      const s_Tile n{from.X + kDX[d], from.Y + kDY[d]};
+      if (n.X < 0 || n.Y < 0 || n.X >= w || n.Y >= h) continue;
+      const size_t cell = static_cast<size_t>(n.X + n.Y * w);
+      if (reach.Cells[cell] || !Passable(map, *g_Player, from, n, none)) continue;
+      reach.Cells[cell] = 1;
+      reach.Parent[cell] = at;
+      reach.Open.push_back(static_cast<int>(cell));
+      if (met < 0 && m_Back[cell] == m_BackStamp) met = static_cast<int>(cell);
+    }
+    if (met >= 0) return found(met, m_Toward[static_cast<size_t>(met)]);
+    const int back = m_BackOpen[backNext++];
+    const s_Tile to{back % w, back / w};
+    for (int d = 0; d < 4; ++d) {
+      const s_Tile p{to.X + kDX[d], to.Y + kDY[d]};
+      if (p.X < 0 || p.Y < 0 || p.X >= w || p.Y >= h) continue;
+      const size_t cell = static_cast<size_t>(p.X + p.Y * w);
+      if (m_Back[cell] == m_BackStamp || !Passable(map, *g_Player, p, to, none)) continue;
+      if (reach.Cells[cell]) return found(static_cast<int>(cell), back);
+      // A transition other than the player's own tile is never a way through.
+      if (tileAt(p.X, p.Y)->IsTransition) continue;
+      m_Back[cell] = m_BackStamp;
+      m_Toward[cell] = back;
+      m_BackOpen.push_back(static_cast<int>(cell));
+    }
+  }
+}
+
+bool c_Walker::CanReach(const s_WalkGoal& goal) const {
+  // The search around harmful tiles finds a way only where the plain one does too, so
+  // the plain one decides.
+  if (!g_Player || !g_Player->GetMap()) return false;
+  const c_Map& map = *g_Player->GetMap();
+  const int w = map.Width, h = map.Height;
+  const s_Tile start{g_Player->GridX, g_Player->GridY};
+  if (start.X < 0 || start.Y < 0 || start.X >= w || start.Y >= h) return false;
+  static constexpr int kDX[4] = {0, 1, 0, -1};
+  static constexpr int kDY[4] = {-1, 0, 1, 0};
+  std::vector<s_Tile>& targets = m_Targets;
+  targets.clear();
+  if (!goal.Beside) {
+    if (goal.Tile == start) return true;
+    targets.push_back(goal.Tile);
+    // A transition is entered (when it is the goal) from a reached tile beside it.
+    for (int d = 0; d < 4; ++d) {
+      const s_Tile t{goal.Tile.X + kDX[d], goal.Tile.Y + kDY[d]};
+      if (Passable(map, *g_Player, t, goal.Tile, goal)) targets.push_back(t);
+    }
+  } else {
+    // Beside: a reached tile next to the goal with no no-cross flag on the shared edge.
+    const c_Tile* other = map.GetTile(goal.Tile.X, goal.Tile.Y);
+    if (!other) return false;
+    for (int d = 0; d < 4; ++d) {
+      const s_Tile t{goal.Tile.X + kDX[d], goal.Tile.Y + kDY[d]};
+      const c_Tile* own = map.GetTile(t.X, t.Y);
+      const int side = FacingTowards(t, goal.Tile);
+      if (own && !own->NoCross[side] && !other->NoCross[(side + 2) % 4]) targets.push_back(t);
+    }
+  }
+  if (m_WalksMap != &map) {
+    m_Walks.clear();
+    m_WalksMap = &map;
+  }
+  const unsigned long long key = (static_cast<unsigned long long>(static_cast<unsigned>(goal.Tile.X)) << 32) ^
+                                 (static_cast<unsigned long long>(static_cast<unsigned>(goal.Tile.Y)) << 4) ^
+                                 (goal.Beside ? 1u : 0u) ^ (goal.IntoTransition ? 2u : 0u) ^ (goal.AssumeLight ? 4u : 0u) ^
+                                 (goal.ThroughMonsters ? 8u : 0u);
+  std::vector<int>& walk = m_Walks[key];
+  if (StillOpen(map, start, goal.ThroughMonsters, targets, walk)) return true;
+  if (ReachesAny(map, start, goal.ThroughMonsters, targets, &walk)) return true;
+  walk.clear();
+  return false;
 }
 
 std::vector<s_Tile> c_Walker::Search(const s_WalkGoal& goal, bool avoidHarm) const {
