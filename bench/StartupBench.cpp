@@ -19,8 +19,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "engine/PngReader.h"
 
 namespace {
 
@@ -116,8 +119,9 @@ void Measure(benchmark::State& state, const std::vector<std::string>& arguments,
 void BM_ProgramStartToTitle(benchmark::State& state) { Measure(state, {}, "wait 11\ntap 640 360\nwait 1\nquit\n"); }
 BENCHMARK(BM_ProgramStartToTitle)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// The title shown a second after the card (as the window check plays it).
-void BM_ProgramTitle(benchmark::State& state) { Measure(state, {}, "wait 20\ntap 640 360\nwait 60\nquit\n"); }
+// The title standing three seconds after the card: long enough for it to have decoded
+// the world's pages.
+void BM_ProgramTitle(benchmark::State& state) { Measure(state, {}, "wait 20\ntap 640 360\nwait 180\nquit\n"); }
 BENCHMARK(BM_ProgramTitle)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Five seconds in the world, from a ready start: outdoors and in the first cave.
@@ -129,5 +133,35 @@ BENCHMARK_CAPTURE(BM_ProgramWorld, medievalland, "medievalland:30,30")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProgramWorld, dinocave1, "dinocave1:23,20")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// One atlas page decoded into a texture's pixels, as its first draw does: the pause the
+// first frame that shows it pays (the largest pages are 2048 x 2048).
+void BM_AtlasPageDecode(benchmark::State& state, const char* page) {
+  const std::string path = std::string(QM_BUILT_DATA_DIR) + "/res/" + page;
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  engine::PngInfo info;
+  std::string error;
+  if (!engine::readPngInfo(bytes.data(), bytes.size(), info, error) || !engine::canDecodePngInPlace()) {
+    state.SkipWithError(("cannot decode " + path + " in place: " + error).c_str());
+    return;
+  }
+  std::vector<uint32_t> words(static_cast<size_t>(info.width) * static_cast<size_t>(info.height));
+  for (auto _ : state) {
+    if (!engine::decodePngInPlace(bytes.data(), bytes.size(), words.data(), info.width * 4, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(words.data());
+  }
+  state.counters["MB"] = static_cast<double>(words.size() * 4) / 1e6;
+}
+BENCHMARK_CAPTURE(BM_AtlasPageDecode, main_gameplay1, "main_gameplay1.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AtlasPageDecode, main1, "main1.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AtlasPageDecode, tiles, "tiles.png")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -212,7 +212,7 @@ bool Texture2D::decode() {
 bool Texture2D::madeResident(Renderer* renderer, void* handle) {
   m_handle = handle;
   renderer->setTextureFiltering(handle, !m_aliased);
-  logDebug("image '%s' decoded for its first draw (%dx%d)", m_path.c_str(), m_width, m_height);
+  logDebug("image '%s' decoded (%dx%d)", m_path.c_str(), m_width, m_height);
   return true;
 }
 

@@ -29,6 +29,7 @@ class c_MainMenu : public c_Menu {
 
  private:
   void PlacePlayButton();
+  float m_ShownFor = 0;  // seconds the title has been up
 };
 
 class c_Intro : public c_Menu {
