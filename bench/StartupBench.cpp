@@ -1,7 +1,8 @@
 // The whole program as a player starts it: each run is a new process on an empty save
 // folder, headless, frames of 1/60 s, ended by its script once the screen measured has
 // been drawn. The time is the process's, launch to exit; `peak_MB` is its peak resident
-// memory (the kernel's high-water mark of the child).
+// memory in millions of bytes (the kernel's high-water mark of the child; /usr/bin/time
+// gives the same in KiB).
 //   build/bench/quillmoor_bench --benchmark_filter=Program --benchmark_repetitions=3
 // QUILLMOOR_BENCH_GAME=/path/to/quillmoor measures another build of the game on the same
 // data (two builds compared in one run: alternate the variable between runs).
