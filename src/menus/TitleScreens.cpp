@@ -117,9 +117,9 @@ void c_MainMenu::update(float dt) {
   PlacePlayButton();
   // Once the title has stood a second, the world's atlas pages are decoded, one a frame,
   // so that the first frame of the world does not stop to decode them.
-  if (m_Active) {
+  if (m_Active && !m_WorldPagesReady) {
     if (m_ShownFor < kWarmAfter) m_ShownFor += dt;
-    else DecodeNextWorldPage();
+    else m_WorldPagesReady = !DecodeNextWorldPage();
   }
   if (g_UserData && g_UserData->LikedFacebook) {
     c_InterfaceTouch* like = FindButton("menufacebooklikeMainMenu");
