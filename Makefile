@@ -71,6 +71,7 @@ fuzz: build $(FUZZ)/CMakeCache.txt
 			fuzz_map) cp $(BUILD)/data/scenes/maps/*.data $$seeds/; maxlen=262144;; \
 			fuzz_atlas) cp $(BUILD)/data/res/*.plist $$seeds/; maxlen=1048576;; \
 			fuzz_font) cp $(BUILD)/data/fonts/*.fnt $$seeds/; maxlen=65536;; \
+			fuzz_png) cp $(BUILD)/data/fonts/*.png $(BUILD)/data/res/candle.png $(BUILD)/data/res/main0.png $$seeds/; maxlen=65536;; \
 			fuzz_layout) cp $(BUILD)/data/scenes/interface.data $$seeds/; maxlen=262144;; \
 			fuzz_save) maxlen=262144;; \
 			fuzz_script) cp tests/smoke/*.script $$seeds/; maxlen=65536;; \

@@ -14,6 +14,9 @@
 #include <ctime>
 #include <filesystem>
 #include <regex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -491,8 +494,24 @@ int Application::run() {
   return finishRun();
 }
 
+namespace {
+
+// Large buffers (a picture decoded on its way into its texture, a file read whole) are
+// taken from the system and given back when freed. Left to itself, glibc raises that
+// bound to the largest buffer freed so far, and later buffers of that size stay in the
+// heap once freed: an atlas page's worth of memory kept for nothing, each time.
+void GiveLargeBuffersBack() {
+#if defined(__GLIBC__)
+  static const bool set = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+  (void)set;
+#endif
+}
+
+}  // namespace
+
 int Application::startRun() {
   const ApplicationOptions& o = m_options;
+  GiveLargeBuffersBack();
   // A run without a window has no use for a sound device (and a test machine may have none).
   if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/Types.h"
@@ -90,6 +91,12 @@ class Renderer {
   virtual void endFrame() = 0;
   // Uploads RGBA pixels (rows from the top); returns the back end's texture handle.
   virtual void* createTexture(int width, int height, const uint8_t* rgba) = 0;
+  // A texture whose pixels `fill` writes in place: 0xAARRGGBB words, rows from the top,
+  // `pitch` bytes apart, every word of every row. A false from `fill` makes no texture.
+  // Headless the words go straight into the back end's own copy: a picture decoded this
+  // way never lies in memory twice.
+  using TextureFill = std::function<bool(uint32_t* words, int pitch)>;
+  virtual void* createTextureFilled(int width, int height, const TextureFill& fill) = 0;
   virtual void* createTargetTexture(int width, int height) = 0;
   virtual void destroyTexture(void* handle) = 0;
   virtual void setTextureFiltering(void* handle, bool linear) = 0;

@@ -227,12 +227,17 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
   for (const AtlasFrame& f : atlas.frames) {
     addSpriteFrame(SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize), f.name);
   }
-  m_loadedFiles[plistPath] = true;
+  m_loadedFiles[plistPath] = atlas.texturePath;
   return true;
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plistPath) const {
   return m_loadedFiles.count(plistPath) != 0;
+}
+
+Texture2D* SpriteFrameCache::getAtlasTexture(const std::string& plistPath) const {
+  auto it = m_loadedFiles.find(plistPath);
+  return it == m_loadedFiles.end() ? nullptr : TextureCache::getInstance()->getTextureForKey(it->second);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

@@ -72,6 +72,8 @@ class SpriteFrameCache {
   // it and adds nothing. Loading the same file twice adds nothing new.
   bool addSpriteFramesWithFile(const std::string& plistPath);
   bool isSpriteFramesWithFileLoaded(const std::string& plistPath) const;
+  // The texture of an atlas loaded by that path, or null.
+  Texture2D* getAtlasTexture(const std::string& plistPath) const;
   void addSpriteFrame(SpriteFrame* frame, const std::string& name);
   // The frame of that name ("tree.png"), or null: callers check.
   SpriteFrame* getSpriteFrameByName(const std::string& name) const;
@@ -80,7 +82,7 @@ class SpriteFrameCache {
 
  private:
   std::unordered_map<std::string, SpriteFrame*> m_frames;  // retained
-  std::unordered_map<std::string, bool> m_loadedFiles;
+  std::unordered_map<std::string, std::string> m_loadedFiles;  // atlas path to its texture's path
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/PngReader.h"
 #include "engine/Renderer.h"
 
 namespace engine {
@@ -34,6 +35,10 @@ Image* Image::createWithFile(const std::string& path) {
     logError("image '%s': file missing or empty", path.c_str());
     return nullptr;
   }
+  return createWithBytes(bytes, path);
+}
+
+Image* Image::createWithBytes(const std::vector<char>& bytes, const std::string& path) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!loaded) {
@@ -112,7 +117,103 @@ Texture2D::~Texture2D() {
 }
 
 void Texture2D::dropAllBackendHandles() {
-  for (Texture2D* texture : liveTextures()) texture->m_handle = nullptr;
+  for (Texture2D* texture : liveTextures()) {
+    texture->m_handle = nullptr;
+    std::vector<char>().swap(texture->m_encoded);
+  }
+}
+
+Texture2D* Texture2D::createWithPngBytes(std::vector<char> bytes, const std::string& path) {
+  PngInfo info;
+  std::string error;
+  if (!readPngInfo(bytes.data(), bytes.size(), info, error)) {
+    logError("image '%s': %s", path.c_str(), error.c_str());
+    return nullptr;
+  }
+  if (!Director::getInstance()->getRenderer()) {
+    logError("a texture cannot be made before the director opens its window");
+    return nullptr;
+  }
+  auto* texture = new Texture2D();
+  texture->m_width = info.width;
+  texture->m_height = info.height;
+  texture->m_plainPng = info.plainRgba;
+  texture->m_encoded = std::move(bytes);
+  texture->m_encoded.shrink_to_fit();
+  texture->m_path = path;
+  texture->autorelease();
+  return texture;
+}
+
+bool Texture2D::decode() {
+  if (m_encoded.empty()) return m_handle != nullptr;
+  Renderer* renderer = Director::getInstance()->getRenderer();
+  if (!renderer) return false;
+  if (m_plainPng && canDecodePngInPlace()) {
+    // Row by row straight into the texture: no second copy of the picture, even for a
+    // moment (a page decoded in the world, with every other page held, sets the peak).
+    const std::vector<char> bytes = std::move(m_encoded);
+    m_encoded.clear();
+    std::string error;
+    void* handle = renderer->createTextureFilled(m_width, m_height, [&](uint32_t* words, int pitch) {
+      return decodePngInPlace(bytes.data(), bytes.size(), words, pitch, error);
+    });
+    if (!handle) {
+      logError("image '%s': not a readable image (%s); it draws nothing", m_path.c_str(),
+               error.empty() ? "no texture could be made" : error.c_str());
+      return false;
+    }
+    return madeResident(renderer, handle);
+  }
+  SDL_Surface* loaded = nullptr;
+  {
+    const std::vector<char> bytes = std::move(m_encoded);
+    m_encoded.clear();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  }
+  if (!loaded) {
+    logError("image '%s': not a readable image (%s); it draws nothing", m_path.c_str(), IMG_GetError());
+    return false;
+  }
+  if (loaded->w != m_width || loaded->h != m_height) {
+    logError("image '%s': decoded as %dx%d pixels, its header says %dx%d; it draws nothing", m_path.c_str(), loaded->w,
+             loaded->h, m_width, m_height);
+    SDL_FreeSurface(loaded);
+    return false;
+  }
+  // Pixels with their own alpha go straight into the texture; any other kind (a palette,
+  // a colour key, grey) is made into such pixels first.
+  SDL_Surface* source = loaded;
+  const Uint32 format = loaded->format->format;
+  if (SDL_HasColorKey(loaded) || (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888)) {
+    source = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!source) {
+      logError("image '%s': cannot convert its pixels (%s); it draws nothing", m_path.c_str(), SDL_GetError());
+      return false;
+    }
+  }
+  void* handle = renderer->createTextureFilled(m_width, m_height, [source](uint32_t* words, int pitch) {
+    SDL_LockSurface(source);
+    const bool ok = SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels, source->pitch,
+                                      SDL_PIXELFORMAT_ARGB8888, words, pitch) == 0;
+    SDL_UnlockSurface(source);
+    return ok;
+  });
+  SDL_FreeSurface(source);
+  if (!handle) {
+    logError("image '%s': its %dx%d texture cannot be made; it draws nothing", m_path.c_str(), m_width, m_height);
+    return false;
+  }
+  return madeResident(renderer, handle);
+}
+
+bool Texture2D::madeResident(Renderer* renderer, void* handle) {
+  m_handle = handle;
+  renderer->setTextureFiltering(handle, !m_aliased);
+  logDebug("image '%s' decoded (%dx%d)", m_path.c_str(), m_width, m_height);
+  return true;
 }
 
 Texture2D* Texture2D::createWithImage(const Image* image) {
@@ -152,12 +253,23 @@ TextureCache* TextureCache::getInstance() {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
   if (Texture2D* cached = getTextureForKey(path)) return cached;
-  Image* image = Image::createWithFile(path);
-  if (!image) return nullptr;
-  Texture2D* texture = Texture2D::createWithImage(image);
-  // The renderer keeps its own copy: the picture's pixels go now, not at the frame's end,
-  // so the loading steps never hold two copies of every atlas.
-  std::vector<uint8_t>().swap(image->getData());
+  std::vector<char> bytes = FileUtils::getInstance()->getDataFromFile(path);
+  if (bytes.empty()) {
+    logError("image '%s': file missing or empty", path.c_str());
+    return nullptr;
+  }
+  Texture2D* texture = nullptr;
+  if (looksLikePng(bytes.data(), bytes.size())) {
+    // Decoded when first drawn: an atlas page that a run never shows never takes its
+    // pixels' memory, and start-up decodes only what the first screens draw.
+    texture = Texture2D::createWithPngBytes(std::move(bytes), path);
+  } else {
+    Image* image = Image::createWithBytes(bytes, path);
+    if (!image) return nullptr;
+    texture = Texture2D::createWithImage(image);
+    // The renderer keeps its own copy: the picture's pixels go now, not at the frame's end.
+    std::vector<uint8_t>().swap(image->getData());
+  }
   if (!texture) return nullptr;
   texture->retain();
   m_textures[path] = texture;

@@ -38,7 +38,7 @@ def main():
         os.remove(path)
     db = sqlite3.connect(path)
     db.execute("CREATE TABLE 'Master' ('id' INT NOT NULL,'data' BLOB NULL,'date' DATETIME NULL, PRIMARY KEY('id'));")
-    db.execute('INSERT INTO Master VALUES (1, ?, NULL)', (bytes(record),))
+    db.execute('INSERT INTO Master VALUES (1, ?, NULL)', (bytes(record),))  # the game reads the one row of id 1
     db.commit()
     db.close()
 

@@ -489,6 +489,13 @@ void SdlRenderer::drawQueue(const RenderQueue& queue) {
     SDL_RenderGetScale(m_renderer, &outputScale, &sy);
     outputScale = std::min(outputScale, sy);
   }
+  // A picture read from a file waits there until something shows it: the pictures this
+  // queue shows for the first time are decoded now, before anything is drawn.
+  for (const DrawCommand& command : queue.commands()) {
+    if (command.texture && command.texture->isWaitingToDecode() && command.color.a != 0 && command.touches(w, h)) {
+      command.texture->decode();
+    }
+  }
   for (const DrawCommand& original : queue.commands()) {
     if (original.color.a == 0) continue;
     SDL_Texture* texture = nullptr;
@@ -758,6 +765,14 @@ void toWords(const uint8_t* rgba, int width, int height, void* out, int pitch) {
 }  // namespace
 
 void* SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
+  if (!rgba) return createTextureFilled(width, height, TextureFill());
+  return createTextureFilled(width, height, [&](uint32_t* words, int pitch) {
+    toWords(rgba, width, height, words, pitch);
+    return true;
+  });
+}
+
+void* SdlRenderer::createTextureFilled(int width, int height, const TextureFill& fill) {
   // Headless, the software renderer keeps the texture as a surface: the pixels are
   // written straight into it and the own rasteriser reads them there.
   SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -767,28 +782,35 @@ void* SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
     logError("cannot create a %dx%d texture: %s", width, height, SDL_GetError());
     return nullptr;
   }
+  void* pixels = nullptr;
+  int pitch = 0;
+  const uint32_t* own = nullptr;
+  bool filled = true;
+  if (m_surface && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    if (fill) filled = fill(static_cast<uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(texture);
+    // The rasteriser reads rows of exactly the width (SDL's surfaces of 32-bit pixels
+    // have them); anything else stays with SDL.
+    if (pitch == width * 4) own = static_cast<const uint32_t*>(pixels);
+  } else if (fill) {
+    // Written in a buffer of its own (left unset: every word is written), then given
+    // to SDL, which keeps its own copy.
+    std::unique_ptr<uint32_t[]> words(new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]);
+    filled = fill(words.get(), width * 4);
+    if (filled && SDL_UpdateTexture(texture, nullptr, words.get(), width * 4) != 0) {
+      logError("cannot fill a %dx%d texture: %s", width, height, SDL_GetError());
+    }
+  }
+  if (!filled) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
   ++m_contentEpoch;
   auto* slot = new TextureSlot();
   slot->texture = texture;
   slot->width = width;
   slot->height = height;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (m_surface && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-    if (rgba) toWords(rgba, width, height, pixels, pitch);
-    SDL_UnlockTexture(texture);
-    // The rasteriser reads rows of exactly the width (SDL's surfaces of 32-bit pixels
-    // have them); anything else stays with SDL.
-    if (pitch == width * 4) slot->pixels = static_cast<const uint32_t*>(pixels);
-  } else if (rgba) {
-    // Converted in a buffer of its own (left unset: every word is written), then given
-    // to SDL, which keeps its own copy.
-    std::unique_ptr<uint32_t[]> words(new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]);
-    toWords(rgba, width, height, words.get(), width * 4);
-    if (SDL_UpdateTexture(texture, nullptr, words.get(), width * 4) != 0) {
-      logError("cannot fill a %dx%d texture: %s", width, height, SDL_GetError());
-    }
-  }
+  slot->pixels = own;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   m_slots.insert(slot);
   return slot;

@@ -35,6 +35,7 @@ class SdlRenderer : public Renderer {
   void drawQueue(const RenderQueue& queue) override;
   void endFrame() override;
   void* createTexture(int width, int height, const uint8_t* rgba) override;
+  void* createTextureFilled(int width, int height, const TextureFill& fill) override;
   void* createTargetTexture(int width, int height) override;
   void destroyTexture(void* handle) override;
   void setTextureFiltering(void* handle, bool linear) override;

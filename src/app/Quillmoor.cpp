@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/SpriteFrame.h"
+#include "engine/Texture.h"
 #include "interface/InterfaceLabel.h"
 #include "save/UserData.h"
 #include "services/AdManager.h"
@@ -120,6 +121,22 @@ std::vector<const char*> LoadingStepAtlases(int step, int sexe) {
                        : girl ? std::vector<const char*>{"res/girl_grapin.plist"} : std::vector<const char*>{};
     default: return {};
   }
+}
+
+bool DecodeNextWorldPage() {
+  const int sexe = g_UserData ? g_UserData->Sexe : 0;
+  engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+  for (int step = 0; step < Quillmoor::kLoadingSteps; ++step) {
+    if (step == 2) continue;  // the people's page
+    for (const char* atlas : LoadingStepAtlases(step, sexe)) {
+      engine::Texture2D* texture = cache->getAtlasTexture(atlas);
+      if (texture && texture->isWaitingToDecode()) {
+        texture->decode();
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 Quillmoor* Quillmoor::create() {

@@ -75,6 +75,10 @@ s_LoadingBarGeometry LoadingBarGeometry(float fraction, float visibleWidth, int 
 // The atlases a loading step reads; steps 6 to 9 depend on the player's sex (1 girl,
 // 2 boy, anything else: none yet).
 std::vector<const char*> LoadingStepAtlases(int step, int sexe);
+// Decodes the next atlas page of the world that nothing has drawn yet: the pages of the
+// loading steps (the player's figure by the record's sex) but the people's, which the
+// first map with someone on it decodes. False when none is left.
+bool DecodeNextWorldPage();
 
 class Quillmoor : public engine::Scene {
  public:

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kChallengeQuest = 281;  // the story's last quest: after it the challenge is offered
+constexpr float kWarmAfter = 1.0f;    // seconds of the title before the world's pages are decoded
 
 float S() { return static_cast<float>(g_GlobalScaling); }
 float Width() { return static_cast<float>(GetVisibleWidth()); }
@@ -114,6 +115,12 @@ void c_MainMenu::PlacePlayButton() {
 void c_MainMenu::update(float dt) {
   if (m_Active) c_Menu::update(dt);
   PlacePlayButton();
+  // Once the title has stood a second, the world's atlas pages are decoded, one a frame,
+  // so that the first frame of the world does not stop to decode them.
+  if (m_Active && !m_WorldPagesReady) {
+    if (m_ShownFor < kWarmAfter) m_ShownFor += dt;
+    else m_WorldPagesReady = !DecodeNextWorldPage();
+  }
   if (g_UserData && g_UserData->LikedFacebook) {
     c_InterfaceTouch* like = FindButton("menufacebooklikeMainMenu");
     if (like && (!like->GetImageName() || std::strcmp(like->GetImageName(), "facebook") != 0)) {

@@ -29,6 +29,8 @@ class c_MainMenu : public c_Menu {
 
  private:
   void PlacePlayButton();
+  float m_ShownFor = 0;            // seconds the title has been up
+  bool m_WorldPagesReady = false;  // no page of the world is left to decode
 };
 
 class c_Intro : public c_Menu {

@@ -16,7 +16,9 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/SpriteFrame.h"
+#include "engine/Texture.h"
 #include "interface/InterfaceLabel.h"
+#include "menus/Menu.h"
 #include "save/UserData.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -283,6 +285,46 @@ TEST_F(StartUpTest, TheSavedSexPicksTheCharacterAtlases) {
     EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(atlas)) << atlas;
   }
   EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("res/girl_marche.plist"));
+}
+
+// The loading steps read every atlas, but a page is decoded only when something draws
+// it, or once the title has stood a second: then the world's pages, one a frame (the
+// people's page waits for the first map with someone on it).
+TEST_F(StartUpTest, TheTitleDecodesTheWorldsPagesOnceItHasStoodASecond) {
+  engine::FileUtils::getInstance()->setResourceRoot(QM_BUILT_DATA_DIR);
+  {
+    std::unique_ptr<c_UserData> saved(new c_UserData());
+    saved->Init();
+    saved->Sexe = 2;
+    ASSERT_TRUE(saved->SaveUserData());
+  }
+  Quillmoor* root = Start();
+  ASSERT_NE(root, nullptr);
+  engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+  const std::vector<const char*> world = {"res/main_gameplay0.plist", "res/main_gameplay1.plist",
+                                          "res/main_gameplay2.plist", "res/candle.plist",
+                                          "res/tiles.plist",          "res/items.plist",
+                                          "res/boy_marche.plist",     "res/boy_attack.plist",
+                                          "res/boy_obtient.plist",    "res/boy_grapin.plist"};
+  const auto waiting = [cache](const char* atlas) {
+    engine::Texture2D* texture = cache->getAtlasTexture(atlas);
+    return texture && texture->isWaitingToDecode();
+  };
+  for (int frame = 0; frame < 10; ++frame) root->update(1.0f / 60);
+  for (const char* atlas : world) EXPECT_TRUE(waiting(atlas)) << atlas << " after the loading";
+  // The studio card, tapped away, and the title's first second.
+  for (int frame = 0; frame < 60 && !g_SceneManager->Find("intro"); ++frame) root->update(1.0f / 60);
+  c_Scene* card = g_SceneManager->Find("intro");
+  ASSERT_NE(card, nullptr);
+  static_cast<c_Menu*>(card)->SkipIntro();  // as a tap on the card does
+  for (int frame = 0; frame < 3; ++frame) root->update(1.0f / 60);
+  ASSERT_NE(g_SceneManager->Find("mainmenu"), nullptr);
+  for (int frame = 0; frame < 50; ++frame) root->update(1.0f / 60);
+  for (const char* atlas : world) EXPECT_TRUE(waiting(atlas)) << atlas << " within the title's first second";
+  for (int frame = 0; frame < 30; ++frame) root->update(1.0f / 60);
+  for (const char* atlas : world) EXPECT_FALSE(waiting(atlas)) << atlas << " after the title's first second";
+  EXPECT_TRUE(waiting("res/npc.plist"));
+  EXPECT_TRUE(waiting("res/main1.plist")) << "nothing has drawn the title's own page in this test";
 }
 
 TEST_F(StartUpTest, MissingAtlasesDoNotStopTheLoading) {
