@@ -236,7 +236,9 @@ void c_Player::SetAllImage(const char* name, bool faceFront) {
   } else {
     SetAllAnimDuration(1.5f);
     FishingShown = true;
-    const std::string pose = base + "_Fishing";
+    // The rod is drawn only over standing frames: a step to the tile's centre as the line goes
+    // out still shows the standing pose of that direction.
+    const std::string pose = Standing(base) + "_Fishing";
     FishingPose->SetImage(pose.c_str(), false);
     FishingPose->setVisible(true);
     if (front) FishingPose->setGlobalZOrder(0.5f);

@@ -146,6 +146,15 @@ TEST_F(AppearanceTest, FishingStartingChangesTheAnimationForCallersThatAsk) {
   EXPECT_EQ(Shown(p->FishingPose), "Arret_Droit_Fishing");
   EXPECT_TRUE(p->FishingPose->isVisible());
   EXPECT_FLOAT_EQ(p->LayerBottom[c_Player::LayerBody]->m_Duration, 1.5f);
+  // Stepping to the tile's centre as the line goes out: the rod still has its picture.
+  const std::pair<const char*, const char*> steps[] = {{"Marche_Devant", "Arret_Devant_Fishing"},
+                                                       {"Marche_Arriere", "Arret_Arriere_Fishing"},
+                                                       {"Marche_Droit", "Arret_Droit_Fishing"},
+                                                       {"Marche_Gauche", "Arret_Droit_Fishing"}};
+  for (const auto& [walk, pose] : steps) {
+    p->SetAllImage(walk, false);
+    EXPECT_EQ(Shown(p->FishingPose), pose) << walk;
+  }
 }
 
 struct s_ScaleCase {
