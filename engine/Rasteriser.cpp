@@ -612,9 +612,10 @@ bool stretchSmooth(const Target& target, const IntRect& clip, const Source& sour
   std::vector<SmoothRun>& runs = t_runs;
   std::vector<SmoothPiece>& pieces = t_pieces;
   runs.clear();
-  // Room for every run the picture can have at once: a light that shrinks as it burns
-  // down shows more of its columns every frame, and should not grow the lists each time.
-  const size_t most = static_cast<size_t>(std::min(src.w, i1 - i0)) + 2;
+  // Room for a run per column of the whole texture, however much of it shows: a light
+  // that shrinks as it burns down shows more of its columns every frame, and should not
+  // grow the lists each time.
+  const size_t most = static_cast<size_t>(std::max(source.width, src.w)) + 2;
   runs.reserve(most);
   pieces.reserve(most);
   for (int i = i0; i < i1;) {
