@@ -21,6 +21,8 @@ const char* const kMonsters = "scenes/monsters.data";
 const char* const kNPCs = "scenes/NPC.data";
 
 constexpr int kCurrency = 10;
+// The rod the player must hold to fish at all.
+constexpr int kFishingRod = 33;
 
 struct s_Need {
   std::string file, element;
@@ -55,6 +57,7 @@ class c_Sources {
       }
     }
     CheckNeeds();
+    CheckHeldTools();
     return m_Faults;
   }
 
@@ -77,6 +80,7 @@ class c_Sources {
       for (xml_node* node = FirstElement(group, "Object"); node; node = NextElement(node)) {
         const int id = IntAttribute(node, "id");
         m_Types[id] = IntAttribute(node, "Type");
+        m_Max[id] = IntAttribute(node, "Max", -1);
         if (const char* label = Attribute(node, "Label")) m_Labels[id] = label;
         if (HasAttribute(node, "Plant")) m_Plants.emplace_back(id, IntAttribute(node, "Plant"));
       }
@@ -228,8 +232,24 @@ class c_Sources {
     }
   }
 
+  // A recipe that uses up the fishing rod, when the rod can be made only so often, leaves
+  // a player who follows it unable ever to fish again.
+  void CheckHeldTools() {
+    const auto max = m_Max.find(kFishingRod);
+    if (max == m_Max.end() || max->second < 0) return;
+    for (const s_Plan& plan : m_Plans) {
+      for (const auto& ingredient : plan.ingredients) {
+        if (ingredient.first != kFishingRod) continue;
+        Fault(kObjects, ElementName("plan", plan.position, plan.id),
+              "uses up " + Named(kFishingRod) + ", which must be held to fish and can be made only " +
+                  std::to_string(max->second) + " time(s): whoever makes this can never fish again");
+      }
+    }
+  }
+
   std::ostream& m_Report;
   int m_Faults = 0;
+  std::map<int, int> m_Max;  // objects: how many can ever be made, -1 for no limit
   std::map<int, int> m_Types;
   std::map<int, std::string> m_Labels;
   std::vector<std::pair<int, int>> m_Plants;  // seed, what it grows into

@@ -75,7 +75,8 @@ TEST(DataCheck, EveryFaultIsReportedWithItsFileAndElement) {
 
 // Where things come from: loot after a certain drop never drops, and a thing the story
 // asks for must not depend only on sources that end. Things sold, fished, grown, made from
-// lasting things or surely given in numbers enough pass.
+// lasting things or surely given in numbers enough pass. A recipe must not use up the rod
+// that fishing needs when the rod can be made only once.
 TEST(DataCheck, LootThatNeverDropsAndNeedsWhoseSourcesEndAreFaults) {
   engine::FileUtils* files = engine::FileUtils::getInstance();
   const std::string previous = files->getResourceRoot();
@@ -89,9 +90,11 @@ TEST(DataCheck, LootThatNeverDropsAndNeedsWhoseSourcesEndAreFaults) {
       "scenes/objects.data: plan #0 (id 0): needs 2 of object 1 (hide), but every source of it ends (spawns that "
       "never come back, monsters that leave for good) and only 0 can be counted on\n"
       "scenes/NPC.data: Quest #1 (id 1): needs 2 of object 2 (horn), but every source of it ends (spawns that never "
-      "come back, monsters that leave for good) and only 1 can be counted on\n";
+      "come back, monsters that leave for good) and only 1 can be counted on\n"
+      "scenes/objects.data: plan #3 (id 3): uses up object 33 (rod), which must be held to fish and can be made only "
+      "1 time(s): whoever makes this can never fish again\n";
   EXPECT_EQ(report.str(), expected);
-  EXPECT_EQ(faults, 3);
+  EXPECT_EQ(faults, 4);
 }
 
 TEST(DataCheck, MissingFilesAreFaults) {
