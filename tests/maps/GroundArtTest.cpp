@@ -207,6 +207,11 @@ TEST_F(GroundArt, FloorsLaidOverManyTilesDrawNoLineAlongTheTileGrid)
         {"futurelab", {"t1404", "t1434"}, "the lab's wall tops"},
         {"futuretownresidence", {"t1404", "t1434"}, "the residence's wall tops"},
         {"futuretowncenter", {"t1404", "t1434"}, "the city's wall tops"},
+        {"icecave1", {"t1815"}, "the ice walls"},
+        {"icedragoncave1", {"t1815"}, "the ice walls"},
+        {"volcano1", {"t1822"}, "the basalt walls"},
+        {"volcano2", {"t1822"}, "the basalt walls"},
+        {"volcano3", {"t1822"}, "the basalt walls"},
     };
     constexpr int kStandsOut = 30;
     for (const s_Floor& floor : floors) {

@@ -104,6 +104,46 @@ def slime():
             "frame sewer_water %d %d" % (W, H)] + grid_lines(px)
 
 
+# ---------------------------------------------------------------- cave walls
+def wall_blocks():
+    """The stacked blocks the ice caves' and the fire mountain's walls are cut from: courses
+    of several heights, blocks of several widths, one tile that joins itself on every side.
+    Drawn in earth (the body), bark (lighter blocks), sand (their lit top) and black (the
+    joints), which each land's copy swaps for its own colours."""
+    rnd = random.Random(1815)
+    px = [["B"] * W for _ in range(H)]
+    heights, y = [9, 12, 11], 4
+    assert sum(heights) == H
+    for hgt in heights:
+        while True:
+            widths, total = [], 0
+            while total < W:
+                widths.append(rnd.choice((7, 9, 11, 13)))
+                total += widths[-1]
+            widths[-1] -= total - W
+            x0 = rnd.randrange(W)
+            joints = [(x0 + sum(widths[:i])) % W for i in range(len(widths))]
+            if widths[-1] >= 5 and all(min(j, W - j) >= 3 for j in joints):
+                break
+        x = x0
+        for w in widths:
+            light = rnd.random() < 0.35
+            for dy in range(hgt):
+                for dx in range(w):
+                    cx, cy = (x + dx) % W, (y + dy) % H
+                    if dy == 0 or dx == 0:
+                        px[cy][cx] = "B"
+                    elif dy == 1 and dx < w - 1:
+                        px[cy][cx] = "sand" if light else "bark"
+                    else:
+                        px[cy][cx] = "bark" if light else "earth"
+            x += w
+        y += hgt
+    rows = ["".join({"B": "K", "earth": "B", "bark": "b", "sand": "s"}[c] for c in row) for row in px]
+    return ["# wall_blocks: the ice and fire caves' stacked blocks (written by grounds.py)",
+            "part wall_blocks %d %d" % (W, H)] + grid_lines(rows)
+
+
 # ---------------------------------------------------------------- Gleamspire
 def gleamspire():
     return [
@@ -123,7 +163,7 @@ def gleamspire():
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     lines = ["# Floors laid over many tiles: written by grounds.py (edit that, then run it).", ""]
-    for part in (flagstones(), slime(), gleamspire()):
+    for part in (flagstones(), slime(), wall_blocks(), gleamspire()):
         lines += part + [""]
     with open(os.path.join(here, "grounds.art"), "w") as f:
         f.write("\n".join(lines))
