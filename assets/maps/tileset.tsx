@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="388" columns="16">
+<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="389" columns="16">
  <image source="../../build/data/maps/tileset.png" width="512" height="800"/>
  <tile id="0">
   <properties>
@@ -2142,6 +2142,12 @@
  <tile id="387">
   <properties>
    <property name="name" value="t1435"/>
+  </properties>
+ </tile>
+ <tile id="388">
+  <properties>
+   <property name="name" value="t1624"/>
+   <property name="block" type="int" value="1"/>
   </properties>
  </tile>
 </tileset>

@@ -2,7 +2,8 @@
 one larger surface (assets/art/tiles/grounds.py) are chosen by their place or their
 neighbours. Only pictures change: each tile laid has the blocking of the tile it replaces.
 
-- the castle's flagstones repeat every two tiles each way, so their joints cross tile edges;
+- the castle's flagstones repeat every two tiles each way, so their joints cross tile edges,
+  and its wall face keeps its foot only where no more wall stands below it;
 - Gleamspire's wall tops keep their front lip only where no other top lies south of them;
 - Gleamspire's light strips run the way their strip runs: north-south along a strip that is
   longer that way.
@@ -10,6 +11,7 @@ neighbours. Only pictures change: each tile laid has the blocking of the tile it
 
 FLAGS = "t1614"
 FLAG_COURSE = {(0, 0): "t1614", (1, 0): "t1621", (0, 1): "t1622", (1, 1): "t1623"}
+CWALL, CWALL_RUNS_ON = "t1601", "t1624"
 TOP, TOP_INNER = "t1404", "t1434"
 STRIP, STRIP_NS = "t1401", "t1435"
 GLEAMSPIRE = ("futuretownresidence", "futuretowncenter", "futurelab")
@@ -22,6 +24,8 @@ def lay(m):
             for x in range(m.width):
                 if m.get(x, y) == FLAGS:
                     m.set(x, y, FLAG_COURSE[(x % 2, y % 2)])
+                elif m.get(x, y) == CWALL and y + 1 < m.height and m.get(x, y + 1) in (CWALL, CWALL_RUNS_ON):
+                    m.set(x, y, CWALL_RUNS_ON)
     if m.name in GLEAMSPIRE:
         def is_(tile, x, y):
             return 0 <= x < m.width and 0 <= y < m.height and m.get(x, y) == tile

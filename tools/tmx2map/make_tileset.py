@@ -111,6 +111,8 @@ TILES = [
     # Floors laid over many tiles: the castle flagstones' other three of their two by two, a
     # Gleamspire wall top without its front lip, the light strip running north-south
     ("t1621", W), ("t1622", W), ("t1623", W), ("t1434", B), ("t1435", W),
+    # the castle's wall face with more wall below it
+    ("t1624", B),
 ]
 
 COLUMNS = 16

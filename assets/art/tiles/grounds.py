@@ -7,6 +7,7 @@ beds and channels run on across tile edges and never outline a tile of their own
 - the castle's flagstones: stones of several sizes in courses of several heights, two tiles
   by two (frames 1614, 1621, 1622, 1623 for column and row even/odd: 1614 even-even). No joint
   lies on a tile edge;
+- the castle's wall face without its foot (1624), laid where more wall stands below it;
 - the sewer's slime beds (sewer_water): one tile that joins itself on every side, the edge of
   a bed is drawn by the walkway around it;
 - Gleamspire's wall tops without their front lip (1434), laid where another top lies below, so
@@ -63,7 +64,7 @@ def flagstones():
                         body[py][px] = "g"          # the mortar joint above and left of a stone
                     elif dy == 1 and 1 < dx < w - 2:
                         body[py][px] = "w"          # light on the stone's upper edge
-                    elif worn and (dx * 3 + dy * 5) % 13 == 0:
+                    elif worn and rnd.random() < 0.06:
                         body[py][px] = "w"
                     else:
                         body[py][px] = "l"
@@ -145,6 +146,17 @@ def wall_blocks():
 
 
 # ---------------------------------------------------------------- Gleamspire
+def castle_wall():
+    return [
+        "# 1624: the castle's wall face with more wall below it: the courses run on, no foot",
+        "frame 1624 32 32",
+        "  stamp 1601 0 0",
+        "  rect 0 24 32 8 stone",
+        "  line 0 31 31 31 slate",
+        "  line 16 24 16 30 slate",
+    ]
+
+
 def gleamspire():
     return [
         "# 1434: a metal wall top with another top south of it (no lip), 1435: the light strip",
@@ -163,7 +175,7 @@ def gleamspire():
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     lines = ["# Floors laid over many tiles: written by grounds.py (edit that, then run it).", ""]
-    for part in (flagstones(), slime(), wall_blocks(), gleamspire()):
+    for part in (flagstones(), slime(), wall_blocks(), castle_wall(), gleamspire()):
         lines += part + [""]
     with open(os.path.join(here, "grounds.art"), "w") as f:
         f.write("\n".join(lines))
