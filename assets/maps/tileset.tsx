@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="383" columns="16">
- <image source="../../build/data/maps/tileset.png" width="512" height="768"/>
+<tileset version="1.10" tiledversion="1.10.2" name="quillmoor" tilewidth="32" tileheight="32" tilecount="389" columns="16">
+ <image source="../../build/data/maps/tileset.png" width="512" height="800"/>
  <tile id="0">
   <properties>
    <property name="name" value="t1000"/>
@@ -2115,6 +2115,38 @@
  <tile id="382">
   <properties>
    <property name="name" value="t1193"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="383">
+  <properties>
+   <property name="name" value="t1621"/>
+  </properties>
+ </tile>
+ <tile id="384">
+  <properties>
+   <property name="name" value="t1622"/>
+  </properties>
+ </tile>
+ <tile id="385">
+  <properties>
+   <property name="name" value="t1623"/>
+  </properties>
+ </tile>
+ <tile id="386">
+  <properties>
+   <property name="name" value="t1434"/>
+   <property name="block" type="int" value="1"/>
+  </properties>
+ </tile>
+ <tile id="387">
+  <properties>
+   <property name="name" value="t1435"/>
+  </properties>
+ </tile>
+ <tile id="388">
+  <properties>
+   <property name="name" value="t1624"/>
    <property name="block" type="int" value="1"/>
   </properties>
  </tile>

@@ -2,8 +2,8 @@
 // rock of their own, and walkable ground joins its walkable neighbours without a seam (a
 // tile whose edge is far from the colour of the tile beside it reads as a hole in the map).
 // Doorways are left out: a cave mouth is meant to stand out from the floor around it.
-// Indoors, the houses are furnished each in its own way.
-// Doorways are left out: a cave mouth is meant to stand out from the floor around it.
+// Floors laid over many tiles (flagstones, slime beds, wall tops, light strips) run on across
+// tile edges instead of boxing each tile in.
 // Indoors, the houses are furnished each in its own way.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "../assets/AssetFiles.h"
 #include "BuiltMap.h"
@@ -60,6 +61,16 @@ class GroundArt : public ::testing::Test {
         if (n == 0) return false;
         for (double& c : *out) c /= n;
         return true;
+    }
+
+    // One pixel of a tile's picture (x, y inside its 32 x 32), or null without a picture.
+    static const uint8_t* TilePixel(const std::string& tile, int x, int y)
+    {
+        const std::string frame = (tile.size() > 1 && tile[0] == 't' ? tile.substr(1) : tile) + ".png";
+        auto it = s_Atlas->frames.find(frame);
+        if (it == s_Atlas->frames.end()) return nullptr;
+        const assettest::s_Rect& r = it->second;
+        return s_Page->At(r.x + std::clamp(x, 0, r.w - 1), r.y + std::clamp(y, 0, r.h - 1));
     }
 
     static assettest::s_Atlas* s_Atlas;
@@ -163,4 +174,129 @@ TEST_F(GroundArt, EachHouseIsFurnishedInItsOwnWay)
     for (const std::string& tile : TileNames(tannery))
         if (!TileNames(elder).count(tile)) own.insert(tile);
     EXPECT_FALSE(own.empty()) << "the tanning hut holds nothing the elder's hut has not";
+}
+
+namespace {
+
+// How far apart two colours are: the largest difference of their channels.
+int Apart(const uint8_t* a, const uint8_t* b)
+{
+    int most = 0;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a[c]) - int(b[c])));
+    return most;
+}
+
+}  // namespace
+
+TEST_F(GroundArt, FloorsLaidOverManyTilesDrawNoLineAlongTheTileGrid)
+{
+    ASSERT_TRUE(s_Atlas->parsed) << s_Atlas->error;
+    ASSERT_TRUE(s_Page->Loaded());
+    // A seam between two tiles of one floor is a drawn line when its two sides do not meet
+    // (a lip or a rim on one side only) or when, on both sides, the pixel at the edge stands
+    // out from the one two pixels in (a border, or a joint laid on the grid). A joint or a bed
+    // that crosses the seam touches only a few of its pixels.
+    struct s_Floor {
+        const char* map;
+        std::set<std::string> tiles;
+        const char* what;
+    };
+    const s_Floor floors[] = {
+        {"medievalcastle", {"t1614", "t1621", "t1622", "t1623"}, "the castle flagstones"},
+        {"sewer", {"tsewer_water"}, "the sewer's slime beds"},
+        {"futurelab", {"t1404", "t1434"}, "the lab's wall tops"},
+        {"futuretownresidence", {"t1404", "t1434"}, "the residence's wall tops"},
+        {"futuretowncenter", {"t1404", "t1434"}, "the city's wall tops"},
+        {"icecave1", {"t1815"}, "the ice walls"},
+        {"icedragoncave1", {"t1815"}, "the ice walls"},
+        {"volcano1", {"t1822"}, "the basalt walls"},
+        {"volcano2", {"t1822"}, "the basalt walls"},
+        {"volcano3", {"t1822"}, "the basalt walls"},
+    };
+    constexpr int kStandsOut = 30;
+    for (const s_Floor& floor : floors) {
+        const s_BuiltMap map = LoadBuilt(floor.map);
+        ASSERT_TRUE(map.loaded) << floor.map;
+        std::ostringstream faults;
+        int count = 0, seams = 0;
+        for (int y = 0; y < map.height; ++y)
+            for (int x = 0; x < map.width; ++x)
+                for (int dir = 0; dir < 2; ++dir) {
+                    const int nx = x + (dir == 0), ny = y + (dir == 1);
+                    if (nx >= map.width || ny >= map.height) continue;
+                    const std::string a = map.Attr(x, y, "name"), b = map.Attr(nx, ny, "name");
+                    if (!floor.tiles.count(a) || !floor.tiles.count(b)) continue;
+                    ++seams;
+                    int apart = 0, textureA = 0, textureB = 0, boxed = 0;
+                    for (int i = 0; i < 32; ++i) {
+                        // a's last pixels and b's first, across the seam
+                        const uint8_t* aEdge = dir == 0 ? TilePixel(a, 31, i) : TilePixel(a, i, 31);
+                        const uint8_t* aIn = dir == 0 ? TilePixel(a, 29, i) : TilePixel(a, i, 29);
+                        const uint8_t* bEdge = dir == 0 ? TilePixel(b, 0, i) : TilePixel(b, i, 0);
+                        const uint8_t* bIn = dir == 0 ? TilePixel(b, 2, i) : TilePixel(b, i, 2);
+                        ASSERT_TRUE(aEdge && aIn && bEdge && bIn) << floor.map << ": no picture for " << a << " or " << b;
+                        // the seam against the middle of the tiles: a textured floor changes
+                        // colour between neighbouring pixels anywhere, at a seam no more often
+                        for (const std::string& tile : {a, b}) {
+                            const uint8_t* left = dir == 0 ? TilePixel(tile, 15, i) : TilePixel(tile, i, 15);
+                            const uint8_t* right = dir == 0 ? TilePixel(tile, 16, i) : TilePixel(tile, i, 16);
+                            if (Apart(left, right) > kStandsOut) ++(tile == a ? textureA : textureB);
+                        }
+                        if (Apart(aEdge, bEdge) > kStandsOut) ++apart;
+                        if (Apart(aEdge, aIn) > kStandsOut && Apart(bEdge, bIn) > kStandsOut) ++boxed;
+                    }
+                    const int line = std::max(apart - std::max(textureA, textureB), boxed);
+                    if (line > 8 && ++count <= 5)
+                        faults << " (" << x << ", " << y << ") " << a << " | (" << nx << ", " << ny << ") " << b << ": "
+                               << line << " of 32 pixels;";
+                }
+        EXPECT_GT(seams, 0) << floor.map << " lays none of " << floor.what;
+        EXPECT_EQ(count, 0) << floor.map << ": " << floor.what << " are boxed along the tile grid:" << faults.str();
+    }
+}
+
+TEST_F(GroundArt, LightStripsRunOnAlongTheirStrip)
+{
+    ASSERT_TRUE(s_Atlas->parsed) << s_Atlas->error;
+    ASSERT_TRUE(s_Page->Loaded());
+    // Along a band of light strips (three or more tiles one way, at most two the other) the
+    // light crosses every seam: some pixel at the edge of both tiles, at the same place, is lit.
+    const std::set<std::string> strips = {"t1401", "t1435"};
+    auto lit = [](const uint8_t* p) { return p && p[2] > 200 && p[1] > 150 && p[0] < 140; };
+    for (const char* name : {"futurelab", "futuretowncenter", "futuretownresidence"}) {
+        const s_BuiltMap map = LoadBuilt(name);
+        ASSERT_TRUE(map.loaded) << name;
+        auto strip = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < map.width && y < map.height && strips.count(map.Attr(x, y, "name")) > 0;
+        };
+        auto run = [&](int x, int y, int dx, int dy) {
+            int n = 1;
+            for (int sign : {1, -1})
+                for (int cx = x + sign * dx, cy = y + sign * dy; strip(cx, cy); cx += sign * dx, cy += sign * dy) ++n;
+            return n;
+        };
+        std::ostringstream faults;
+        int count = 0, seams = 0;
+        for (int y = 0; y < map.height; ++y)
+            for (int x = 0; x < map.width; ++x)
+                for (int dir = 0; dir < 2; ++dir) {
+                    const int nx = x + (dir == 0), ny = y + (dir == 1);
+                    if (!strip(x, y) || !strip(nx, ny)) continue;
+                    const int along = dir == 0 ? 1 : 0, across = 1 - along;
+                    bool band = true;
+                    for (auto [cx, cy] : {std::pair{x, y}, std::pair{nx, ny}})
+                        band = band && run(cx, cy, along, across) >= 3 && run(cx, cy, across, along) <= 2;
+                    if (!band) continue;
+                    ++seams;
+                    const std::string a = map.Attr(x, y, "name"), b = map.Attr(nx, ny, "name");
+                    bool crosses = false;
+                    for (int i = 0; i < 32 && !crosses; ++i)
+                        crosses = dir == 0 ? lit(TilePixel(a, 31, i)) && lit(TilePixel(b, 0, i))
+                                           : lit(TilePixel(a, i, 31)) && lit(TilePixel(b, i, 0));
+                    if (!crosses && ++count <= 5)
+                        faults << " (" << x << ", " << y << ") " << a << " | (" << nx << ", " << ny << ") " << b << ";";
+                }
+        EXPECT_GT(seams, 0) << name << " lays no band of light strips";
+        EXPECT_EQ(count, 0) << name << ": the light breaks off at the seams" << faults.str();
+    }
 }

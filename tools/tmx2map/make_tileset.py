@@ -108,6 +108,11 @@ TILES = [
     ("t1180", {"Sleep": 1}), ("t1181", {"Sleep": 1}), ("t1182", {"Sleep": 1}),
     ("t1183", B), ("t1184", B), ("t1185", W), ("t1186", W),
     ("t1187", B), ("t1188", B), ("t1189", B), ("t1190", B), ("t1191", B), ("t1192", B), ("t1193", B),
+    # Floors laid over many tiles: the castle flagstones' other three of their two by two, a
+    # Gleamspire wall top without its front lip, the light strip running north-south
+    ("t1621", W), ("t1622", W), ("t1623", W), ("t1434", B), ("t1435", W),
+    # the castle's wall face with more wall below it
+    ("t1624", B),
 ]
 
 COLUMNS = 16

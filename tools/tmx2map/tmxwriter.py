@@ -96,7 +96,9 @@ class Map:
 
     def write(self):
         from interiors import furnish  # each house's own rug and furniture
+        from grounds import lay  # floors that run on over many tiles
         furnish(self)
+        lay(self)
         ids = tile_ids()
         for y in range(self.height):
             for x in range(self.width):
