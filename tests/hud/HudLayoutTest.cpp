@@ -243,6 +243,21 @@ TEST_P(HudFit, NothingCoversAnotherPartWithTheSeedSelectorOpen) {
   hud->ShowSeedSelector();
   ASSERT_TRUE(hud->SeedSelectorOpen());
   ASSERT_NE(hud->m_SeedSlots[0], -1);
+  // Each seed's picture keeps inside its slot's frame, clear of its neighbours' counts.
+  for (int slot = 0; slot < c_MainInterface::kSeedSlots; ++slot) {
+    const engine::Rect picture = hud->FindButton(("seed" + std::to_string(slot)).c_str())->getBoundingBox();
+    const engine::Rect frame = hud->FindButton(("seedselector" + std::to_string(slot)).c_str())->getBoundingBox();
+    const float slack = 0.01f;
+    EXPECT_GE(picture.getMinX(), frame.getMinX() - slack) << slot;
+    EXPECT_LE(picture.getMaxX(), frame.getMaxX() + slack) << slot;
+    EXPECT_GE(picture.getMinY(), frame.getMinY() - slack) << slot;
+    EXPECT_LE(picture.getMaxY(), frame.getMaxY() + slack) << slot;
+    for (int other = 0; other < c_MainInterface::kSeedSlots; ++other) {
+      if (other == slot || hud->m_SeedSlots[other] == -1) continue;
+      const engine::Rect count = hud->FindLabel(("seedamount" + std::to_string(other)).c_str())->getBoundingBox();
+      EXPECT_FALSE(picture.intersectsRect(count)) << "seed " << slot << " covers the count of " << other;
+    }
+  }
   ExpectNothingCovers(hud, kSeedSelector, "hud_seeds");
   hud->CloseSeedSelector();
   engine::Director::getInstance()->runWithScene(nullptr);
