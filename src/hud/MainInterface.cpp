@@ -313,16 +313,11 @@ void c_MainInterface::FitMessageBox() {
   }
 }
 
-void c_MainInterface::FitFoodSelector(const std::vector<engine::Node*>& selector) {
-  s_Elements& e = *m_Elements;
-  if (selector.empty()) return;
-  const float s = Scaling();
+std::vector<engine::Rect> c_MainInterface::TopRowBoxes(float* rowsBottom) const {
+  const s_Elements& e = *m_Elements;
   const float height = static_cast<float>(GetVisibleHeight());
-  engine::Rect group = TopDownBox(selector.front(), height);
-  for (const engine::Node* node : selector) group = Union(group, TopDownBox(node, height));
-  // The rows along the top: the hearts (every slot, for the most health), the menu
-  // buttons with their marks, the clock, the coins and the message box below them.
-  float rowsBottom = 0;
+  // The hearts (every slot, for the most health), the menu buttons with their marks, the
+  // clock, the coins and the message box below them.
   std::vector<const engine::Node*> top(std::begin(e.Hearts), std::end(e.Hearts));
   top.insert(top.end(), std::begin(e.MenuButtons), std::end(e.MenuButtons));
   top.insert(top.end(), std::begin(e.Marks), std::end(e.Marks));
@@ -331,21 +326,61 @@ void c_MainInterface::FitFoodSelector(const std::vector<engine::Node*>& selector
                                    static_cast<const engine::Node*>(e.ExplanationBox)}) {
     top.push_back(node);
   }
-  bool clear = true;
+  std::vector<engine::Rect> boxes;
+  float bottom = 0;
   for (const engine::Node* node : top) {
     if (!node) continue;
     const engine::Rect box = TopDownBox(node, height);
-    if (node != e.CoinBackground) rowsBottom = std::max(rowsBottom, box.getMaxY());
-    if (box.intersectsRect(group)) clear = false;
+    if (node != e.CoinBackground) bottom = std::max(bottom, box.getMaxY());
+    boxes.push_back(box);
   }
   // A message of two lines reaches further down than the box as it stands now.
   if (e.ExplanationBox && m_MessageBoxBottom > 0) {
-    rowsBottom = std::max(rowsBottom, m_MessageBoxBottom);
+    bottom = std::max(bottom, m_MessageBoxBottom);
     const engine::Rect message = TopDownBox(e.ExplanationBox, height);
-    if (group.intersectsRect(engine::Rect(message.getMinX(), message.getMinY(), message.size.width,
-                                          m_MessageBoxBottom - message.getMinY()))) {
-      clear = false;
+    boxes.emplace_back(message.getMinX(), message.getMinY(), message.size.width,
+                       m_MessageBoxBottom - message.getMinY());
+  }
+  if (rowsBottom) *rowsBottom = bottom;
+  return boxes;
+}
+
+std::vector<engine::Node*> c_MainInterface::SelectorElements(const char* panel, const char* close, const char* slot,
+                                                             const char* frame, const char* amount, int slots) const {
+  std::vector<engine::Node*> elements;
+  auto add = [&](engine::Node* node) {
+    if (node) elements.push_back(node);
+  };
+  add(FindButton(panel));
+  add(FindButton(close));
+  char name[48];
+  for (int i = 0; i < slots; ++i) {
+    std::snprintf(name, sizeof name, slot, i);
+    c_InterfaceTouch* button = FindButton(name);
+    add(button);
+    std::snprintf(name, sizeof name, frame, i);
+    add(FindButton(name));
+    std::snprintf(name, sizeof name, amount, i);
+    add(FindLabel(name));
+    if (button && button->GetTooltip()) {
+      add(FindLabel(button->GetTooltip()));
+      add(FindButton((std::string(button->GetTooltip()) + "_tooltip").c_str()));
     }
+  }
+  return elements;
+}
+
+void c_MainInterface::FitFoodSelector(const std::vector<engine::Node*>& selector) {
+  s_Elements& e = *m_Elements;
+  if (selector.empty()) return;
+  const float s = Scaling();
+  const float height = static_cast<float>(GetVisibleHeight());
+  engine::Rect group = TopDownBox(selector.front(), height);
+  for (const engine::Node* node : selector) group = Union(group, TopDownBox(node, height));
+  float rowsBottom = 0;
+  bool clear = true;
+  for (const engine::Rect& box : TopRowBoxes(&rowsBottom)) {
+    if (box.intersectsRect(group)) clear = false;
   }
   if (clear && group.getMinY() >= 0) return;
   // No room above the food button: the selector opens beside it, on its left, just below
@@ -357,6 +392,56 @@ void c_MainInterface::FitFoodSelector(const std::vector<engine::Node*>& selector
   const float dx = TopDownBox(button, height).getMinX() - gap - group.getMaxX();
   const float wantedTop = std::min(rowsBottom + gap, height - gap - group.size.height);
   const float dy = std::max(0.0f, wantedTop) - group.getMinY();
+  for (engine::Node* node : selector) node->setPosition(node->getPositionX() + dx, node->getPositionY() + dy);
+}
+
+void c_MainInterface::FitSeedSelector(const std::vector<engine::Node*>& selector) {
+  const s_Elements& e = *m_Elements;
+  if (selector.empty()) return;
+  const float s = Scaling();
+  const float width = static_cast<float>(GetVisibleWidth());
+  const float height = static_cast<float>(GetVisibleHeight());
+  const float gap = 4 * s;
+  engine::Rect group = TopDownBox(selector.front(), height);
+  for (const engine::Node* node : selector) group = Union(group, TopDownBox(node, height));
+  float rowsBottom = 0;
+  const std::vector<engine::Rect> top = TopRowBoxes(&rowsBottom);
+  // The buttons along the sides, with the rings drawn around the food and action buttons.
+  std::vector<engine::Rect> sides;
+  const engine::Node* const buttons[] = {FindButton("food_button_ring"), e.FoodButton, e.EmptyFood,
+                                         FindButton("action_button_ring"), e.ActionButton, e.MapIcon,
+                                         e.QuestList, e.QuestMark, e.TreasureMap};
+  for (const engine::Node* node : buttons) {
+    if (node) sides.push_back(TopDownBox(node, height));
+  }
+  const auto covers = [](const engine::Rect& box, const std::vector<engine::Rect>& others) {
+    for (const engine::Rect& other : others) {
+      if (box.intersectsRect(other)) return true;
+    }
+    return false;
+  };
+  const bool onScreen =
+      group.getMinX() >= 0 && group.getMaxX() <= width && group.getMinY() >= 0 && group.getMaxY() <= height;
+  if (onScreen && !covers(group, top) && !covers(group, sides)) return;
+  // Where it would cover the top rows it opens just below them (as far up as the screen's
+  // bottom needs) ...
+  float newTop = covers(group, top) ? rowsBottom + gap : group.getMinY();
+  newTop = std::max(0.0f, std::min(newTop, height - gap - group.size.height));
+  const float dy = newTop - group.getMinY();
+  const engine::Rect moved(group.getMinX(), newTop, group.size.width, group.size.height);
+  // ... and it steps aside from the buttons it would still cover, towards the middle.
+  float left = 0, right = 0;
+  for (const engine::Rect& side : sides) {
+    if (!moved.intersectsRect(side)) continue;
+    if (side.getMidX() >= moved.getMidX()) {
+      left = std::min(left, side.getMinX() - gap - moved.getMaxX());
+    } else {
+      right = std::max(right, side.getMaxX() + gap - moved.getMinX());
+    }
+  }
+  float dx = left < 0 && right > 0 ? (left + right) / 2 : left + right;
+  dx = std::max(dx, -moved.getMinX());
+  dx = std::min(dx, width - moved.getMaxX());
   for (engine::Node* node : selector) node->setPosition(node->getPositionX() + dx, node->getPositionY() + dy);
 }
 
@@ -403,26 +488,8 @@ void c_MainInterface::Arrange() {
 
   // Every element of the food selector: its panel and close button, the slots with their
   // frames, counts and tooltips.
-  std::vector<engine::Node*> selector;
-  auto add = [&](engine::Node* node) {
-    if (node) selector.push_back(node);
-  };
-  add(FindButton("FoodSelector"));
-  add(FindButton("CloseFoodselector"));
-  char name[48];
-  for (int i = 0; i < kFoodSlots; ++i) {
-    std::snprintf(name, sizeof name, "food%d", i);
-    c_InterfaceTouch* slot = FindButton(name);
-    add(slot);
-    std::snprintf(name, sizeof name, "foodselector%d", i);
-    add(FindButton(name));
-    std::snprintf(name, sizeof name, "foodamount%d", i);
-    add(FindLabel(name));
-    if (slot && slot->GetTooltip()) {
-      add(FindLabel(slot->GetTooltip()));
-      add(FindButton((std::string(slot->GetTooltip()) + "_tooltip").c_str()));
-    }
-  }
+  const std::vector<engine::Node*> selector =
+      SelectorElements("FoodSelector", "CloseFoodselector", "food%d", "foodselector%d", "foodamount%d", kFoodSlots);
 
   if (width < 960) {
     // The compact layout of narrow screens.
@@ -481,6 +548,7 @@ void c_MainInterface::Arrange() {
   m_AwardIcon->setVisible(false);
 
   // Both selectors start closed.
+  char name[48];
   auto hide = [&](engine::Node* node) { Show(node, false); };
   hide(FindButton("FoodSelector"));
   hide(FindButton("CloseFoodselector"));
@@ -506,6 +574,9 @@ void c_MainInterface::Arrange() {
     std::snprintf(name, sizeof name, "seedamount%d", i);
     hide(FindLabel(name));
   }
+  // Measured with its slots and close button at the size they open at.
+  FitSeedSelector(
+      SelectorElements("SeedSelector", "CloseSeedselector", "seed%d", "seedselector%d", "seedamount%d", kSeedSlots));
 
   // The progress record redraws the hearts and shows its messages here.
   c_UserData::Hooks.RefreshHearts = [this] { UpdateHeart(); };

@@ -39,6 +39,9 @@ class c_MainInterface : public c_Interface {
   // Moves the food selector's elements beside the food button when they would cover the
   // rows along the top of the screen (or leave it).
   void FitFoodSelector(const std::vector<engine::Node*>& selector);
+  // Moves the seed selector's elements, centred on the screen, below the top rows and
+  // aside from the buttons at the sides when it would cover them (or leave the screen).
+  void FitSeedSelector(const std::vector<engine::Node*>& selector);
   void update(float dt) override;
 
   void UpdateHeart();
@@ -129,6 +132,13 @@ class c_MainInterface : public c_Interface {
   // The selector slot next to `from` on the screen in the direction of `nav`.
   int NeighbourSlot(const char* slotName, int slots, int from, c_Input::e_Nav nav) const;
   void SetAmountLabel(c_InterfaceLabel* label, int count, int* shown);
+  // The boxes (top-down) of the rows along the top, the message box as a message of two
+  // lines makes it, and how far down the rows reach (the coin box at the side aside).
+  std::vector<engine::Rect> TopRowBoxes(float* rowsBottom) const;
+  // A selector's panel and close button, and its slots with their frames, counts and
+  // tooltips.
+  std::vector<engine::Node*> SelectorElements(const char* panel, const char* close, const char* slot,
+                                              const char* frame, const char* amount, int slots) const;
   void SetSelectorSlot(const char* prefix, const char* amountPrefix, int slot, const char* emptyPicture, int shownKind,
                        int countedKind, const char* tooltip);
 

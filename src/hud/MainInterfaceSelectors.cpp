@@ -2,6 +2,7 @@
 // the seed selector (what to plant in the seed spot in front). Both list only what the
 // player has ever owned and, with more entries than slots, leave out the lowest ids.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -124,12 +125,14 @@ void c_MainInterface::CloseFoodSelector() {
 }
 
 void c_MainInterface::ShowSeedSelector() {
+  const float s = static_cast<float>(g_GlobalScaling);
   if (g_Game) g_Game->SetGamePaused(true);
   Show(FindButton("SeedSelector"), true);
   Show(FindButton("CloseSeedselector"), true);
   for (int i = 0; i < kSeedSlots; ++i) {
     m_SeedSlots[i] = -1;
     SetSelectorSlot("seed%d", "seedamount%d", i, "emptyseed", -1, -1, nullptr);
+    if (c_InterfaceTouch* button = FindButton(Name("seed%d", i).c_str())) button->setScale(3 * s);
     Show(FindButton(Name("seedselector%d", i).c_str()), false);
   }
   int entries = 0;
@@ -148,6 +151,14 @@ void c_MainInterface::ShowSeedSelector() {
     const int shown = grown ? g_Game->GetObjectKind(kind)->Plant : kind;
     SetSelectorSlot("seed%d", "seedamount%d", slot, "emptyseed", shown, kind,
                     Text(g_Game->GetObjectKind(shown)->Label));
+    // An item's picture is larger than the empty one: it fills its slot's frame and no
+    // more, so that it covers neither its neighbours nor their counts.
+    c_InterfaceTouch* button = FindButton(Name("seed%d", slot).c_str());
+    const c_InterfaceTouch* frame = FindButton(Name("seedselector%d", slot).c_str());
+    if (button && frame && button->getContentSize().width > 0) {
+      const float fits = frame->getBoundingBox().size.width / button->getContentSize().width;
+      button->setScale(std::min(3 * s, fits));
+    }
     ++slot;
   }
   Show(FindButton("seedselector0"), true);
