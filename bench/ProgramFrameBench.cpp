@@ -206,6 +206,36 @@ void OpenTileNearTheMiddle(const std::string& map, int& x, int& y) {
   }
 }
 
+// A game started headless at the place, or the benchmark skipped saying why.
+bool StartedAt(benchmark::State& state, const s_Place& place) {
+  std::string error;
+  if (GameAt(place, true, error)) return true;
+  state.SkipWithError(error.c_str());
+  for (auto _ : state) {
+  }
+  return false;
+}
+
+// Draws a frame an iteration and keeps each one's time: the median and 99th percentile
+// (p50_ms, p99_ms) and the allocations a frame (new_per_frame).
+void TimeEachFrame(benchmark::State& state) {
+  engine::Director* director = engine::Director::getInstance();
+  std::vector<double> frames;
+  frames.reserve(100000);
+  const size_t newBefore = BenchNewCalls();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    director->drawFrame(kDt);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  const size_t newCalls = BenchNewCalls() - newBefore;
+  if (frames.empty()) return;
+  state.counters["new_per_frame"] = static_cast<double>(newCalls) / static_cast<double>(frames.size());
+  std::sort(frames.begin(), frames.end());
+  state.counters["p50_ms"] = frames[frames.size() / 2];
+  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+}
+
 void BM_MapFrame(benchmark::State& state, const std::string& map) {
   static std::vector<std::string> names;  // the places keep pointers to their names
   names.reserve(64);
@@ -217,25 +247,8 @@ void BM_MapFrame(benchmark::State& state, const std::string& map) {
                         record.Candle = 110;
                         for (uint8_t& read : record.TutorialRead) read = 1;
                       }};
-  std::string error;
-  if (!GameAt(place, true, error)) {
-    state.SkipWithError(error.c_str());
-    for (auto _ : state) {
-    }
-    return;
-  }
-  engine::Director* director = engine::Director::getInstance();
-  std::vector<double> frames;
-  frames.reserve(100000);
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    director->drawFrame(kDt);
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  if (frames.empty()) return;
-  std::sort(frames.begin(), frames.end());
-  state.counters["p50_ms"] = frames[frames.size() / 2];
-  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  if (!StartedAt(state, place)) return;
+  TimeEachFrame(state);
 }
 
 const bool kMapFramesRegistered = [] {
@@ -257,30 +270,10 @@ void BM_NightFrame(benchmark::State& state, const char* map, int x, int y) {
                         record.Time = 23 * 3600;
                         for (uint8_t& read : record.TutorialRead) read = 1;
                       }};
-  std::string error;
-  if (!GameAt(place, true, error)) {
-    state.SkipWithError(error.c_str());
-    for (auto _ : state) {
-    }
-    return;
-  }
-  engine::Director* director = engine::Director::getInstance();
+  if (!StartedAt(state, place)) return;
   g_Game->Clock = 23 * 3600;
-  director->drawFrame(kDt);  // the lights are made the first night frame
-  std::vector<double> frames;
-  frames.reserve(100000);
-  const size_t newBefore = BenchNewCalls();
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    director->drawFrame(kDt);
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  const size_t newCalls = BenchNewCalls() - newBefore;
-  if (frames.empty()) return;
-  state.counters["new_per_frame"] = static_cast<double>(newCalls) / static_cast<double>(frames.size());
-  std::sort(frames.begin(), frames.end());
-  state.counters["p50_ms"] = frames[frames.size() / 2];
-  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  engine::Director::getInstance()->drawFrame(kDt);  // the lights are made the first night frame
+  TimeEachFrame(state);
 }
 BENCHMARK_CAPTURE(BM_NightFrame, medievalland, "medievalland", 22, 15)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NightFrame, ending, "ending", 14, 16)->Unit(benchmark::kMillisecond);

@@ -176,6 +176,13 @@ class StartUpTest : public apptest::HeadlessTest {
     engine::FileUtils::getInstance()->setResourceRoot(m_OldRoot);
     HeadlessTest::TearDown();
   }
+  // A fresh record of that sex in the save folder, for the start to read.
+  static bool SaveARecordOfSex(int sex) {
+    std::unique_ptr<c_UserData> saved(new c_UserData());
+    saved->Init();
+    saved->Sexe = sex;
+    return saved->SaveUserData();
+  }
   Quillmoor* Start() {
     m_Root = Quillmoor::create();
     if (m_Root) m_Root->retain();
@@ -269,12 +276,7 @@ TEST_F(StartUpTest, TenLoadingFramesThenTheIntroScreen) {
 
 TEST_F(StartUpTest, TheSavedSexPicksTheCharacterAtlases) {
   engine::FileUtils::getInstance()->setResourceRoot(QM_BUILT_DATA_DIR);
-  {
-    std::unique_ptr<c_UserData> saved(new c_UserData());
-    saved->Init();
-    saved->Sexe = 2;
-    ASSERT_TRUE(saved->SaveUserData());
-  }
+  ASSERT_TRUE(SaveARecordOfSex(2));
   Quillmoor* root = Start();
   ASSERT_NE(root, nullptr);
   for (int frame = 0; frame < 10; ++frame) root->update(1.0f / 60);
@@ -292,12 +294,7 @@ TEST_F(StartUpTest, TheSavedSexPicksTheCharacterAtlases) {
 // people's page waits for the first map with someone on it).
 TEST_F(StartUpTest, TheTitleDecodesTheWorldsPagesOnceItHasStoodASecond) {
   engine::FileUtils::getInstance()->setResourceRoot(QM_BUILT_DATA_DIR);
-  {
-    std::unique_ptr<c_UserData> saved(new c_UserData());
-    saved->Init();
-    saved->Sexe = 2;
-    ASSERT_TRUE(saved->SaveUserData());
-  }
+  ASSERT_TRUE(SaveARecordOfSex(2));
   Quillmoor* root = Start();
   ASSERT_NE(root, nullptr);
   engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();

@@ -15,13 +15,13 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
+#include "tests/engine/TestPictures.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kW = 32, kH = 32;
 
 std::string frameEntry(const std::string& name, const std::string& rect, bool rotated, const std::string& offset,
                        const std::string& sourceSize) {
@@ -38,34 +38,10 @@ std::string atlas(const std::string& frames, const std::string& texture) {
          texture + "</string></dict></dict></plist>";
 }
 
-class SpriteFrameCacheTest : public ::testing::Test {
+class SpriteFrameCacheTest : public enginetest::PageFolderTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(Director::getInstance()->initWindow("test", kW, kH, true));
-    dir = fs::path(QM_TEST_BINARY_DIR) / "render_fixtures" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // An 8x8 atlas page: column x has red = 30 * x, row y has green = 30 * y.
-    Image* page = Image::create(8, 8);
-    for (int y = 0; y < 8; ++y) {
-      for (int x = 0; x < 8; ++x) {
-        uint8_t* p = page->getData().data() + (y * 8 + x) * 4;
-        p[0] = static_cast<uint8_t>(30 * x);
-        p[1] = static_cast<uint8_t>(30 * y);
-        p[2] = 0;
-        p[3] = 255;
-      }
-    }
-    ASSERT_TRUE(page->saveToPNG((dir / "page.png").string()));
-    previousSink = setLogSink([this](LogLevel level, const std::string& line) {
-      if (level == LogLevel::Error) errors.push_back(line);
-    });
-  }
-  void TearDown() override {
-    setLogSink(previousSink);
-    Director::getInstance()->shutdown();
-  }
+  // An 8x8 atlas page: column x has red = 30 * x, row y has green = 30 * y.
+  void SetUp() override { MakePageFolder("render_fixtures", 0, false); }
   std::string write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;
     return (dir / name).string();
@@ -81,9 +57,6 @@ class SpriteFrameCacheTest : public ::testing::Test {
   }
   Color4B screenPixel(const Image* image, int x, int y) { return image->getPixel(x, kH - 1 - y); }
 
-  fs::path dir;
-  std::vector<std::string> errors;
-  LogSink previousSink;
 };
 
 TEST_F(SpriteFrameCacheTest, ReadsFramesWithTheirTrimmingAndFindsThemByName) {

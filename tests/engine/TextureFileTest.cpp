@@ -24,13 +24,13 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "tests/engine/TestPictures.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kW = 32, kH = 32;
 
 std::vector<char> readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,35 +69,10 @@ void putBigEndian32(std::vector<char>& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
 }
 
-class TextureFileTest : public ::testing::Test {
+class TextureFileTest : public enginetest::PageFolderTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(Director::getInstance()->initWindow("test", kW, kH, true));
-    dir = fs::path(QM_TEST_BINARY_DIR) / "texture_fixtures" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // An 8x8 picture: column x has red = 30 * x, row y has green = 30 * y, and the
-    // bottom-right quarter is half clear.
-    Image* page = Image::create(8, 8);
-    for (int y = 0; y < 8; ++y) {
-      for (int x = 0; x < 8; ++x) {
-        uint8_t* p = page->getData().data() + (y * 8 + x) * 4;
-        p[0] = static_cast<uint8_t>(30 * x);
-        p[1] = static_cast<uint8_t>(30 * y);
-        p[2] = 7;
-        p[3] = x >= 4 && y >= 4 ? 128 : 255;
-      }
-    }
-    ASSERT_TRUE(page->saveToPNG((dir / "page.png").string()));
-    previousSink = setLogSink([this](LogLevel level, const std::string& line) {
-      if (level == LogLevel::Error) errors.push_back(line);
-    });
-  }
-  void TearDown() override {
-    setLogSink(previousSink);
-    Director::getInstance()->shutdown();
-  }
+  // An 8x8 picture whose bottom-right quarter is half clear.
+  void SetUp() override { MakePageFolder("texture_fixtures", 7, true); }
   Scene* show(Node* node) {
     Scene* scene = Scene::create();
     scene->addChild(node);
@@ -111,9 +86,6 @@ class TextureFileTest : public ::testing::Test {
     return slot && slot->pixels ? slot->pixels[y * slot->width + x] : 0xDEADBEEFu;
   }
 
-  fs::path dir;
-  std::vector<std::string> errors;
-  LogSink previousSink;
 };
 
 TEST_F(TextureFileTest, APictureIsDecodedOnlyWhenSomethingDrawsItAndThenHoldsItsPixels) {

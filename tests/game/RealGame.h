@@ -85,4 +85,15 @@ class GameStartUpTest : public ::testing::Test {
   std::filesystem::path m_SaveDir;
 };
 
+// The start straight into the world, as --scene game does (the intro would ask for its
+// own screens).
+class WorldStartUpTest : public GameStartUpTest {
+ protected:
+  void SetUp() override { Quillmoor::FirstBaseScene = "game"; }
+  void TearDown() override {
+    GameStartUpTest::TearDown();
+    Quillmoor::FirstBaseScene = "introscreen";
+  }
+};
+
 }  // namespace qm_test

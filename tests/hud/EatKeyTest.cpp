@@ -52,13 +52,8 @@ std::string Describe(const s_Outcome& o) {
          std::to_string(o.Menus);
 }
 
-class EatKeyTest : public qm_test::GameStartUpTest {
+class EatKeyTest : public qm_test::WorldStartUpTest {
  protected:
-  void SetUp() override { Quillmoor::FirstBaseScene = "game"; }
-  void TearDown() override {
-    qm_test::GameStartUpTest::TearDown();
-    Quillmoor::FirstBaseScene = "introscreen";
-  }
   // A player past the movement choice and the opening, hurt, with berries on the food
   // button.
   void Begin() {

@@ -24,10 +24,12 @@ struct s_Screen {
   float controlX, controlY, factor;  // the movement control's centre and size
 };
 
-class HudLayout : public interfacetest::LayerTest, public ::testing::WithParamInterface<s_Screen> {
+// The HUD on a screen of the parameter's size, read from the built data.
+template <class Size>
+class SizedHudTest : public interfacetest::LayerTest, public ::testing::WithParamInterface<Size> {
  protected:
-  int Width() const override { return GetParam().width; }
-  int Height() const override { return GetParam().height; }
+  int Width() const override { return this->GetParam().width; }
+  int Height() const override { return this->GetParam().height; }
   void SetUp() override {
     LayerTest::SetUp();
     engine::FileUtils::getInstance()->setResourceRoot(QM_BUILT_DATA_DIR);
@@ -39,6 +41,8 @@ class HudLayout : public interfacetest::LayerTest, public ::testing::WithParamIn
   }
   c_Localization* m_OldTexts = g_Localization;
 };
+
+using HudLayout = SizedHudTest<s_Screen>;
 
 // Every element the HUD's code reads.
 const char* const kElements[] = {
@@ -144,20 +148,12 @@ struct s_Size {
   int width, height;
 };
 
-class HudFit : public interfacetest::LayerTest, public ::testing::WithParamInterface<s_Size> {
+class HudFit : public SizedHudTest<s_Size> {
  protected:
-  int Width() const override { return GetParam().width; }
-  int Height() const override { return GetParam().height; }
-  void SetUp() override {
-    LayerTest::SetUp();
-    engine::FileUtils::getInstance()->setResourceRoot(QM_BUILT_DATA_DIR);
-  }
   void TearDown() override {
     g_Game = nullptr;
     m_Game.reset();
-    g_UserData = nullptr;
-    g_Localization = m_OldTexts;
-    LayerTest::TearDown();
+    SizedHudTest::TearDown();
   }
   c_MainInterface* StartHud() {
     engine::Director::getInstance()->runWithScene(CreateHudPreviewScene());
@@ -212,7 +208,6 @@ class HudFit : public interfacetest::LayerTest, public ::testing::WithParamInter
       picture->release();
     }
   }
-  c_Localization* m_OldTexts = g_Localization;
   std::unique_ptr<c_Game> m_Game;
 };
 

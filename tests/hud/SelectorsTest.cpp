@@ -179,13 +179,8 @@ TEST_F(SelectorTest, TheRingsAroundTheFoodAndActionButtonsAnswerForThem) {
 
 // The selectors in the running program: the keys reach them through the real input and
 // the gameplay scene's frame.
-class SelectorInGameTest : public qm_test::GameStartUpTest {
+class SelectorInGameTest : public qm_test::WorldStartUpTest {
  protected:
-  void SetUp() override { Quillmoor::FirstBaseScene = "game"; }
-  void TearDown() override {
-    qm_test::GameStartUpTest::TearDown();
-    Quillmoor::FirstBaseScene = "introscreen";
-  }
   void Begin() {
     Start(1280, 720);
     // A player past the movement choice and the opening.

@@ -188,6 +188,22 @@ int Apart(const uint8_t* a, const uint8_t* b)
 
 }  // namespace
 
+namespace {
+
+// Every pair of neighbouring cells, the right-hand one (dir 0) and the one below (dir 1).
+template <class Seam>
+void ForEachSeam(const s_BuiltMap& map, Seam seam)
+{
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x)
+            for (int dir = 0; dir < 2; ++dir) {
+                const int nx = x + (dir == 0), ny = y + (dir == 1);
+                if (nx < map.width && ny < map.height) seam(x, y, nx, ny, dir);
+            }
+}
+
+}  // namespace
+
 TEST_F(GroundArt, FloorsLaidOverManyTilesDrawNoLineAlongTheTileGrid)
 {
     ASSERT_TRUE(s_Atlas->parsed) << s_Atlas->error;
@@ -219,13 +235,9 @@ TEST_F(GroundArt, FloorsLaidOverManyTilesDrawNoLineAlongTheTileGrid)
         ASSERT_TRUE(map.loaded) << floor.map;
         std::ostringstream faults;
         int count = 0, seams = 0;
-        for (int y = 0; y < map.height; ++y)
-            for (int x = 0; x < map.width; ++x)
-                for (int dir = 0; dir < 2; ++dir) {
-                    const int nx = x + (dir == 0), ny = y + (dir == 1);
-                    if (nx >= map.width || ny >= map.height) continue;
+        ForEachSeam(map, [&](int x, int y, int nx, int ny, int dir) {
                     const std::string a = map.Attr(x, y, "name"), b = map.Attr(nx, ny, "name");
-                    if (!floor.tiles.count(a) || !floor.tiles.count(b)) continue;
+                    if (!floor.tiles.count(a) || !floor.tiles.count(b)) return;
                     ++seams;
                     int apart = 0, textureA = 0, textureB = 0, boxed = 0;
                     for (int i = 0; i < 32; ++i) {
@@ -249,7 +261,7 @@ TEST_F(GroundArt, FloorsLaidOverManyTilesDrawNoLineAlongTheTileGrid)
                     if (line > 8 && ++count <= 5)
                         faults << " (" << x << ", " << y << ") " << a << " | (" << nx << ", " << ny << ") " << b << ": "
                                << line << " of 32 pixels;";
-                }
+                });
         EXPECT_GT(seams, 0) << floor.map << " lays none of " << floor.what;
         EXPECT_EQ(count, 0) << floor.map << ": " << floor.what << " are boxed along the tile grid:" << faults.str();
     }
@@ -277,16 +289,13 @@ TEST_F(GroundArt, LightStripsRunOnAlongTheirStrip)
         };
         std::ostringstream faults;
         int count = 0, seams = 0;
-        for (int y = 0; y < map.height; ++y)
-            for (int x = 0; x < map.width; ++x)
-                for (int dir = 0; dir < 2; ++dir) {
-                    const int nx = x + (dir == 0), ny = y + (dir == 1);
-                    if (!strip(x, y) || !strip(nx, ny)) continue;
+        ForEachSeam(map, [&](int x, int y, int nx, int ny, int dir) {
+                    if (!strip(x, y) || !strip(nx, ny)) return;
                     const int along = dir == 0 ? 1 : 0, across = 1 - along;
                     bool band = true;
                     for (auto [cx, cy] : {std::pair{x, y}, std::pair{nx, ny}})
                         band = band && run(cx, cy, along, across) >= 3 && run(cx, cy, across, along) <= 2;
-                    if (!band) continue;
+                    if (!band) return;
                     ++seams;
                     const std::string a = map.Attr(x, y, "name"), b = map.Attr(nx, ny, "name");
                     bool crosses = false;
@@ -295,7 +304,7 @@ TEST_F(GroundArt, LightStripsRunOnAlongTheirStrip)
                                            : lit(TilePixel(a, i, 31)) && lit(TilePixel(b, i, 0));
                     if (!crosses && ++count <= 5)
                         faults << " (" << x << ", " << y << ") " << a << " | (" << nx << ", " << ny << ") " << b << ";";
-                }
+                });
         EXPECT_GT(seams, 0) << name << " lays no band of light strips";
         EXPECT_EQ(count, 0) << name << ": the light breaks off at the seams" << faults.str();
     }

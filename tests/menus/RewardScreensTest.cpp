@@ -52,14 +52,8 @@ TEST(RewardWheel, ThePrizeIsTheSegmentUnderThePointer) {
   EXPECT_EQ(shares[static_cast<int>(Prize::Choose)], 60);
 }
 
-class RewardScreensTest : public qm_test::GameStartUpTest {
+class RewardScreensTest : public qm_test::WorldStartUpTest {
  protected:
-  // Straight into the world, as --scene game does: the intro would ask for its own menu.
-  void SetUp() override { Quillmoor::FirstBaseScene = "game"; }
-  void TearDown() override {
-    qm_test::GameStartUpTest::TearDown();
-    Quillmoor::FirstBaseScene = "introscreen";
-  }
   template <typename T>
   T* Open(const char* name) {
     Frames(30);  // past the fade into the world

@@ -16,14 +16,8 @@
 
 namespace qm_test {
 
-class ScreensOverTheWorld : public GameStartUpTest {
+class ScreensOverTheWorld : public WorldStartUpTest {
  public:
-  void SetUp() override { Quillmoor::FirstBaseScene = "game"; }
-  void TearDown() override {
-    GameStartUpTest::TearDown();
-    Quillmoor::FirstBaseScene = "introscreen";
-  }
-
   // A game under way on "beginning", past the fade in and the opening.
   void StartGame() {
     Start(1280, 720);
