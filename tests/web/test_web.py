@@ -156,6 +156,12 @@ def wait_started(page, timeout=30):
         raise Failure(f"the game did not start within {timeout} s; console: {page.console[-10:]}")
 
 
+def shown_text(page, element, timeout):
+    """The text of the page's element (its "message" or "notice" box) once it shows, or ""."""
+    return page.wait_for(f"(function(){{var m=document.getElementById('{element}');"
+                         "return m && m.style.display==='block' ? m.textContent : ''})()", timeout)
+
+
 def place(page):
     """Where the player stands, as the game tells the page: "MAP:X,Y" (None before the world)."""
     return page.evaluate("Module.quillmoorPlace || null")
@@ -341,8 +347,7 @@ def case_damaged_data(cdp, args, out):
             page = browser.page()
             page.start(WIDTH, HEIGHT)
             page.navigate(server.url + "/")
-            text = page.wait_for("(function(){var m=document.getElementById('message');"
-                                 "return m && m.style.display==='block' ? m.textContent : ''})()", 20)
+            text = shown_text(page, "message", 20)
             shoot(page, out, "damaged-data")
             if not text or "arrived incomplete" not in text:
                 raise Failure(f"no clear message on the page with damaged data (got {text!r})")
@@ -366,8 +371,7 @@ def case_no_data(cdp, args, out):
                 page = browser.page()
                 page.start(WIDTH, HEIGHT)
                 page.navigate(server.url + "/")
-                text = page.wait_for("(function(){var m=document.getElementById('message');"
-                                     "return m && m.style.display==='block' ? m.textContent : ''})()", 20)
+                text = shown_text(page, "message", 20)
                 shoot(page, out, "no-" + missing.replace(".", "-"))
                 if not text or missing not in text:
                     raise Failure(f"no clear message on the page without {missing} (got {text!r})")
@@ -469,8 +473,7 @@ def case_second_tab(cdp, args, out):
         second = browser.new_page()
         second.start(WIDTH, HEIGHT)
         second.navigate(server.url + "/")
-        text = second.wait_for("(function(){var m=document.getElementById('message');"
-                               "return m && m.style.display==='block' ? m.textContent : ''})()", 10)
+        text = shown_text(second, "message", 10)
         shoot(second, out, "second-tab")
         if not text or "already open" not in text:
             raise Failure(f"a second tab did not say that the game is open elsewhere (got {text!r})")
@@ -572,8 +575,7 @@ def case_no_storage(cdp, args, out):
         page.add_script(REFUSE_STORAGE)
         page.navigate(server.url + "/")
         wait_started(page)
-        notice = page.wait_for("(function(){var m=document.getElementById('notice');"
-                               "return m && m.style.display==='block' ? m.textContent : ''})()", 10)
+        notice = shown_text(page, "notice", 10)
         shoot(page, out, "no-storage")
         if not notice or "nothing is saved" not in notice:
             raise Failure(f"the page did not say that nothing is saved (got {notice!r})")
